@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Facts about the device the game runs on.
+class Device {
+ public:
+  static int ScreenWidth();
+  static int ScreenHeight();
+  // "Android", "IPhonePlayer", "LinuxPlayer", ...: the desktop build reports "LinuxPlayer".
+  static std::string PlatformName();
+  static bool IsAndroid() { return PlatformName() == "Android"; }
+  static bool IsIOS() { return PlatformName() == "IPhonePlayer"; }
+  static bool IsDebugBuild();
+  // Seconds since 1970-01-01 UTC from the current engine's clock.
+  static double UtcNow();
+};
+
+}  // namespace engine

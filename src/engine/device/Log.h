@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+
+// The program log. Off by default; the game may switch it off and on. `Force` (the --log option) keeps
+// it on whatever the game asks.
+class Log {
+ public:
+  static void Info(std::string_view message);
+  static void Error(std::string_view message);
+  static bool Enabled();
+  static void SetEnabled(bool enabled);
+  static void Force(bool on);
+  // Keeps the last lines written (for tests); 0 turns the capture off.
+  static void Capture(std::size_t lines);
+  static bool Captured(std::string_view text);  // a captured line equals `text`
+  static bool CapturedContaining(std::string_view text);
+  static void ClearCapture();
+};
+
+}  // namespace engine

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/device/Clock.h"
+#include "engine/device/Random.h"
+#include "engine/loop/MainThreadQueue.h"
+#include "engine/loop/Scheduler.h"
+#include "engine/loop/Subsystem.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+struct EngineOptions {
+  bool headless = true;
+  std::uint32_t seed = 1;
+  int screenWidth = 540;
+  int screenHeight = 960;
+};
+
+// The running game: the loaded scene, its clock, sequences and subsystems. One is current at a time.
+//
+// One frame, in order:
+//  1. fixed steps while the scaled-time accumulator holds one (at most 8): FixedUpdate hooks, then each
+//     subsystem's FixedStep (physics step, poses written back, contact callbacks);
+//  2. main-thread queue, then input (each subsystem's InputPhase: events, UI dispatch);
+//  3. Update hooks;
+//  4. timed sequences whose wait has run out resume;
+//  5. LateUpdate hooks, then each subsystem's AfterLateUpdate (follow camera);
+//  6. Draw; destroyed objects are freed; a requested scene load happens.
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  static Engine& Current();
+  static Engine* CurrentOrNull();
+
+  const EngineOptions& Options() const { return options_; }
+  Scene& scene() { return *scene_; }
+  TimeState& time() { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Random& random() { return random_; }
+  Clock& clock() { return clock_; }
+  MainThreadQueue& mainThread() { return mainThread_; }
+
+  // Subsystems, created by their owners (see EngineSetup.h) and run in the order added.
+  template <class T, class... Args>
+  T& AddSubsystem(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *owned;
+    subsystemIndex_[std::type_index(typeid(T))] = owned.get();
+    subsystems_.push_back(std::move(owned));
+    return ref;
+  }
+  template <class T>
+  T* GetSubsystem() const {
+    auto it = subsystemIndex_.find(std::type_index(typeid(T)));
+    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Scenes are registered builders by name.
+  void RegisterScene(const std::string& name, std::function<void(Scene&)> builder);
+  // Loads now when called outside a frame, otherwise at the end of the current frame.
+  void LoadScene(const std::string& name);
+  int SceneLoadCount() const { return loadCount_; }
+
+  // Screen size in pixels (the window's drawable size; headless, the configured size).
+  int ScreenWidth() const { return screenWidth_; }
+  int ScreenHeight() const { return screenHeight_; }
+  void SetScreenSize(int width, int height);
+
+  // Runs one frame of `unscaledDelta` real seconds.
+  void Frame(float unscaledDelta);
+  bool InFrame() const { return inFrame_; }
+
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
+
+ private:
+  void LoadNow(const std::string& name);
+  void RunFixedSteps();
+
+  EngineOptions options_;
+  Engine* previous_ = nullptr;
+  std::unique_ptr<Scene> scene_;
+  TimeState time_;
+  Scheduler scheduler_;
+  Random random_;
+  Clock clock_;
+  MainThreadQueue mainThread_;
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::map<std::type_index, Subsystem*> subsystemIndex_;
+  std::map<std::string, std::function<void(Scene&)>> builders_;
+  std::string pendingLoad_;
+  int loadCount_ = 0;
+  int screenWidth_ = 540;
+  int screenHeight_ = 960;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace engine
