@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class AudioClip;
+
+// Plays a clip. The playing state is kept from the clip's length and pitch on the unscaled clock, so it
+// is the same with or without a sound device. A source on an inactive object makes no sound.
+class AudioSource : public Component {
+ public:
+  ~AudioSource() override;
+  std::shared_ptr<AudioClip> clip;
+  float volume = 1.0f;
+  bool loop = false;
+  bool playOnAwake = false;
+
+  float Pitch() const { return pitch_; }
+  void SetPitch(float pitch) { pitch_ = pitch; }
+  // Starts from the beginning (a playing source restarts). Does nothing while inactive or disabled.
+  void Play();
+  void Stop();
+  bool IsPlaying() const;
+  int PlayCount() const { return playCount_; }  // how many times it started (for tests)
+
+  void Start() override;
+  void OnDisable() override;
+
+ private:
+  float pitch_ = 1.0f;
+  double startedAt_ = -1.0;  // unscaled time of the last start, -1 when stopped
+  int playCount_ = 0;
+  unsigned voice_ = 0;       // the sound device's source, if any
+};
+
+}  // namespace engine

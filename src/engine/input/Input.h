@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+// The pointer and keys of the current frame. The pointer is the mouse or the first touch; Space acts as
+// the finger at the pointer position.
+class Input {
+ public:
+  static Vector2 MousePosition();  // screen pixels, origin bottom left
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonDown(int button);  // went down this frame
+  static bool GetMouseButtonUp(int button);    // came up this frame
+  // Whether the key with this key-code name ("Space", "Escape", "M", "F11", ...) went down this frame.
+  // Throws std::invalid_argument for a name that is not a key code.
+  static bool GetKeyDown(std::string_view keyCodeName);
+};
+
+}  // namespace engine

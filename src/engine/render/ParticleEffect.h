@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+class Sprite;
+
+// A burst of particles from the object's position, on scaled time: speed spread within a cone, gravity,
+// lifetime and fade.
+class ParticleEffect : public Component {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  int count = 24;
+  float minSpeed = 2.0f;
+  float maxSpeed = 6.0f;
+  float direction = 90.0f;  // degrees, 90 is up
+  float spread = 60.0f;     // degrees either side
+  float gravity = 9.81f;
+  float lifetime = 0.9f;
+  float size = 0.15f;
+  Color color;
+  int sortingOrder = 0;
+
+  void Play();
+  bool IsPlaying() const { return !particles_.empty(); }
+
+  struct Particle {
+    Vector2 position;
+    Vector2 velocity;
+    float age;
+    float life;
+    float size;
+  };
+  const std::vector<Particle>& Particles() const { return particles_; }
+  void Update() override;
+
+ private:
+  std::vector<Particle> particles_;
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
+
+namespace engine {
+
+class Transform;
+
+// Keeps the follow target at a framing point on screen, with a dead zone (fractions of the screen) and
+// damping (approximate seconds to catch up; 0 follows exactly, in the same frame).
+class FramingTransposer : public Component {
+ public:
+  float screenX = 0.5f;  // framing point, fraction of the screen from the left
+  float screenY = 0.5f;  // from the bottom
+  float deadZoneWidth = 0.0f;
+  float deadZoneHeight = 0.0f;
+  float horizontalDamping = 1.0f;
+  float verticalDamping = 1.0f;
+};
+
+// A virtual camera that drives the main camera: its position follows the target through the framing
+// component on the same object, and its lens size becomes the main camera's size.
+class VirtualCamera : public Component {
+ public:
+  Transform* follow = nullptr;
+  float lensOrthographicSize = 5.0f;
+  FramingTransposer* Framing() const;
+  // Puts the camera on its target at once (used when a scene starts).
+  void SnapToTarget();
+};
+
+}  // namespace engine
