@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class GameAssets;
+
+// The handlers the page buttons call when pressed.
+class ConsoleButtons : public engine::Component {
+ public:
+  GameAssets* Game = nullptr;
+
+  void StartScript();
+  void StartGame();
+  void StartInstructions();
+  void PauseGame();
+  void ResumeGame();
+  void RestartGame();
+  void RestartScene();
+  void ContinueGame();
+  void AddCoins();
+  void ToggleSounds();
+  void ToggleMusic();
+  void Navigate(const std::string& Page);
+  void BuyUpgrades(const std::string& UpgradeName);
+};
+
+}  // namespace game
