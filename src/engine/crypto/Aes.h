@@ -11,8 +11,7 @@ namespace engine {
 class Aes {
  public:
   static std::vector<std::uint8_t> EncryptEcb(std::span<const std::uint8_t> key, std::span<const std::uint8_t> plain);
-  static std::vector<std::uint8_t> DecryptEcb(std::span<const std::uint8_t> key,
-                                              std::span<const std::uint8_t> cipher);
+  static std::vector<std::uint8_t> DecryptEcb(std::span<const std::uint8_t> key, std::span<const std::uint8_t> cipher);
 };
 
 }  // namespace engine

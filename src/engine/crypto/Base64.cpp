@@ -35,7 +35,8 @@ std::vector<std::uint8_t> Base64::Decode(std::string_view text) {
   std::size_t padding = CheckedPadding(text);
   if (text.empty()) return {};
   std::vector<std::uint8_t> out(3 * (text.size() / 4));
-  int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+  int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0) throw CryptoError("Base64 text is invalid");
   out.resize(static_cast<std::size_t>(n) - padding);
   return out;
