@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/loop/Coroutine.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+class Transform;
+}
+
+namespace game {
+
+class GameAssets;
+
+// Runs a game from its start countdown, stage after stage, to the game over and the offer to continue.
+// Owns the flags that say what the character may do at each moment.
+class Gameplay : public engine::Component {
+ public:
+  GameAssets* Game = nullptr;
+  bool firstJumped = false;
+  bool isGameOver = false;
+  bool EnableJump = false;
+  bool Jumped = false;
+  bool moved = false;
+  bool EnableGameOver = false;
+  bool isPerfectLanding = true;
+  int jumpCount = 0;
+  std::vector<float> slingshotXPositions;
+  float currentSlingshotXposition = 0.0f;
+  bool isGameContinue = false;
+  bool disableReposition = false;
+
+  void StartScript();
+  void Reload(bool isContinue);
+  // The character entered the arrival trigger of Stage (a stage node).
+  void StartStage(engine::Transform* Stage);
+  void Action_Jumped();
+  void Action_Moved();
+  void ParalyzeCurrentSlingshot();
+  void GameOver();
+
+ private:
+  void NextStage(engine::Transform* Stage);
+  void PostNextStage();
+  void IncreaseGameSpeed();
+  void ResetGameSpeed();
+  void ResetCharacterActions();
+  void SetCountdownVisible(bool visible);
+  void SetHudVisible(bool visible);
+  engine::Coroutine StartCountdown(int countDown);
+  engine::Coroutine ContinuePage();
+  engine::Coroutine AskContinueGame();
+};
+
+}  // namespace game
