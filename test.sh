@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test twice: in the normal build and in a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+set -euo pipefail
+source "$(dirname "$0")/scripts/setup.sh"
+tolvane_install_packages
+
+status=0
+run_suite() {
+  local dir="$1"
+  shift
+  echo "== Building $dir"
+  tolvane_build "$dir" "$@"
+  echo "== Testing $dir"
+  (cd "$dir" && ctest --output-on-failure -j "$(nproc)") || status=1
+}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_suite "$TOLVANE_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF
+run_suite "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
+exit $status

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/loop/Engine.h"
+
+using engine::Engine;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vector3;
+
+namespace {
+
+struct Marker : engine::Component {
+  int value = 0;
+  explicit Marker(int v = 0) : value(v) {}
+};
+
+TEST(SceneLookup, SkipsInactiveObjectsAndThoseUnderInactiveParents) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject& parent = scene.CreateObject("Parent");
+  GameObject& child = scene.CreateObject("Child", &parent.transform());
+  child.SetTag("T");
+  GameObject& hidden = scene.CreateObject("Hidden");
+  hidden.SetTag("T");
+  hidden.AddComponent<Marker>(1);
+  child.AddComponent<Marker>(2);
+  hidden.SetActive(false);
+
+  EXPECT_EQ(scene.Find("Child"), &child);
+  EXPECT_EQ(scene.Find("Hidden"), nullptr);
+  EXPECT_EQ(scene.FindGameObjectsWithTag("T").size(), 1u);
+  EXPECT_EQ(scene.FindObjectOfType<Marker>()->value, 2);
+
+  parent.SetActive(false);
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_EQ(scene.Find("Child"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("T"), nullptr);
+  EXPECT_EQ(scene.FindObjectOfType<Marker>(), nullptr);
+  // Direct-child and path lookups see inactive objects: pages are found while hidden.
+  EXPECT_EQ(parent.transform().Find("Child"), &child.transform());
+  EXPECT_EQ(scene.FindPath("Parent/Child"), &child);
+}
+
+TEST(SceneLookup, ReturnsTheFirstInCreationOrder) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject& late = scene.CreateObject("Root");
+  GameObject& first = scene.CreateObject("Same", &late.transform());
+  GameObject& second = scene.CreateObject("Same");
+  first.SetTag("Tag");
+  second.SetTag("Tag");
+  EXPECT_EQ(scene.Find("Same"), &first);
+  EXPECT_EQ(scene.FindWithTag("Tag"), &first);
+  ASSERT_EQ(scene.FindGameObjectsWithTag("Tag").size(), 2u);
+  EXPECT_EQ(scene.FindGameObjectsWithTag("Tag")[1], &second);
+}
+
+TEST(SceneLookup, ComponentsInChildrenIncludeTheObjectAndRespectActivity) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject& root = scene.CreateObject("Root");
+  GameObject& a = scene.CreateObject("A", &root.transform());
+  GameObject& b = scene.CreateObject("B", &a.transform());
+  root.AddComponent<Marker>(0);
+  b.AddComponent<Marker>(2);
+  a.SetActive(false);
+  EXPECT_EQ(root.GetComponentsInChildren<Marker>().size(), 1u);
+  EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+  EXPECT_EQ(a.GetComponentInChildren<Marker>(true)->value, 2);
+}
+
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+TEST(TransformPose, RoundTripsUnderRotatedAndScaledParents) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  GameObject& grand = scene.CreateObject("Grand");
+  GameObject& parent = scene.CreateObject("Parent", &grand.transform());
+  GameObject& child = scene.CreateObject("Child", &parent.transform());
+  grand.transform().SetLocalPosition({1, 2, 0});
+  grand.transform().SetLocalRotation(30);
+  parent.transform().SetLocalPosition({3, 0, 1});
+  parent.transform().SetLocalScale({2, 0.5f, 1});
+  parent.transform().SetLocalRotation(60);
+  child.transform().SetLocalPosition({1, 1, 0});
+
+  // The parent rotates 90 degrees in all: its local x axis is world y.
+  const float c30 = std::cos(30 * engine::Mathf::Deg2Rad), s30 = std::sin(30 * engine::Mathf::Deg2Rad);
+  const Vector3 parentWorld{1 + 3 * c30, 2 + 3 * s30, 1};
+  ExpectNear(parent.transform().Position(), parentWorld);
+  ExpectNear(child.transform().Position(), parentWorld + Vector3{-0.5f, 2.0f, 0.0f});
+  EXPECT_NEAR(child.transform().Rotation(), 90.0f, 1e-4f);
+
+  const Vector3 target{-4.25f, 7.5f, 3.0f};
+  child.transform().SetPosition(target);
+  ExpectNear(child.transform().Position(), target);
+  child.transform().SetRotation(10);
+  EXPECT_NEAR(child.transform().LocalRotation(), -80.0f, 1e-4f);
+
+  // Re-parenting keeps the world pose.
+  child.transform().SetParent(nullptr);
+  ExpectNear(child.transform().LocalPosition(), target);
+  // Translate moves in world space whatever the parent.
+  parent.transform().Translate({1, 0, 0});
+  ExpectNear(parent.transform().Position(), parentWorld + Vector3{1, 0, 0});
+}
+
+struct Hooks : engine::Component {
+  std::vector<std::string>* log;
+  explicit Hooks(std::vector<std::string>* l) : log(l) {}
+  void OnCreate() override { log->push_back("create"); }
+  void Start() override { log->push_back("start"); }
+  void OnEnable() override { log->push_back("enable"); }
+  void OnDisable() override { log->push_back("disable"); }
+  void OnDestroy() override { log->push_back("destroy"); }
+  void FixedUpdate() override { ++fixed; }
+  void Update() override { ++updates; }
+  int fixed = 0;
+  int updates = 0;
+};
+
+TEST(EngineLoop, FiftyFixedStepsPerScaledSecondAtAnyTimeScale) {
+  for (float scale : {1.0f, 0.5f, 1.2f}) {
+    std::vector<std::string> log;
+    Engine engine;
+    Hooks* hooks = nullptr;
+    engine.RegisterScene("S", [&](Scene& s) { hooks = &s.CreateObject("H").AddComponent<Hooks>(&log); });
+    engine.LoadScene("S");
+    engine.time().timeScale = scale;
+    const int frames = static_cast<int>(std::lround(60.0 / scale));
+    for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(hooks->fixed, 50, 1) << "scale " << scale;
+    EXPECT_EQ(hooks->updates, frames);
+  }
+}
+
+TEST(EngineLoop, HooksRunInLifecycleOrderAndFollowActivity) {
+  std::vector<std::string> log;
+  Engine engine;
+  GameObject* obj = nullptr;
+  engine.RegisterScene("S", [&](Scene& s) {
+    obj = &s.CreateObject("H");
+    obj->AddComponent<Hooks>(&log);
+    EXPECT_TRUE(log.empty()) << "no hooks while the scene is being built";
+  });
+  engine.LoadScene("S");
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable", "start"}));
+  obj->SetActive(false);
+  obj->SetActive(true);
+  engine.scene().Destroy(*obj);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable", "start", "disable", "enable", "disable", "destroy"}));
+}
+
+}  // namespace
