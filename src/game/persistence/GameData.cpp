@@ -1,0 +1,121 @@
+#include "game/persistence/GameData.h"
+
+#include <exception>
+
+#include "engine/device/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/core/Format.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/persistence/ScriptEncryption.h"
+
+namespace game {
+
+namespace {
+
+std::string UnreadableKey(int i) {
+  return i == 0 ? GameData::kUnreadableKey : std::string(GameData::kUnreadableKey) + "." + std::to_string(i);
+}
+
+}  // namespace
+
+void GameData::StartScript() {
+  engine::Log::Info("Script: GameData loaded.");
+  Game = gameObject().scene().FindObjectOfType<GameAssets>();
+  Load();
+}
+
+int GameData::GetInt(const std::string& name) {
+  engine::Log::Info("Getting data of:" + name);
+  if (const std::int32_t* field = Data.Field(name)) return *field;
+  engine::Log::Error("Failed to get data of [" + name + "]");
+  return 0;
+}
+
+void GameData::SetInt(const std::string& name, int value) {
+  engine::Log::Info("Setting data: " + name + " to value: " + std::to_string(value));
+  std::int32_t* field = Data.Field(name);
+  if (!field) {
+    engine::Log::Error("Failed to set data of [" + name + "] to [" + std::to_string(value) + "]");
+    return;
+  }
+  *field = value;
+  Save();
+}
+
+void GameData::Save() {
+  engine::Log::Info("Saving data");
+  try {
+    std::string json = Data.ToJson();
+    engine::Log::Info("Class converted to json: " + json);
+    std::string stored = Game->crypt->Encrypt(json, Game->settings->privateKey);
+    engine::Log::Info("JSON successfully encrypted: " + stored);
+    engine::KeyValueStore::Default().SetString(kStoreKey, stored);
+    engine::Log::Info("Successfully saved data");
+  } catch (const std::exception&) {
+    engine::Log::Error("Failed to save data");
+  }
+  UpdateLocalCharacterData();
+}
+
+void GameData::Load() {
+  engine::Log::Info("Loading data");
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  std::string stored;
+  try {
+    stored = store.GetString(kStoreKey);
+    engine::Log::Info("Encrypted data successfully loaded: " + stored);
+    std::string json = Game->crypt->Decrypt(stored, Game->settings->privateKey);
+    engine::Log::Info("Data successfully decrypted: " + json);
+    Data = SavedData::FromJson(json);
+    engine::Log::Info("Json successfully serialized");
+  } catch (const std::exception&) {
+    engine::Log::Info("Failed to load data. Using default values...");
+    KeepUnreadable(stored);
+    Game->settings->isEnableInGameTutorial = true;
+    SetInt("isTutorOn", 1);
+  }
+  UpdateLocalCharacterData();
+}
+
+// The defaults are about to replace the stored text; keep it so that a damaged save or a changed key
+// does not lose the player's progress for good.
+void GameData::KeepUnreadable(const std::string& text) {
+  if (text.empty()) return;  // nothing was stored
+  engine::KeyValueStore& store = engine::KeyValueStore::Default();
+  try {
+    for (int i = kUnreadableKept - 1; i > 0; --i)
+      if (store.HasKey(UnreadableKey(i - 1))) store.SetString(UnreadableKey(i), store.GetString(UnreadableKey(i - 1)));
+    store.SetString(kUnreadableKey, text);
+    engine::Log::Error(std::string("Kept the unreadable saved data under \"") + kUnreadableKey + "\"");
+  } catch (const std::exception&) {
+    engine::Log::Error("Failed to keep the unreadable saved data");
+  }
+}
+
+void GameData::UpdateLocalCharacterData() {
+  GameSettings& s = *Game->settings;
+  engine::Log::Info("Updating data of local character");
+  engine::Log::Info(FormatFloat(s.jumpForce));
+  auto level = [&](const char* key) { return GetInt(std::string("Level_") + key) + GetInt("AdisCharUpg"); };
+  int e = level("Jump");
+  s.jumpForce = s.base_jumpForce + s.base_jumpForce * (s.JumpInc * static_cast<float>(e));
+  e = level("Move");
+  s.moveForce = s.base_moveForce + s.base_moveForce * (s.MoveInc * static_cast<float>(e));
+  e = level("Dura");
+  s.maxJumps = s.DuraInc * static_cast<float>(e) + static_cast<float>(s.base_maxJumps);
+  e = level("Cmul");
+  s.comboMultiplier = s.CmulInc * static_cast<float>(e);
+  e = level("Pmul");
+  s.perfectMultipler = s.PmulInc * static_cast<float>(e);
+  if (Data.isTutorOn == 1) s.isEnableInGameTutorial = true;
+  engine::Log::Info("jumpforce:" + FormatFloat(s.jumpForce));
+  engine::Log::Info("moveForce:" + FormatFloat(s.moveForce));
+  engine::Log::Info("maxJumps:" + FormatFloat(s.maxJumps));
+  engine::Log::Info("comboMultiplier:" + FormatFloat(s.comboMultiplier));
+  engine::Log::Info("perfectMultipler:" + FormatFloat(s.perfectMultipler));
+}
+
+}  // namespace game

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/persistence/SavedData.h"
+
+namespace game {
+
+class GameAssets;
+
+// Owns the saved record: loads it once at start, saves it whole (enciphered) after every successful SetInt,
+// and derives the character's working values in GameSettings from it. Stored under "TolvaneData" in
+// engine::KeyValueStore::Default().
+class GameData : public engine::Component {
+ public:
+  static constexpr const char* kStoreKey = "TolvaneData";
+  // A stored record that cannot be read is kept here (newest first: .unreadable, .unreadable.1,
+  // .unreadable.2) before the defaults replace it.
+  static constexpr const char* kUnreadableKey = "TolvaneData.unreadable";
+  static constexpr int kUnreadableKept = 3;
+
+  GameAssets* Game = nullptr;
+  SavedData Data;
+
+  void StartScript();
+  int GetInt(const std::string& name);
+  void SetInt(const std::string& name, int value);
+  void Save();
+  void Load();
+  void UpdateLocalCharacterData();
+
+ private:
+  void KeepUnreadable(const std::string& text);
+};
+
+}  // namespace game
