@@ -42,7 +42,8 @@ class GO_CharacterMovement : public engine::Component {
   float GuideAngle();
   float VerticalVelocity() const;
   bool IsEvenFrame() const;
-  void ReadRelease(float& distance);
+  // Records the release point and returns the slide strength of the drag.
+  float ReadRelease();
 };
 
 }  // namespace game

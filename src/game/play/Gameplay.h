@@ -46,8 +46,8 @@ class Gameplay : public engine::Component {
   void IncreaseGameSpeed();
   void ResetGameSpeed();
   void ResetCharacterActions();
-  void SetCountdownVisible(bool visible);
-  void SetHudVisible(bool visible);
+  // The game-over ad, the page, and the coins earned.
+  void ShowGameOverPage();
   engine::Coroutine StartCountdown(int countDown);
   engine::Coroutine ContinuePage();
   engine::Coroutine AskContinueGame();
