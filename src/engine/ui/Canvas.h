@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
@@ -12,8 +14,18 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080.0f, 1920.0f};
   // 0 matches the width, 1 the height, in between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
+  // Canvases draw (and take the pointer) in this order, lowest first; ties by creation order.
+  int sortingOrder = 0;
 
+  // The first active canvas in creation order, or none.
   static Canvas* Main();
+  // Screen pixels per reference pixel for a screen size, blending the width and height ratios
+  // logarithmically by `match`.
+  static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+  // Every object active in the hierarchy under the active canvases, in draw order (bottom first):
+  // canvases by sorting order, then depth first with parents before children and earlier siblings
+  // first. Hit testing walks the same list from the end.
+  static std::vector<GameObject*> ObjectsInDrawOrder();
   // Reference pixels to screen pixels.
   float ScaleFactor() const;
   // The canvas size in reference pixels after scaling to the screen (one axis may exceed the reference).

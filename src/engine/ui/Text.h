@@ -26,6 +26,8 @@ class Text : public Component {
   float lineSpacing = 1.15f;
   bool outline = false;  // a thin dark outline for text over the world
   Color outlineColor = Color::Hex(0x000000, 0.45f);
+  // Labels let the pointer through unless they ask to block it.
+  bool raycastTarget = false;
 
  private:
   std::string text_;

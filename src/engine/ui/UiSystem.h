@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "engine/loop/Subsystem.h"
@@ -8,9 +9,16 @@
 namespace engine {
 
 class GameObject;
+class Button;
+class PointerArea;
 
 // Dispatches the pointer to widgets: hit tests from the topmost visible widget down (later in the
 // hierarchy is on top); inactive widgets and those under inactive parents receive nothing.
+//
+// A hit target is an object active in the hierarchy with a RectTransform and an enabled Image with
+// raycastTarget, a Text with raycastTarget, a Button or a PointerArea. A press or release goes to the
+// topmost hit target, or to its nearest ancestor with a Button or PointerArea; a target without either
+// swallows it.
 class UiSystem : public Subsystem {
  public:
   static UiSystem* Current();
@@ -22,6 +30,19 @@ class UiSystem : public Subsystem {
   // A press and release at the centre of the named button (object name or slash path), through hit
   // testing. False when it is not a visible button there.
   bool ClickButton(std::string_view nameOrPath);
+  // The screen centre of an active, on-screen button by name or slash path, or none.
+  std::optional<Vector2> ButtonCenter(std::string_view nameOrPath) const;
+
+  void BeforeSceneUnload() override;
+
+ private:
+  Button* FindButton(std::string_view nameOrPath) const;
+
+  Button* pressedButton_ = nullptr;
+  PointerArea* pressedArea_ = nullptr;
+  // The button ClickButton aims at, and whether it clicked.
+  Button* clickTarget_ = nullptr;
+  bool clickTargetHit_ = false;
 };
 
 }  // namespace engine

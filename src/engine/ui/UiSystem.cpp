@@ -1,0 +1,145 @@
+#include "engine/ui/UiSystem.h"
+
+#include <utility>
+
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+bool IsHitTarget(const GameObject& go) {
+  if (!go.GetComponent<RectTransform>()) return false;
+  for (const auto& c : go.Components()) {
+    if (!c->Enabled()) continue;
+    if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget) return true;
+    if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget) return true;
+    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const PointerArea*>(c.get())) return true;
+  }
+  return false;
+}
+
+// The widget that handles the pointer for a hit object: the nearest Button or PointerArea at or above it.
+struct Receiver {
+  Button* button = nullptr;
+  PointerArea* area = nullptr;
+};
+
+Receiver ReceiverOf(GameObject* hit) {
+  for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->Parent()) {
+    GameObject& go = t->gameObject();
+    if (Button* b = go.GetComponent<Button>(); b && b->Enabled()) return {b, nullptr};
+    if (PointerArea* a = go.GetComponent<PointerArea>(); a && a->Enabled()) return {nullptr, a};
+  }
+  return {};
+}
+
+// A press may outlive its widget (a scene reload, a destroyed object): only touch components that are
+// still in the scene.
+bool StillInScene(const Component* component) {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine || !component) return false;
+  for (const auto& go : engine->scene().Objects()) {
+    if (go->IsDestroyed()) continue;
+    for (const auto& c : go->Components())
+      if (c.get() == component) return true;
+  }
+  return false;
+}
+
+bool OnScreen(Vector2 p) {
+  const Engine& e = Engine::Current();
+  return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(e.ScreenWidth()) &&
+         p.y <= static_cast<float>(e.ScreenHeight());
+}
+
+void CallAll(const std::vector<std::function<void()>>& listeners) {
+  const auto copy = listeners;  // a listener may change the list
+  for (const auto& l : copy)
+    if (l) l();
+}
+
+}  // namespace
+
+UiSystem* UiSystem::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->GetSubsystem<UiSystem>() : nullptr;
+}
+
+GameObject* UiSystem::HitTest(Vector2 screen) const {
+  const auto order = Canvas::ObjectsInDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (IsHitTarget(**it) && (*it)->GetComponent<RectTransform>()->ScreenRect().Contains(screen)) return *it;
+  return nullptr;
+}
+
+void UiSystem::PointerDown(Vector2 screen) {
+  // A press without a release before it: forget the old one.
+  if (pressedButton_ && StillInScene(pressedButton_)) pressedButton_->SetPressed(false);
+  pressedButton_ = nullptr;
+  pressedArea_ = nullptr;
+
+  const Receiver r = ReceiverOf(HitTest(screen));
+  if (r.button) {
+    pressedButton_ = r.button;
+    if (r.button->interactable) r.button->SetPressed(true);
+  } else if (r.area) {
+    pressedArea_ = r.area;
+    CallAll(r.area->onPointerDown);
+  }
+}
+
+void UiSystem::PointerUp(Vector2 screen) {
+  Button* button = std::exchange(pressedButton_, nullptr);
+  PointerArea* area = std::exchange(pressedArea_, nullptr);
+  if (button && StillInScene(button)) {
+    button->SetPressed(false);
+    if (button->interactable && button->IsActiveAndEnabled() && ReceiverOf(HitTest(screen)).button == button) {
+      if (button == clickTarget_) clickTargetHit_ = true;
+      button->Click();
+    }
+  }
+  if (area && StillInScene(area) && area->IsActiveAndEnabled()) CallAll(area->onPointerUp);
+}
+
+Button* UiSystem::FindButton(std::string_view nameOrPath) const {
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return nullptr;
+  Scene& scene = engine->scene();
+  GameObject* go = nameOrPath.find('/') != std::string_view::npos ? scene.FindPath(nameOrPath) : scene.Find(nameOrPath);
+  if (!go || go->IsDestroyed()) return nullptr;
+  Button* button = go->GetComponent<Button>();
+  return button && button->IsActiveAndEnabled() && go->GetComponent<RectTransform>() ? button : nullptr;
+}
+
+std::optional<Vector2> UiSystem::ButtonCenter(std::string_view nameOrPath) const {
+  const Button* button = FindButton(nameOrPath);
+  if (!button) return std::nullopt;
+  const Vector2 centre = button->gameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+  if (!OnScreen(centre)) return std::nullopt;
+  return centre;
+}
+
+bool UiSystem::ClickButton(std::string_view nameOrPath) {
+  const auto centre = ButtonCenter(nameOrPath);
+  if (!centre) return false;
+  clickTarget_ = FindButton(nameOrPath);
+  clickTargetHit_ = false;
+  PointerDown(*centre);
+  PointerUp(*centre);
+  clickTarget_ = nullptr;
+  return clickTargetHit_;
+}
+
+void UiSystem::BeforeSceneUnload() {
+  pressedButton_ = nullptr;
+  pressedArea_ = nullptr;
+}
+
+}  // namespace engine
