@@ -16,24 +16,32 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
   bool loop = false;
+  // Starts when the scene starts, and again whenever the source is re-enabled after that.
   bool playOnAwake = false;
 
   float Pitch() const { return pitch_; }
-  void SetPitch(float pitch) { pitch_ = pitch; }
-  // Starts from the beginning (a playing source restarts). Does nothing while inactive or disabled.
+  // Takes effect at once, also on a playing source.
+  void SetPitch(float pitch);
+  // Starts from the beginning (a playing source restarts). Does nothing while inactive or disabled,
+  // or without a clip.
   void Play();
   void Stop();
   bool IsPlaying() const;
   int PlayCount() const { return playCount_; }  // how many times it started (for tests)
 
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
 
  private:
+  // Seconds of the clip played so far, at the time of `startedAt_`.
+  double ClipPosition() const;
+
   float pitch_ = 1.0f;
-  double startedAt_ = -1.0;  // unscaled time of the last start, -1 when stopped
+  double startedAt_ = -1.0;    // unscaled time of the last start or pitch change, -1 when stopped
+  double playedBefore_ = 0.0;  // clip seconds played before `startedAt_`
   int playCount_ = 0;
-  unsigned voice_ = 0;       // the sound device's source, if any
+  unsigned voice_ = 0;  // the sound device's source, if any
 };
 
 }  // namespace engine

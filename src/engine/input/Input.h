@@ -17,6 +17,9 @@ class Input {
   // Whether the key with this key-code name ("Space", "Escape", "M", "F11", ...) went down this frame.
   // Throws std::invalid_argument for a name that is not a key code.
   static bool GetKeyDown(std::string_view keyCodeName);
+  // Whether the name is a key code: "A".."Z", "Alpha0".."Alpha9", "Keypad0".."Keypad9", "F1".."F15",
+  // "Space", "Escape", "Return", "LeftArrow", ... The window reports keys by these names.
+  static bool IsKeyCodeName(std::string_view name);
 };
 
 }  // namespace engine

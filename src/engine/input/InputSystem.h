@@ -21,14 +21,16 @@ class InputSystem : public Subsystem {
   struct Event {
     EventType type;
     Vector2 position{};
-    std::string name;  // key name or button name/path
+    std::string name;                         // key name or button name/path
+    std::function<void(bool)> onResult = {};  // Click: whether the button clicked
   };
   void Inject(Event e) { pending_.push_back(std::move(e)); }
   void PointerDown(Vector2 p) { Inject({EventType::PointerDown, p, {}}); }
   void PointerMove(Vector2 p) { Inject({EventType::PointerMove, p, {}}); }
   void PointerUp(Vector2 p) { Inject({EventType::PointerUp, p, {}}); }
   void Key(std::string name) { Inject({EventType::Key, {}, std::move(name)}); }
-  // A click on a button by name or slash path; `onResult` learns whether it hit a visible button.
+  // A click on a button by name or slash path, sent as a press and release at its centre; `onResult`
+  // learns whether the button clicked.
   void Click(std::string nameOrPath, std::function<void(bool)> onResult = {});
 
   // State of the current frame.
@@ -41,8 +43,9 @@ class InputSystem : public Subsystem {
   void InputPhase() override;
 
  private:
+  void Handle(Event& e);
+
   std::deque<Event> pending_;
-  std::deque<std::function<void(bool)>> clickResults_;
   Vector2 position_{};
   bool held_ = false;
   bool wentDown_ = false;

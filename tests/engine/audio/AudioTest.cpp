@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/device/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/render/Resources.h"
+
+using engine::AudioClip;
+using engine::AudioSource;
+using engine::AudioSystem;
+using engine::Engine;
+using engine::GameObject;
+
+namespace {
+
+constexpr float kFrame = 0.05f;
+
+// A mono clip of `seconds` at 1000 Hz, made in memory.
+std::shared_ptr<AudioClip> Clip(double seconds) {
+  return std::make_shared<AudioClip>("Test/Tone", std::vector<std::int16_t>(static_cast<std::size_t>(seconds * 1000)),
+                                     1, 1000);
+}
+
+// A running scene "Main" with an "Effects" group holding one source of a 1 s clip.
+class AudioPlayback : public ::testing::Test {
+ protected:
+  AudioPlayback() {
+    engine.AddSubsystem<AudioSystem>(false);
+    engine.RegisterScene("Main", [this](engine::Scene& scene) {
+      effects = &scene.CreateObject("Effects");
+      GameObject& go = scene.CreateObject("Earned", &effects->transform());
+      source = &go.AddComponent<AudioSource>();
+      source->clip = Clip(1.0);
+      GameObject& music = scene.CreateObject("Music");
+      background = &music.AddComponent<AudioSource>();
+      background->clip = Clip(2.0);
+      background->loop = true;
+      background->playOnAwake = true;
+    });
+    engine.LoadScene("Main");
+  }
+  // Runs frames until `seconds` of unscaled time have passed since the start.
+  void RunUntil(double seconds) {
+    while (engine.time().unscaledTime + 1e-9 < seconds) engine.Frame(kFrame);
+  }
+
+  Engine engine;
+  GameObject* effects = nullptr;
+  AudioSource* source = nullptr;
+  AudioSource* background = nullptr;
+};
+
+struct PitchCase {
+  float pitch;
+  double stillPlayingAt;
+  double stoppedAt;
+};
+
+class AudioPitch : public AudioPlayback, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(AudioPitch, PlaysForTheClipLengthOverPitchOnTheUnscaledClock) {
+  const PitchCase c = GetParam();
+  engine::Time::SetTimeScale(0.0f);  // a paused game does not hold sounds
+  engine.Frame(kFrame);
+  const double start = engine.time().unscaledTime;
+  source->SetPitch(c.pitch);
+  source->Play();
+  EXPECT_TRUE(source->IsPlaying());
+  RunUntil(start + c.stillPlayingAt);
+  EXPECT_TRUE(source->IsPlaying());
+  RunUntil(start + c.stoppedAt);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitch,
+                         ::testing::Values(PitchCase{1.0f, 0.95, 1.05}, PitchCase{1.5f, 0.6, 0.7},
+                                           PitchCase{0.5f, 1.95, 2.05}));
+
+TEST_F(AudioPlayback, PlayRestartsAPlayingSource) {
+  source->Play();
+  RunUntil(0.8);
+  source->Play();
+  EXPECT_EQ(source->PlayCount(), 2);
+  RunUntil(1.5);
+  EXPECT_TRUE(source->IsPlaying());
+  RunUntil(1.85);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioPlayback, PitchChangeWhilePlayingAffectsOnlyTheRest) {
+  source->Play();
+  RunUntil(0.5);
+  source->SetPitch(0.5f);  // the other half of the clip now takes 1 s
+  RunUntil(1.4);
+  EXPECT_TRUE(source->IsPlaying());
+  RunUntil(1.55);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioPlayback, LoopPlaysUntilStoppedAndPlayOnAwakeStartsIt) {
+  engine.Frame(kFrame);
+  EXPECT_EQ(background->PlayCount(), 1);
+  RunUntil(7.0);
+  EXPECT_TRUE(background->IsPlaying());
+  background->Stop();
+  EXPECT_FALSE(background->IsPlaying());
+}
+
+TEST_F(AudioPlayback, InactiveOrDisabledSourcesAreSilentAndDoNotStart) {
+  source->Play();
+  effects->SetActive(false);  // the sound switch
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(source->PlayCount(), 1);
+  effects->SetActive(true);
+  EXPECT_FALSE(source->IsPlaying());  // re-activation does not resume an effect
+
+  source->SetEnabled(false);
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  source->SetEnabled(true);
+  source->clip = nullptr;
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_EQ(source->PlayCount(), 1);
+
+  // Music switched off and on again starts over.
+  engine.Frame(kFrame);
+  background->gameObject().SetActive(false);
+  EXPECT_FALSE(background->IsPlaying());
+  background->gameObject().SetActive(true);
+  EXPECT_TRUE(background->IsPlaying());
+  EXPECT_EQ(background->PlayCount(), 2);
+}
+
+TEST(AudioDevice, MissingOrRefusedDeviceIsSilentAndQuiet) {
+  Engine engine;
+  testing::internal::CaptureStderr();
+  AudioSystem& audio = engine.AddSubsystem<AudioSystem>(true);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  if (audio.HasDevice()) GTEST_SKIP() << "this machine has a sound device";
+  EXPECT_EQ(printed, "");
+  audio.ToggleMute();
+  EXPECT_TRUE(audio.Muted());
+  EXPECT_FALSE(engine.AddSubsystem<AudioSystem>(false).HasDevice());
+}
+
+// A 16-bit PCM WAV file, written by hand.
+void WriteWav(const std::filesystem::path& file, int channels, int rate, int frames) {
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  const std::uint32_t bytes = static_cast<std::uint32_t>(frames * channels * 2);
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(static_cast<std::uint16_t>(channels));
+  u32(static_cast<std::uint32_t>(rate));
+  u32(static_cast<std::uint32_t>(rate * channels * 2));
+  u16(static_cast<std::uint16_t>(channels * 2));
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (int i = 0; i < frames * channels; ++i) u16(static_cast<std::uint16_t>(i * 37));
+}
+
+TEST(AudioClipLoading, LoadsWavByPathAndYieldsNoneForMissingOnes) {
+  const auto root = std::filesystem::temp_directory_path() / ("tolvane-clips-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "Sounds");
+  WriteWav(root / "Sounds" / "Chime.wav", 2, 22050, 11025);
+  setenv("TOLVANE_ASSETS", root.c_str(), 1);
+  engine::Log::Capture(16);
+
+  const auto clip = engine::Resources::LoadClip("Sounds/Chime");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_EQ(clip->SampleRate(), 22050);
+  EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+  EXPECT_EQ(clip->Samples()[3], 3 * 37);
+  EXPECT_EQ(engine::Resources::LoadClip("Sounds/Chime"), clip);  // cached while in use
+
+  EXPECT_EQ(engine::Resources::LoadClip("Sounds/Nothing"), nullptr);
+  EXPECT_TRUE(engine::Log::CapturedContaining("Sounds/Nothing"));
+
+  engine::Log::Capture(0);
+  unsetenv("TOLVANE_ASSETS");
+  std::filesystem::remove_all(root);
+}
+
+}  // namespace
