@@ -1,0 +1,128 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/Platform.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameAssets.h"
+#include "game/persistence/GameData.h"
+#include "scene/SceneRegistry.h"
+
+namespace testing_support {
+
+// The real scene "Main", headless and seeded, on a fixed clock and a memory-only store. Steps frames of
+// 1/60 s, drives the pointer in screen pixels (origin bottom left, 540 x 960), clicks buttons by name
+// through the UI, and reads labels and saved fields by name.
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr double kStartClock = 1.8e9;  // 2027-01-15, well inside 32-bit time stamps
+  static constexpr float kFrame = 1.0f / 60.0f;
+
+  // Tests may preset the store (for example a saved record) before calling Boot.
+  void SetUp() override { engine::KeyValueStore::SetDefault(&store_); }
+  void TearDown() override {
+    platform_.reset();
+    engine_.reset();
+    engine::KeyValueStore::SetDefault(nullptr);
+  }
+
+  // Builds the engine and loads "Main". Called by tests (or by a derived SetUp).
+  void Boot(std::uint32_t seed = 1) {
+    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{true, seed, 540, 960});
+    engine_->clock().SetFixed(kStartClock);
+    platform_ = std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, 540, 960});
+    scene::RegisterScenes(*engine_);
+    engine_->LoadScene(scene::kMainSceneName);
+  }
+
+  engine::Engine& Engine() { return *engine_; }
+  engine::Scene& Scene() { return engine_->scene(); }
+  game::GameAssets& Game() { return *Scene().FindObjectOfType<game::GameAssets>(); }
+  engine::KeyValueStore& Store() { return store_; }
+
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) {
+      engine_->Frame(kFrame);
+      engine_->clock().Advance(kFrame);
+    }
+  }
+  // Steps until `seconds` of scaled game time have passed (at least one frame).
+  void StepScaled(double seconds) {
+    const double until = engine_->time().scaledTime + seconds;
+    do Step(); while (engine_->time().scaledTime + 1e-9 < until && engine_->time().timeScale > 0.0f);
+  }
+  void StepSeconds(double realSeconds) { Step(static_cast<int>(realSeconds * 60.0 + 0.5)); }
+  template <class Pred>
+  bool StepUntil(Pred pred, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (pred()) return true;
+      Step();
+    }
+    return pred();
+  }
+
+  // The pointer acts in the input phase of the next frame.
+  void Press(float x, float y) {
+    Input().PointerDown({x, y});
+    Step();
+  }
+  void Move(float x, float y) {
+    Input().PointerMove({x, y});
+    Step();
+  }
+  void Release(float x, float y) {
+    Input().PointerUp({x, y});
+    Step();
+  }
+  void Tap(float x = 270, float y = 480) {
+    Press(x, y);
+    Release(x, y);
+  }
+  // Clicks a visible button by object name or slash path; false when no visible button was hit.
+  bool Click(const std::string& name) {
+    bool hit = false;
+    Input().Click(name, [&hit](bool ok) { hit = ok; });
+    Step();
+    return hit;
+  }
+
+  // The first object with this name, active or not.
+  engine::GameObject* Object(const std::string& name) {
+    for (const auto& go : Scene().Objects())
+      if (!go->IsDestroyed() && go->Name() == name) return go.get();
+    return nullptr;
+  }
+  std::string Text(const std::string& name) {
+    engine::GameObject* go = Object(name);
+    auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+    return text ? text->GetText() : "<no label " + name + ">";
+  }
+  int Saved(const std::string& field) { return Game().data->GetInt(field); }
+  bool Visible(const std::string& name) {
+    engine::GameObject* go = Object(name);
+    return go && go->ActiveInHierarchy();
+  }
+  // The visible page's name without "Page_", or "" when none shows.
+  std::string VisiblePage() {
+    engine::GameObject* pages = Scene().FindPath("Canvas/Pages");
+    if (!pages) return "";
+    for (engine::Transform* page : pages->transform().Children())
+      if (page->gameObject().ActiveSelf()) return page->gameObject().Name().substr(5);
+    return "";
+  }
+
+ private:
+  engine::InputSystem& Input() { return *engine_->GetSubsystem<engine::InputSystem>(); }
+
+  engine::KeyValueStore store_;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<engine::Platform> platform_;
+};
+
+}  // namespace testing_support
