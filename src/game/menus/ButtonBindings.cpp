@@ -1,0 +1,86 @@
+#include "game/menus/ButtonBindings.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameAssets.h"
+#include "game/menus/ConsoleButtons.h"
+
+namespace game {
+
+namespace {
+
+// The first component of type T on any object of the scene, active or not.
+template <class T>
+T* FindComponentAnywhere(const engine::Scene& scene) {
+  for (const auto& object : scene.Objects())
+    if (T* component = object->GetComponent<T>()) return component;
+  return nullptr;
+}
+
+// The upgrade key of a buy button: the name of its item under "Upgrade Items"; empty elsewhere.
+std::string UpgradeKeyOf(const engine::GameObject& button, const GameAssets& assets) {
+  const engine::Transform* item = button.transform().Parent();
+  const engine::Transform* items = item ? item->Parent() : nullptr;
+  if (!items || items->gameObject().Name() != assets.nme_UpgradeItemsName) return {};
+  return item->gameObject().Name();
+}
+
+}  // namespace
+
+void BindButtons(engine::Scene& scene) {
+  ConsoleButtons* buttons = FindComponentAnywhere<ConsoleButtons>(scene);
+  AdsManager* ads = FindComponentAnywhere<AdsManager>(scene);
+  GameAssets* assets = FindComponentAnywhere<GameAssets>(scene);
+  if (!buttons || !assets) return;
+
+  auto page = [buttons](std::string name) { return [buttons, name] { buttons->Navigate(name); }; };
+  const std::map<std::string, std::function<void()>> handlers{
+      {"btn_HomePlay", [buttons] { buttons->StartGame(); }},
+      {"btn_HomeInstructions", [buttons] { buttons->StartInstructions(); }},
+      {assets->nme_btnPause, [buttons] { buttons->PauseGame(); }},
+      {"btn_PauseResume", [buttons] { buttons->ResumeGame(); }},
+      {"btn_PauseRestart", [buttons] { buttons->RestartGame(); }},
+      {"btn_GameOverRestart", [buttons] { buttons->RestartGame(); }},
+      {"btn_PauseHome", [buttons] { buttons->RestartScene(); }},
+      {"btn_ContinueHome", [buttons] { buttons->RestartScene(); }},
+      {"btn_GameOverHome", [buttons] { buttons->RestartScene(); }},
+      {"btn_ContinueVideo", [buttons] { buttons->ContinueGame(); }},
+      {"btn_HomeAddCoins", [buttons] { buttons->AddCoins(); }},
+      {"btn_GameOverAddCoins", [buttons] { buttons->AddCoins(); }},
+      {assets->nme_AdsCharUpgrade,
+       [ads] {
+         if (ads) ads->UpgradeChar();
+       }},
+      {assets->nme_ButtonSounds, [buttons] { buttons->ToggleSounds(); }},
+      {assets->nme_ButtonMusic, [buttons] { buttons->ToggleMusic(); }},
+      {"btn_HomeUpgrades", page("Upgrades")},
+      {"btn_GameOverUpgrades", page("Upgrades")},
+      {"btn_HomeStatistics", page("Statistics")},
+      {"btn_HomeSettings", page("Settings")},
+      {"btn_StatisticsBack", page("Home")},
+      {"btn_SettingsBack", page("Home")},
+      {"btn_UpgradesBack", page("Home")},
+  };
+
+  for (const auto& object : scene.Objects()) {
+    auto* button = object->GetComponent<engine::Button>();
+    if (!button) continue;
+    if (object->Name() == "btn_UpgradeItem") {
+      const std::string key = UpgradeKeyOf(*object, *assets);
+      if (!key.empty()) button->AddListener([buttons, key] { buttons->BuyUpgrades(key); });
+      continue;
+    }
+    auto handler = handlers.find(object->Name());
+    if (handler != handlers.end()) button->AddListener(handler->second);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,138 @@
+#include "game/menus/ConsoleButtons.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/device/Log.h"
+#include "engine/loop/Engine.h"
+#include "engine/loop/Time.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/GameAnimation.h"
+#include "game/presentation/ResolutionScaler.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/StageGenerator.h"
+
+namespace game {
+
+void ConsoleButtons::StartScript() {
+  engine::Log::Info("Script: ConsoleButtons loaded.");
+  Game = gameObject().scene().FindObjectOfType<GameAssets>();
+}
+
+void ConsoleButtons::StartGame() {
+  engine::Log::Info("Starting game...");
+  Game->resolution->EnableViewrig(true);
+  Game->settings->CollectGarbage();
+  Game->page->ShowPage("GamePlay");
+  Game->page->StartTutorial();
+}
+
+void ConsoleButtons::StartInstructions() {
+  Game->audio->ButtonClick();
+  Game->settings->isEnableInGameTutorial = true;
+  StartGame();
+}
+
+void ConsoleButtons::PauseGame() {
+  Game->audio->ButtonClick();
+  engine::Log::Info("Pausing game...");
+  Game->settings->gameCurrentSpeed = engine::Time::TimeScale();
+  engine::Time::SetTimeScale(0.0f);
+  Game->page->ShowPage("Pause");
+}
+
+void ConsoleButtons::ResumeGame() {
+  Game->audio->ButtonClick();
+  engine::Log::Info("Resuming game...");
+  engine::Time::SetTimeScale(Game->settings->gameCurrentSpeed);
+  Game->page->ShowPage("GamePlay");
+}
+
+void ConsoleButtons::RestartGame() {
+  engine::Log::Info("Resetting game objects");
+  Game->audio->ButtonClick();
+  engine::Time::SetTimeScale(0.0f);
+  Game->anime->Reload();
+  Game->score->Reload();
+  Game->stage->Reload();
+  Game->play->Reload(false);
+  // With the tutorial on, Gameplay.Reload has already set the starting speed.
+  if (!Game->settings->isEnableInGameTutorial) engine::Time::SetTimeScale(Game->settings->gameSpeedStart);
+}
+
+void ConsoleButtons::RestartScene() {
+  engine::Log::Info("Restarting scene...");
+  engine::Engine::Current().LoadScene(gameObject().scene().Name());
+}
+
+void ConsoleButtons::ContinueGame() {
+  Game->audio->ButtonClick();
+  Game->ads->Continuegame();
+}
+
+void ConsoleButtons::AddCoins() {
+  Game->audio->ButtonClick();
+  Game->ads->AddCoins();
+}
+
+void ConsoleButtons::ToggleSounds() {
+  Game->audio->ButtonClick();
+  int value = 1;
+  if (Game->data->GetInt("isSoundsOn") == 1) {
+    engine::Log::Info("Turning sounds off");
+    value = 0;
+  } else {
+    engine::Log::Info("Turning sounds on");
+  }
+  Game->data->SetInt("isSoundsOn", value);
+  Game->audio->ToggleSound(value == 1);
+  Game->page->UpdateSettingsPage();
+}
+
+void ConsoleButtons::ToggleMusic() {
+  Game->audio->ButtonClick();
+  int value = 1;
+  if (Game->data->GetInt("isMusicOn") == 1) {
+    engine::Log::Info("Turning music off");
+    value = 0;
+  } else {
+    engine::Log::Info("Turning music on");
+  }
+  Game->data->SetInt("isMusicOn", value);
+  Game->audio->ToggleMusic(value == 1);
+  Game->page->UpdateSettingsPage();
+}
+
+void ConsoleButtons::Navigate(const std::string& Page) {
+  Game->audio->ButtonClick();
+  Game->page->ShowPage(Page);
+}
+
+void ConsoleButtons::BuyUpgrades(const std::string& UpgradeName) {
+  const std::string name = "Level_" + UpgradeName;
+  auto found = Game->settings->upgPriceList.find(UpgradeName);
+  if (found == Game->settings->upgPriceList.end() || !found->second) return;
+  const std::vector<int>& prices = *found->second;
+
+  const int level = Game->data->GetInt(name);
+  const int coins = Game->data->GetInt("Coins");
+  // Past the last level there is nothing to buy (a negative level is a damaged record).
+  if (level < 0 || level >= static_cast<int>(prices.size())) return;
+  const int price = prices[level];
+  if (coins < price) return;
+
+  Game->audio->BuyUpgrades();
+  Game->data->SetInt("Coins", coins - price);
+  Game->data->SetInt(name, level + 1);
+  Game->page->UpdateUpgradePage();
+}
+
+}  // namespace game

@@ -1,0 +1,192 @@
+#include "game/menus/ConsolePages.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/device/Log.h"
+#include "engine/render/Resources.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/Format.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/persistence/GameData.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/GameAnimation.h"
+
+namespace game {
+
+namespace {
+
+// A hidden page is both inactive and moved out of view.
+void PlacePage(engine::GameObject& page, bool visible) {
+  page.SetActive(visible);
+  if (auto* rect = page.GetComponent<engine::RectTransform>()) {
+    const engine::Vector2 offset{visible ? 0.0f : -5000.0f, 0.0f};
+    rect->SetOffsets(offset, offset);
+  }
+}
+
+engine::Text* ChildText(engine::Transform* parent, const char* name) {
+  engine::Transform* child = parent ? parent->Find(name) : nullptr;
+  return child ? child->gameObject().GetComponent<engine::Text>() : nullptr;
+}
+
+}  // namespace
+
+void ConsolePages::StartScript() {
+  engine::Log::Info("Script: ConsolePages loaded.");
+  Game = gameObject().scene().FindObjectOfType<GameAssets>();
+  FindAllPages();
+  ShowNotification(false);
+  ShowPage("Home");
+}
+
+void ConsolePages::FindAllPages() {
+  engine::Log::Info("Initializing pages");
+  engine::GameObject* pages = gameObject().scene().Find("Pages");
+  if (!pages) {
+    engine::Log::Error("Failed to find the object [Pages]");
+    return;
+  }
+  for (engine::Transform* child : pages->transform().Children())
+    PageCollections.emplace(child->gameObject().Name(), &child->gameObject());
+}
+
+void ConsolePages::HideAllPages() {
+  engine::Log::Info("Hiding all pages.");
+  for (auto& [name, page] : PageCollections) PlacePage(*page, false);
+}
+
+void ConsolePages::ShowPage(const std::string& PageName) {
+  HideAllPages();
+  engine::Log::Info("Activating page: " + PageName);
+  auto found = PageCollections.find("Page_" + PageName);
+  if (found == PageCollections.end()) {
+    engine::Log::Error("Failed to find page [Page_" + PageName + "]");
+    return;
+  }
+  PlacePage(*found->second, true);
+
+  if (PageName == "Home") {
+    UpdateUpgradePage();
+    ShowNotification(HasAvailableUpgrade);
+    // While a game is over, home leads back to its result.
+    if (Game->play->isGameOver)
+      ShowPage("GameOver");
+    else
+      UpdateHomeDetails();
+  } else if (PageName == "Statistics") {
+    UpdateStatsPage();
+  } else if (PageName == "Settings") {
+    UpdateSettingsPage();
+  } else if (PageName == "Upgrades") {
+    UpdateUpgradePage();
+  } else if (PageName == "GamePlay") {
+    Game->go_Direction->SetActive(false);
+    Game->go_Guide->SetActive(false);
+    Game->go_GuideTutorial->SetActive(false);
+    ShowPassiveSkills();
+  }
+}
+
+void ConsolePages::UpdateHomeDetails() {
+  Game->lbl_BestScore->SetText(std::to_string(Game->data->GetInt("HighScore")));
+}
+
+void ConsolePages::UpdateStatsPage() {
+  engine::Log::Info("Updating statistics page");
+  Game->lbl_StatsLeftMessage->SetText(
+      "Best score\n\nBest combo chain\nBest perfect chain\nMost combos in a game\nMost perfects in a game\nMost "
+      "skips in a game");
+  GameData& data = *Game->data;
+  Game->lbl_StatsRighMessage->SetText(
+      std::to_string(data.GetInt("HighScore")) + "\n\n" + std::to_string(data.GetInt("BestCombo")) + "\n" +
+      std::to_string(data.GetInt("BestPerfect")) + "\n" + std::to_string(data.GetInt("MostCombo")) + "\n" +
+      std::to_string(data.GetInt("MostPerfect")) + "\n" + std::to_string(data.GetInt("MostSkipped")));
+}
+
+void ConsolePages::UpdateSettingsPage() {
+  const std::string& folder = Game->path_ImageUIButtons;
+  const bool soundsOn = Game->data->GetInt("isSoundsOn") != 0;
+  Game->img_toggleSounds->SetSprite(
+      engine::Resources::LoadSprite(folder + (soundsOn ? Game->nme_ImageSoundsOn : Game->nme_ImageSoundsOff)));
+  Game->lbl_toggleSounds->SetText(soundsOn ? "Sounds: ON" : "Sounds: OFF");
+
+  const bool musicOn = Game->data->GetInt("isMusicOn") != 0;
+  Game->img_toggleMusic->SetSprite(
+      engine::Resources::LoadSprite(folder + (musicOn ? Game->nme_ImageMusicOn : Game->nme_ImageMusicOff)));
+  Game->lbl_toggleMusic->SetText(musicOn ? "Music: ON" : "Music: OFF");
+}
+
+void ConsolePages::UpdateUpgradePage() {
+  GameData& data = *Game->data;
+  Game->lbl_UpgradeAllCoins->SetText(std::to_string(data.GetInt("Coins")));
+
+  int affordable = 0;
+  for (engine::Transform* item : Game->trans_UpgradeItems->Children()) {
+    const std::string& key = item->gameObject().Name();
+    auto prices = Game->settings->upgPriceList.find(key);
+    if (prices == Game->settings->upgPriceList.end() || !prices->second) {
+      engine::Log::Error("No upgrade named [" + key + "]");
+      continue;
+    }
+    const std::vector<int>& priceList = *prices->second;
+    const int level = data.GetInt("Level_" + key);
+    const float incremental = Game->settings->IncrementFor(key);
+
+    if (engine::Text* desc = ChildText(item, "txt_ItemDescLbl"))
+      desc->SetText(GetUpgradeDescription(key, level, incremental));
+
+    engine::Transform* buy = item->Find("btn_UpgradeItem");
+    if (level >= 0 && level < static_cast<int>(priceList.size())) {
+      const int price = priceList[level];
+      if (engine::Text* priceText = ChildText(buy, "txt_ItemBuyPrice")) priceText->SetText(std::to_string(price));
+      if (auto* button = buy ? buy->gameObject().GetComponent<engine::Button>() : nullptr) {
+        button->interactable = data.GetInt("Coins") >= price;
+        if (button->interactable) ++affordable;
+      }
+    } else if (buy) {
+      buy->gameObject().SetActive(false);
+    }
+
+    // Light the bars up to the level; the ones above keep their sprite.
+    engine::Transform* bar = item->Find("UpgradeBar");
+    for (int i = 1; bar && i <= level; ++i) {
+      engine::Transform* cell = bar->Find("img_UpgradeBar" + std::to_string(i));
+      auto* image = cell ? cell->gameObject().GetComponent<engine::Image>() : nullptr;
+      if (image) image->SetSprite(engine::Resources::LoadSprite(Game->path_ImageUIEtc + Game->nme_UpgradeBarOnImg));
+    }
+  }
+  HasAvailableUpgrade = affordable > 0;
+}
+
+std::string ConsolePages::GetUpgradeDescription(const std::string& name, int level, float incremental) {
+  const float effective = static_cast<float>(level + Game->data->GetInt("AdisCharUpg"));
+  if (name == "Jump") return "+" + FormatFloat(effective * incremental * 100.0f) + "% force";
+  if (name == "Move") return "+" + FormatFloat(effective * incremental * 100.0f) + "% velocity";
+  if (name == "Dura") return "+" + FormatFloat(effective * incremental) + " jumps";
+  return "+" + FormatFloat(effective * incremental) + " multiplier";
+}
+
+void ConsolePages::ShowNotification(bool isShow) {
+  for (engine::GameObject* badge : Game->go_UpgradeNotif) badge->SetActive(isShow);
+}
+
+void ConsolePages::IsShowNotification() {
+  UpdateUpgradePage();
+  ShowNotification(HasAvailableUpgrade);
+}
+
+void ConsolePages::ShowPassiveSkills() { Game->go_Passive->SetActive(Game->data->GetInt("AdisCharUpg") == 1); }
+
+void ConsolePages::StartTutorial() {
+  if (Game->settings->isEnableInGameTutorial) Game->anime->initializeInGameTutorial();
+}
+
+}  // namespace game
