@@ -220,6 +220,17 @@ void AudioSystem::SetVoicePitch(const AudioSource& owner, unsigned voice, float 
   if (Device::Voice* v = device_->Owned(owner, voice)) alSourcef(v->source, AL_PITCH, std::max(pitch, 0.01f));
 }
 
+bool AudioSystem::DevicePlaying(const AudioSource& source) const {
+  if (!device_) return false;
+  for (const Device::Voice& v : device_->voices) {
+    if (v.owner != &source) continue;
+    ALint state = AL_STOPPED;
+    alGetSourcei(v.source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+  }
+  return false;
+}
+
 void AudioSystem::AfterLateUpdate() {
   if (!device_) return;
   for (Device::Voice& v : device_->voices) {

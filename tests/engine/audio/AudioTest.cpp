@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -145,16 +147,67 @@ TEST_F(AudioPlayback, InactiveOrDisabledSourcesAreSilentAndDoNotStart) {
   EXPECT_EQ(background->PlayCount(), 2);
 }
 
-TEST(AudioDevice, MissingOrRefusedDeviceIsSilentAndQuiet) {
-  Engine engine;
-  testing::internal::CaptureStderr();
-  AudioSystem& audio = engine.AddSubsystem<AudioSystem>(true);
-  const std::string printed = testing::internal::GetCapturedStderr();
-  if (audio.HasDevice()) GTEST_SKIP() << "this machine has a sound device";
-  EXPECT_EQ(printed, "");
-  audio.ToggleMute();
-  EXPECT_TRUE(audio.Muted());
-  EXPECT_FALSE(engine.AddSubsystem<AudioSystem>(false).HasDevice());
+// OpenAL Soft reads its driver list once per process, so each device test runs in a fresh one.
+class AudioDevice : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+void Check(bool ok, const char* what) {
+  if (!ok) std::fprintf(stderr, "failed: %s\n", what);
+}
+
+TEST_F(AudioDevice, OpeningTheDefaultDeviceIsQuietWithOrWithoutOne) {
+  EXPECT_EXIT(
+      {
+        Engine engine;
+        engine.AddSubsystem<AudioSystem>(true);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Eq(""));
+}
+
+TEST_F(AudioDevice, DeviceVoicesFollowTheSources) {
+  EXPECT_EXIT(
+      {
+        setenv("ALSOFT_DRIVERS", "null", 1);  // a device that mixes into nothing
+        Engine engine;
+        AudioSystem& audio = engine.AddSubsystem<AudioSystem>(true);
+        Check(audio.HasDevice(), "the null device opens");
+        std::vector<AudioSource*> sources;
+        engine.RegisterScene("Main", [&](engine::Scene& scene) {
+          const auto clip = Clip(5.0);
+          for (int i = 0; i < 40; ++i) {  // more than the pool of voices
+            auto& source = scene.CreateObject("Source").AddComponent<AudioSource>();
+            source.clip = clip;
+            sources.push_back(&source);
+          }
+        });
+        engine.LoadScene("Main");
+        for (AudioSource* s : sources) s->Play();
+        engine.Frame(kFrame);
+        bool allPlaying = true;
+        for (AudioSource* s : sources) allPlaying = allPlaying && s->IsPlaying();
+        Check(allPlaying, "the playing state does not depend on the voices");
+        Check(!audio.DevicePlaying(*sources[0]), "the oldest voice was taken over");
+        Check(audio.DevicePlaying(*sources[39]), "the newest source sounds");
+        sources[39]->SetPitch(1.5f);
+        sources[39]->Play();
+        Check(audio.DevicePlaying(*sources[39]), "a restart keeps sounding");
+        sources[39]->gameObject().SetActive(false);
+        Check(!audio.DevicePlaying(*sources[39]), "deactivation silences the device voice");
+        sources[38]->Stop();
+        Check(!audio.DevicePlaying(*sources[38]), "stop silences the device voice");
+        audio.SetMuted(true);
+        Check(sources[37]->IsPlaying() && audio.DevicePlaying(*sources[37]), "mute keeps sources playing");
+        engine.LoadScene("Main");  // the old clip goes, its device copy with it
+        sources.erase(sources.begin(), sources.begin() + 40);
+        for (AudioSource* s : sources) s->Play();
+        engine.Frame(kFrame);
+        Check(audio.DevicePlaying(*sources[39]), "a rebuilt scene plays again");
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(0), ::testing::Eq(""));
 }
 
 // A 16-bit PCM WAV file, written by hand.
