@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Math.h"
+
+namespace app {
+
+// A replay: timed pointer presses, moves and releases in window pixels (origin bottom left), clicks on a
+// button by object name or slash path, and keys. Lines read "<frame> <verb> <args>"; '#' starts a
+// comment; frames count from 0 and never decrease.
+struct ReplayEvent {
+  enum class Kind { Press, Move, Release, Click, Key };
+  std::int64_t frame = 0;
+  Kind kind = Kind::Press;
+  engine::Vector2 position{};
+  std::string name;  // the button for a click, the key for a key
+  int line = 0;
+};
+
+struct ReplayParse {
+  std::vector<ReplayEvent> events;
+  std::string error;  // "input:<line>: <what is wrong>" when the file cannot be used
+};
+
+ReplayParse ParseReplay(const std::string& text);
+ReplayParse LoadReplay(const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/RunStats.h"
+#include "engine/loop/Engine.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/SavedData.h"
+
+namespace app {
+
+std::string VisiblePageName(engine::Engine& engine) {
+  engine::GameObject* pages = engine.scene().FindPath("Canvas/Pages");
+  if (!pages) return "";
+  for (engine::Transform* page : pages->transform().Children()) {
+    const std::string& name = page->gameObject().Name();
+    if (page->gameObject().ActiveSelf() && name.rfind("Page_", 0) == 0) return name.substr(5);
+  }
+  return "";
+}
+
+bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunStats& stats, int inputErrors) {
+  nlohmann::ordered_json out;
+  nlohmann::ordered_json saved = nlohmann::ordered_json::object();
+  if (auto* data = engine.scene().FindObjectOfType<game::GameData>())
+    for (std::string_view field : game::SavedData::FieldNames())
+      saved[std::string(field)] = data->GetInt(std::string(field));
+  out["saved"] = saved;
+  out["page"] = VisiblePageName(engine);
+  out["timeScale"] = engine.time().timeScale;
+  out["score"] = stats.score;
+  out["inputErrors"] = inputErrors;
+  out["run"] = {{"frames", stats.frames},
+                {"simSeconds", engine.time().scaledTime},
+                {"games", stats.games},
+                {"landings", stats.landings},
+                {"bestScore", stats.bestScore}};
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) return false;
+  file << out.dump(2) << "\n";
+  return static_cast<bool>(file);
+}
+
+}  // namespace app
