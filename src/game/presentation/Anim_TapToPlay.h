@@ -3,6 +3,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 // Blinks the text label on its object by fading its opacity up and down, at every physics step.
@@ -22,6 +26,7 @@ class Anim_TapToPlay : public engine::Component {
   float alphazxc = 0.0f;
   bool timertr = false;
   engine::Color rezcolor;
+  engine::Text* label = nullptr;
 };
 
 }  // namespace game

@@ -74,7 +74,6 @@ class GameAnimation : public engine::Component {
   std::vector<engine::Text*> DescToLerp;
   float TextFlashSpeed = 5.0f;
   float TextFlashDuration = 1.0f;
-  int timer = 0;  // seconds left of the passive boost
 };
 
 }  // namespace game

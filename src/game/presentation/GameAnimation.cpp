@@ -1,0 +1,365 @@
+#include "game/presentation/GameAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "engine/device/Log.h"
+#include "engine/device/Random.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Resources.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/core/Format.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/play/GameControl.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/GO_RopeConnector.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kCommentFullSize = 50;
+constexpr int kDescriptionFullSize = 25;
+constexpr float kRubberWidth = 0.2f;
+constexpr int kMaxWearLevel = 4;
+const std::string kRubberArt = "Images/GameObjects/Slingshot/Rubber/";
+
+// Rounds to one decimal place in double precision, ties to even.
+double RoundOneDecimal(float v) { return std::nearbyint(static_cast<double>(v) * 10.0) / 10.0; }
+
+void SetAlpha(engine::Text* text, float alpha) { text->color.a = alpha; }
+
+// At least two digits, a minus sign when negative.
+std::string TwoDigits(std::int64_t v) {
+  std::string digits = std::to_string(v < 0 ? -v : v);
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return v < 0 ? "-" + digits : digits;
+}
+
+std::string PassiveText(int timer) { return TwoDigits(timer / 60) + ":" + TwoDigits(timer % 60); }
+
+void StillBodies(engine::Rigidbody2D* root) {
+  for (auto* body : root->gameObject().GetComponentsInChildren<engine::Rigidbody2D>()) {
+    body->SetVelocity({0.0f, 0.0f});
+    body->SetAngularVelocity(0.0f);
+  }
+}
+
+}  // namespace
+
+void GameAnimation::StartScript() {
+  engine::Log::Info("Script: GameAnimation loaded.");
+  Game = gameObject().scene().FindObjectOfType<GameAssets>();
+  PositionClouds();
+  UpdateCharPassiveTimer();
+  HideAllTutorials();
+}
+
+void GameAnimation::Reload() {
+  timeDelta_1 = 0.0f;
+  timeDelta_2 = 0.0f;
+  timeDelta_3 = 0.0f;
+  EnableLerp = false;
+  CommentSoundPlayed = false;
+  EnableTextLerp = true;
+  CommToLerp.clear();
+  DescToLerp.clear();
+  engine::Transform& splash = Game->particlesWaterEffect->transform();
+  const engine::Vector3 p = splash.Position();
+  splash.SetPosition({-20.0f, p.y, p.z});
+}
+
+void GameAnimation::LateUpdate() {
+  if (!Game) return;  // not started by the start-up sequence
+  if (engine::Time::FrameCount() % Game->settings->UpdateFrameSkipper == 0) {
+    RealignCharacter();
+    CloudAnimation();
+  }
+  TextCommentLerp();
+}
+
+void GameAnimation::PositionClouds() {
+  std::vector<int> placed(6, 0);
+  float p = 0.0f;
+  for (int index = 1; index <= 5; ++index) {
+    int a = 0;
+    do {
+      a = engine::Random::Global().RangeInclusive(1, 5);
+    } while (std::find(placed.begin(), placed.end(), a) != placed.end());
+    placed[static_cast<std::size_t>(index)] = a;
+    Game->trans_foreGroundCloudPar->Find("CloudSet" + std::to_string(a))->SetLocalPosition({p, 0.0f, 0.0f});
+    p += CloudPosInterval;
+  }
+}
+
+void GameAnimation::CloudAnimation() {
+  for (engine::Transform* cloud : Game->trans_foreGroundCloudPar->Children()) {
+    cloud->Translate(engine::Vector3{-1.0f, 0.0f, 0.0f} * engine::Time::DeltaTime() * cloudMoveSpeed * 2.0f);
+    engine::Vector3 local = cloud->LocalPosition();
+    if (local.x < -50.0f) {
+      local.x += CloudPosInterval * 5.0f;
+      cloud->SetLocalPosition(local);
+    }
+  }
+}
+
+void GameAnimation::RealignCharacter() {
+  if (!EnableLerp) return;
+  engine::Transform* character = Game->trans_Character;
+  engine::Rigidbody2D* body = Game->rb2d_Character;
+  const engine::Vector3 local = character->LocalPosition();
+  const float stageX = Game->currentStage->LocalPosition().x;
+  if (RoundOneDecimal(local.x) == RoundOneDecimal(stageX) || Game->play->moved) {
+    timeDelta_1 = 0.0f;
+    RemoveCharacterXVelocity();
+    body->SetConstraints(engine::RigidbodyConstraints2D::FreezePositionX);
+    EnableLerp = false;
+    return;
+  }
+  timeDelta_1 += engine::Time::DeltaTime();
+  const engine::Vector3 target{stageX, local.y, local.z};
+  const float t = timeDelta_1 * Game->settings->lerpSpeed * static_cast<float>(Game->settings->UpdateFrameSkipper) *
+                  (body->Velocity().y / 100.0f);
+  character->SetLocalPosition(engine::Mathf::Lerp(local, target, t));
+  RemoveCharacterXVelocity();
+}
+
+void GameAnimation::TextAppear(engine::Text* comment, engine::Text* description) {
+  if (!CommentSoundPlayed) {
+    Game->audio->ShowComment(Game->score->GetMaxChain());
+    CommentSoundPlayed = true;
+  }
+  SetAlpha(comment, 0.0f);
+  SetAlpha(description, 0.0f);
+  comment->SetFontSize(1);
+  description->SetFontSize(1);
+  engine::Log::Info("Adding comment: " + comment->GetText());
+  CommToLerp.push_back(comment);
+  DescToLerp.push_back(description);
+}
+
+void GameAnimation::TextCommentLerp() {
+  if (!EnableTextLerp || CommToLerp.empty() || DescToLerp.empty()) return;
+  engine::Text* comment = CommToLerp.front();
+  engine::Text* description = DescToLerp.front();
+  engine::Log::Info("Enabling text: " + comment->GetText());
+  const float skipper = static_cast<float>(Game->settings->UpdateFrameSkipper);
+
+  SetAlpha(description, 1.0f);
+  if (description->FontSize() != kDescriptionFullSize) {
+    timeDelta_3 += engine::Time::DeltaTime();
+    const float t = TextFlashSpeed * timeDelta_3 * skipper;
+    description->SetFontSize(engine::Mathf::RoundToInt(engine::Mathf::Lerp(1.0f, 25.0f, t)));
+  }
+
+  SetAlpha(comment, 1.0f);
+  if (comment->FontSize() == kCommentFullSize) {
+    timeDelta_2 = 0.0f;
+    timeDelta_3 = 0.0f;
+    EnableTextLerp = false;
+    StartCoroutine(HoldComment(comment, description));
+    return;
+  }
+  timeDelta_2 += engine::Time::DeltaTime();
+  const float t = TextFlashSpeed * timeDelta_2 * skipper;
+  comment->SetFontSize(engine::Mathf::RoundToInt(engine::Mathf::Lerp(1.0f, 50.0f, t)));
+}
+
+engine::Coroutine GameAnimation::HoldComment(engine::Text* comment, engine::Text* description) {
+  co_await engine::Wait{TextFlashDuration};
+  comment->SetText("");
+  description->SetText("");
+  SetAlpha(comment, 0.0f);
+  SetAlpha(description, 0.0f);
+  // A reload may have emptied the queues meanwhile.
+  if (!CommToLerp.empty()) CommToLerp.erase(CommToLerp.begin());
+  if (!DescToLerp.empty()) DescToLerp.erase(DescToLerp.begin());
+  EnableTextLerp = true;
+}
+
+void GameAnimation::UpdateCountDown(const std::string& msg) { Game->lbl_CountDown->SetText(msg); }
+
+void GameAnimation::initializeInGameTutorial() {
+  engine::Log::Info("Initializing In-game tutorial");
+  RemoveCharacterAllVelocity();
+  RemoveCharacterPartsVelocity();
+  HideAllTutorials();
+  GameSettings& settings = *Game->settings;
+  Game->trans_Character->SetLocalPosition(settings.firstCharPos);
+  settings.isGameTutorialStarted = true;
+  if (!settings.isGamePlayPressed) {
+    engine::Time::SetTimeScale(0.0f);
+    Game->go_InstStep1->SetActive(true);
+  }
+}
+
+void GameAnimation::HideAllTutorials() {
+  Game->settings->isGameTutorialStarted = false;
+  Game->settings->gameTutorialStage = 1;
+  Game->go_InstStep1->SetActive(false);
+  Game->go_InstStep2->SetActive(false);
+  Game->go_InstStep3->SetActive(false);
+}
+
+void GameAnimation::SplashWater() {
+  engine::Transform& splash = Game->particlesWaterEffect->transform();
+  const float characterX = Game->trans_Character->Position().x;
+  engine::Log::Info("Character position: " + FormatFloat(characterX));
+  engine::Log::Info("Particles position: " + FormatFloat(splash.Position().x));
+  const engine::Vector3 p = splash.Position();
+  splash.SetPosition({characterX, p.y, p.z});
+  Game->audio->WaterSplash();
+  Game->particlesWaterEffect->Play();
+}
+
+float GameAnimation::GetArrowGuideAngle(engine::Vector2 firstPos, engine::Vector2 secondPos) {
+  const float angle = Game->control->GetTouchAngle(firstPos, secondPos);
+  const float d = 90.0f - angle;
+  const float g = -d;
+  // "min" holds the upper bound and "max" the lower one.
+  const float upper = Game->settings->arrowAngleScope.at("min");
+  const float lower = Game->settings->arrowAngleScope.at("max");
+  if (upper < g) return upper;
+  if (90.0f < d && d < 180.0f) return lower;
+  if (lower > g) return lower;
+  return g;
+}
+
+void GameAnimation::RemoveCharacterXVelocity() {
+  engine::Rigidbody2D* body = Game->rb2d_Character;
+  body->SetVelocity({0.0f, body->Velocity().y});
+}
+
+void GameAnimation::RemoveCharacterAllVelocity() {
+  Game->rb2d_Character->SetVelocity({0.0f, 0.0f});
+  Game->rb2d_Character->SetAngularVelocity(0.0f);
+  Game->trans_Character->SetEulerAngles({0.0f, 0.0f, 0.0f});
+}
+
+void GameAnimation::RemoveCharacterPartsVelocity() {
+  if (!Enabled()) return;
+  StillBodies(Game->rb2d_Character);
+}
+
+void GameAnimation::FreezeCharacterMoveMovement(bool enabled) {
+  Game->rb2d_Character->SetKinematic(true);
+  if (enabled) StillBodies(Game->rb2d_Character);
+}
+
+void GameAnimation::EnableRopeScript(engine::Transform* stage, bool isEnabled) {
+  engine::Transform* rubber = stage->Find(Game->nme_SlingshotRubber);
+  auto* connector = rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true);
+  connector->RopeEnabled = isEnabled;
+  engine::Transform* segments = rubber->Find(Game->nme_SlingshotRubberSegments);
+  const int n = segments->ChildCount();
+
+  if (isEnabled) {
+    // The end segments stay kinematic so the band stays fixed to the frame.
+    for (int i = 1; i < n - 1; ++i) {
+      auto* body = segments->GetChild(i)->gameObject().GetComponent<engine::Rigidbody2D>();
+      body->SetVelocity({0.0f, 0.0f});
+      body->SetBodyType(engine::RigidbodyType2D::Dynamic);
+    }
+    return;
+  }
+
+  float p = Game->settings->RubberSegmentPos;
+  for (engine::Transform* segment : segments->Children()) {
+    engine::GameObject& go = segment->gameObject();
+    if (auto* circle = go.GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(true);
+    if (auto* box = go.GetComponent<engine::BoxCollider2D>()) box->SetEnabled(true);
+    auto* body = go.GetComponent<engine::Rigidbody2D>();
+    body->SetVelocity({0.0f, 0.0f});
+    body->SetKinematic(true);
+    segment->SetLocalPosition({p, 0.0f, 0.0f});
+    connector->FollowRopeSegments();
+    p += Game->settings->RubberSegmentInterval;
+  }
+  FixRubber(stage);
+}
+
+void GameAnimation::SetRubberLook(engine::Transform* stage, int level) {
+  engine::Transform* rubber = stage->Find(Game->nme_SlingshotRubber);
+  const std::string digit = std::to_string(level);
+  auto* left = rubber->Find(Game->nme_SlingshotRubberLeft)->gameObject().GetComponent<engine::SpriteRenderer>();
+  auto* right = rubber->Find(Game->nme_SlingshotRubberRight)->gameObject().GetComponent<engine::SpriteRenderer>();
+  auto* line = rubber->Find(Game->nme_SlingshotRubberSegments)->gameObject().GetComponent<engine::LineRenderer>();
+  left->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberLeft" + digit));
+  right->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberRight" + digit));
+  line->material = engine::Resources::LoadMaterial(kRubberArt + "mat_slingshotRubber" + digit);
+}
+
+void GameAnimation::FixRubber(engine::Transform* Stage) {
+  SetRubberLook(Stage, 0);
+  auto* line = Stage->Find(Game->nme_SlingshotRubber)
+                   ->Find(Game->nme_SlingshotRubberSegments)
+                   ->gameObject()
+                   .GetComponent<engine::LineRenderer>();
+  line->startWidth = kRubberWidth;
+  line->endWidth = kRubberWidth;
+}
+
+void GameAnimation::DestroyRubber() {
+  const int c = Game->play->jumpCount;
+  const float m = Game->settings->maxJumps;
+  const float ratio = static_cast<float>(c) / m;
+  engine::Transform* stage = Game->currentStage;
+  auto* line = stage->Find(Game->nme_SlingshotRubber)
+                   ->Find(Game->nme_SlingshotRubberSegments)
+                   ->gameObject()
+                   .GetComponent<engine::LineRenderer>();
+  int level = static_cast<int>(ratio * 100.0f * 0.5f / 10.0f);
+  engine::Log::Info("Current attempts: " + std::to_string(c));
+  const float width = 0.2f * std::min(1.0f - (ratio - 0.2f), 1.0f);
+  line->startWidth = width;
+  line->endWidth = width;
+  if (static_cast<float>(c) >= m) {
+    line->startWidth = 0.0f;
+    line->endWidth = 0.0f;
+    Game->audio->BrokenSlingShot();
+    Game->play->ParalyzeCurrentSlingshot();
+  }
+  if (level > kMaxWearLevel) level = kMaxWearLevel;
+  SetRubberLook(stage, level);
+}
+
+void GameAnimation::UpdateCharPassiveTimer() {
+  if (Game->data->GetInt("AdisCharUpg") == 1) StartCoroutine(PassiveCountdown());
+}
+
+engine::Coroutine GameAnimation::PassiveCountdown() {
+  GameData& data = *Game->data;
+  GameSettings& settings = *Game->settings;
+  const int now = settings.CurrentTime();
+  const int grantedAt = data.GetInt("AdCharUpgTime");
+  engine::Log::Info("Starting countdown");
+  engine::Log::Info(std::to_string(now));
+  engine::Log::Info(std::to_string(grantedAt));
+  // Wide arithmetic so a damaged time stamp wraps instead of overflowing.
+  int timer = static_cast<int>(static_cast<std::int64_t>(settings.adsPassiveDuration) + grantedAt - now);
+  while (data.GetInt("AdisCharUpg") != 0) {
+    Game->lbl_PassiveCountdown->SetText(PassiveText(timer));
+    co_await engine::Wait{1.0f};
+    timer -= 1;
+    if (timer <= 0) {
+      data.SetInt("AdisCharUpg", 0);
+      Game->page->ShowPassiveSkills();
+    }
+  }
+}
+
+}  // namespace game
