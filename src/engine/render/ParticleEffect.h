@@ -11,7 +11,9 @@ namespace engine {
 class Sprite;
 
 // A burst of particles from the object's position, on scaled time: speed spread within a cone, gravity,
-// lifetime and fade.
+// lifetime and fade. Particles live in world space (moving the object later does not drag them along);
+// each is drawn as `sprite` (or a disc without one) of `size` world units times the object's scale, in
+// `color` with its alpha fading to 0 over its life. Play() restarts the burst.
 class ParticleEffect : public Component {
  public:
   std::shared_ptr<Sprite> sprite;
@@ -37,6 +39,8 @@ class ParticleEffect : public Component {
     float size;
   };
   const std::vector<Particle>& Particles() const { return particles_; }
+  // 1 at birth, falling linearly to 0 at the end of its life.
+  static float Opacity(const Particle& p);
   void Update() override;
 
  private:

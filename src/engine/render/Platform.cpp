@@ -4,53 +4,178 @@
 
 #include <chrono>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/CameraSystem.h"
+#include "engine/render/KeyNames.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+namespace {
+constexpr SDL_FingerID kNoFinger = -1;
+}  // namespace
 
 struct Platform::Impl {
   Engine& engine;
   PlatformOptions options;
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  InputSystem* input = nullptr;
+  RenderSystem* render = nullptr;
+  std::unique_ptr<SoftwareTarget> shot;
+  SDL_FingerID finger = kNoFinger;
+  bool spaceHeld = false;
+  Vector2 pointer{};
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+  bool OpenWindow();
+  void SyncScreenSize();
+  Vector2 FromWindow(int x, int y) const;
+  Vector2 FromTouch(float x, float y) const;
+  void Handle(const SDL_Event& e, Platform& platform);
 };
 
-Platform::Platform(Engine& engine, PlatformOptions options) : impl_(std::make_unique<Impl>(Impl{engine, options})) {
-  if (options.headless) return;
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+bool Platform::Impl::OpenWindow() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Error(std::string("SDL could not start: ") + SDL_GetError());
-    return;
+    return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  impl_->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                   options.height, flags);
-  if (!impl_->window) {
+  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                            options.height, flags);
+  if (!window) {
     Log::Error(std::string("No window: ") + SDL_GetError());
-    return;
+    return false;
   }
-  impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!impl_->renderer) impl_->renderer = SDL_CreateRenderer(impl_->window, -1, SDL_RENDERER_SOFTWARE);
+  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    Log::Error(std::string("No renderer: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void Platform::Impl::SyncScreenSize() {
+  int w = 0, h = 0;
+  if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) engine.SetScreenSize(w, h);
+}
+
+// Window points (origin top left) to drawable pixels (origin bottom left); they differ on high-DPI screens.
+Vector2 Platform::Impl::FromWindow(int x, int y) const {
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  const float sx = static_cast<float>(engine.ScreenWidth()) / static_cast<float>(ww > 0 ? ww : 1);
+  const float sy = static_cast<float>(engine.ScreenHeight()) / static_cast<float>(wh > 0 ? wh : 1);
+  return {static_cast<float>(x) * sx, static_cast<float>(engine.ScreenHeight()) - static_cast<float>(y) * sy};
+}
+
+Vector2 Platform::Impl::FromTouch(float x, float y) const {
+  return {x * static_cast<float>(engine.ScreenWidth()), (1.0f - y) * static_cast<float>(engine.ScreenHeight())};
+}
+
+void Platform::Impl::Handle(const SDL_Event& e, Platform& platform) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      // Touches also arrive as mouse events; the finger events below stand for them.
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      pointer = FromWindow(e.button.x, e.button.y);
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        input->PointerDown(pointer);
+      else
+        input->PointerUp(pointer);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      pointer = FromWindow(e.motion.x, e.motion.y);
+      input->PointerMove(pointer);
+      break;
+    case SDL_FINGERDOWN:
+      if (finger != kNoFinger) break;
+      finger = e.tfinger.fingerId;
+      pointer = FromTouch(e.tfinger.x, e.tfinger.y);
+      input->PointerDown(pointer);
+      break;
+    case SDL_FINGERMOTION:
+      if (e.tfinger.fingerId != finger) break;
+      pointer = FromTouch(e.tfinger.x, e.tfinger.y);
+      input->PointerMove(pointer);
+      break;
+    case SDL_FINGERUP:
+      if (e.tfinger.fingerId != finger) break;
+      finger = kNoFinger;
+      pointer = FromTouch(e.tfinger.x, e.tfinger.y);
+      input->PointerUp(pointer);
+      break;
+    case SDL_KEYDOWN: {
+      if (e.key.repeat) break;
+      const std::string name = KeyNames::FromSdl(e.key.keysym.sym);
+      if (name.empty()) break;
+      input->Key(name);
+      if (name == "Space" && !spaceHeld) {
+        spaceHeld = true;
+        input->PointerDown(pointer);
+      }
+      if (name == "F11") platform.ToggleFullscreen();
+      break;
+    }
+    case SDL_KEYUP:
+      if (e.key.keysym.sym == SDLK_SPACE && spaceHeld) {
+        spaceHeld = false;
+        input->PointerUp(pointer);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && platform.onFocusLost) platform.onFocusLost();
+      break;
+    default:
+      break;
+  }
+}
+
+Platform::Platform(Engine& engine, PlatformOptions options) : impl_(std::make_unique<Impl>(Impl{engine, options})) {
+  if (!options.headless && !impl_->OpenWindow()) {
+    if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
+    if (impl_->window) SDL_DestroyWindow(impl_->window);
+    impl_->renderer = nullptr;
+    impl_->window = nullptr;
+  }
+  impl_->SyncScreenSize();
+  engine.AddSubsystem<PhysicsWorld>();
+  impl_->input = &engine.AddSubsystem<InputSystem>();
+  engine.AddSubsystem<UiSystem>();
+  engine.AddSubsystem<CameraSystem>();
+  engine.AddSubsystem<AudioSystem>(!options.headless && !options.mute);
+  impl_->render = &engine.AddSubsystem<RenderSystem>(impl_->renderer);
 }
 
 Platform::~Platform() {
+  // Textures go before their renderers; the subsystems themselves live as long as the engine.
+  if (impl_->render) impl_->render->DropRenderer();
+  impl_->shot.reset();
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
-  if (!impl_->options.headless) SDL_Quit();
+  if (!impl_->options.headless) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool Platform::Windowed() const { return impl_->window != nullptr; }
 
 bool Platform::PumpEvents() {
+  if (!impl_->window) return true;
   SDL_Event e;
-  while (SDL_PollEvent(&e))
+  while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) return false;
-  if (impl_->renderer) {
-    SDL_SetRenderDrawColor(impl_->renderer, 135, 206, 235, 255);
-    SDL_RenderClear(impl_->renderer);
-    SDL_RenderPresent(impl_->renderer);
+    impl_->Handle(e, *this);
   }
   return true;
 }
@@ -62,6 +187,16 @@ float Platform::FrameDelta() {
   return dt;
 }
 
-bool Platform::SaveScreenshot(const std::string& /*path*/) { return false; }
+void Platform::ToggleFullscreen() {
+  if (!impl_->window) return;
+  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  impl_->SyncScreenSize();
+}
+
+bool Platform::SaveScreenshot(const std::string& path) {
+  if (!impl_->shot) impl_->shot = std::make_unique<SoftwareTarget>();
+  return impl_->shot->Render(impl_->engine) && impl_->shot->SavePng(path);
+}
 
 }  // namespace engine

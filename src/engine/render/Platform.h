@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,7 +18,11 @@ struct PlatformOptions {
 };
 
 // The device layer under the engine: window and renderer (none when headless), events, sound device,
-// and the subsystems that need them (physics, input, cameras and drawing, sound), installed into the engine.
+// and the subsystems that need them, installed into the engine in this order: physics, input, widgets,
+// follow cameras, sound, drawing. Windowed, the mouse and the first finger are the pointer, Space is the
+// finger at the pointer, keys go to the input by key-code name, F11 toggles full screen, and a resize
+// changes the engine's screen size (the drawable size in pixels). Headless, nothing is drawn unless a
+// screenshot is asked for.
 class Platform {
  public:
   Platform(Engine& engine, PlatformOptions options);
@@ -32,6 +37,10 @@ class Platform {
   float FrameDelta();
   // Renders the current frame through the software renderer and writes it as PNG; false on failure.
   bool SaveScreenshot(const std::string& path);
+  void ToggleFullscreen();
+
+  // Called when the window loses the keyboard focus (the game pauses).
+  std::function<void()> onFocusLost;
 
   struct Impl;
 

@@ -20,7 +20,9 @@ class FramingTransposer : public Component {
 };
 
 // A virtual camera that drives the main camera: its position follows the target through the framing
-// component on the same object, and its lens size becomes the main camera's size.
+// component on the same object, and its lens size becomes the main camera's size. The main camera takes
+// its x and y and keeps its own z. The camera subsystem steps every active one after LateUpdate on scaled
+// frame time (so it stands still while paused) and snaps them to their targets when a scene is loaded.
 class VirtualCamera : public Component {
  public:
   Transform* follow = nullptr;
@@ -28,6 +30,15 @@ class VirtualCamera : public Component {
   FramingTransposer* Framing() const;
   // Puts the camera on its target at once (used when a scene starts).
   void SnapToTarget();
+
+  // One follow step of `dt` scaled seconds, then drives the main camera.
+  void Step(float dt);
+  // The world distance the target lies outside the dead zone around the framing point (x and y).
+  Vector2 Correction() const;
+  // The visible world size with this lens on the current screen.
+  Vector2 VisibleSize() const;
+  // Copies the position and lens to the main camera.
+  void Drive() const;
 };
 
 }  // namespace engine

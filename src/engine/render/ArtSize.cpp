@@ -1,0 +1,95 @@
+#include "engine/render/ArtSize.h"
+
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace engine {
+
+namespace {
+
+std::optional<std::string> Attribute(const std::string& tag, const char* name) {
+  const std::regex re(std::string("(?:^|\\s)") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
+  std::smatch m;
+  if (!std::regex_search(tag, m, re)) return std::nullopt;
+  return m[1].str();
+}
+
+std::optional<Vector2> FromPng(std::ifstream& in) {
+  std::array<unsigned char, 24> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (!in || !std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return std::nullopt;
+  auto be32 = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
+           static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
+  };
+  const std::uint32_t w = be32(16), h = be32(20);
+  if (w == 0 || h == 0) return std::nullopt;
+  return Vector2{static_cast<float>(w), static_cast<float>(h)};
+}
+
+}  // namespace
+
+std::optional<float> ArtSize::CssPixels(std::string_view length) {
+  while (!length.empty() && length.front() == ' ') length.remove_prefix(1);
+  while (!length.empty() && length.back() == ' ') length.remove_suffix(1);
+  float value = 0.0f;
+  const auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
+  if (ec != std::errc() || value <= 0.0f) return std::nullopt;
+  const std::string_view unit(end, static_cast<std::size_t>(length.data() + length.size() - end));
+  if (unit.empty() || unit == "px") return value;
+  if (unit == "pt") return value * 96.0f / 72.0f;
+  if (unit == "pc") return value * 16.0f;
+  if (unit == "in") return value * 96.0f;
+  if (unit == "cm") return value * 96.0f / 2.54f;
+  if (unit == "mm") return value * 96.0f / 25.4f;
+  return std::nullopt;  // %, em and the like depend on the page the art is put in
+}
+
+std::optional<Vector2> ArtSize::FromSvgText(std::string_view svg) {
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return std::nullopt;
+  const std::size_t close = svg.find('>', open);
+  const std::string tag(
+      svg.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4));
+  std::optional<float> w, h;
+  if (auto a = Attribute(tag, "width")) w = CssPixels(*a);
+  if (auto a = Attribute(tag, "height")) h = CssPixels(*a);
+  if (w && h) return Vector2{*w, *h};
+  float box[4] = {0, 0, 0, 0};
+  if (auto a = Attribute(tag, "viewBox")) {
+    std::string text = *a;
+    for (char& c : text)
+      if (c == ',') c = ' ';
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (float& v : box) {
+      while (p < end && *p == ' ') ++p;
+      const auto r = std::from_chars(p, end, v);
+      if (r.ec != std::errc()) return std::nullopt;
+      p = r.ptr;
+    }
+  }
+  if (box[2] <= 0.0f || box[3] <= 0.0f) return std::nullopt;
+  // One given side keeps the viewBox's aspect.
+  if (w) return Vector2{*w, *w * box[3] / box[2]};
+  if (h) return Vector2{*h * box[2] / box[3], *h};
+  return Vector2{box[2], box[3]};
+}
+
+std::optional<Vector2> ArtSize::Read(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  if (file.ends_with(".png")) return FromPng(in);
+  // The root element's attributes sit at the top; a few kilobytes cover any comment or prolog before it.
+  std::string head(8192, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return FromSvgText(head);
+}
+
+}  // namespace engine

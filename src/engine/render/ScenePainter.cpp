@@ -1,0 +1,315 @@
+#include "engine/render/ScenePainter.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+// The look of a button's image: dimmed while it cannot be used, darkened while held down.
+constexpr float kButtonShade = 0.78f;
+constexpr float kDisabledAlpha = 0.5f;
+constexpr int kMaxTiles = 256;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+void Modulate(SDL_Texture* texture, Color c) {
+  SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+  SDL_SetTextureAlphaMod(texture, Byte(c.a));
+}
+
+// Plain copies take the renderers' fast path; rotation and flips need the general one.
+void Blit(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+          const SDL_FPoint& centre, SDL_RendererFlip flip) {
+  if (std::abs(angle) < 0.01 && flip == SDL_FLIP_NONE)
+    SDL_RenderCopyF(r, t, src, &dst);
+  else
+    SDL_RenderCopyExF(r, t, src, &dst, angle, &centre, flip);
+}
+
+void Collect(GameObject& go, std::vector<ScenePainter::Item>& out) {
+  if (go.IsDestroyed() || !go.ActiveSelf()) return;
+  for (const auto& owned : go.Components()) {
+    Component* c = owned.get();
+    if (!c->Enabled()) continue;
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c))
+      out.push_back({s->sortingOrder, c});
+    else if (auto* l = dynamic_cast<LineRenderer*>(c))
+      out.push_back({l->sortingOrder, c});
+    else if (auto* p = dynamic_cast<ParticleEffect*>(c))
+      out.push_back({p->sortingOrder, c});
+  }
+  for (Transform* child : go.transform().Children()) Collect(child->gameObject(), out);
+}
+
+// Widgets without a RectTransform fill their parent's rectangle.
+const RectTransform* RectOf(const GameObject& go) { return go.GetComponentInParent<RectTransform>(); }
+
+float ScaleOf(const GameObject& go) {
+  if (const Canvas* c = go.GetComponentInParent<Canvas>()) return c->ScaleFactor();
+  if (const Canvas* c = Canvas::Main()) return c->ScaleFactor();
+  return 1.0f;
+}
+
+// A screen rectangle (origin bottom left) in the renderer's coordinates (origin top left).
+SDL_FRect ToTopLeft(const RectTransform::Rect& r, int height) {
+  return {r.x, static_cast<float>(height) - (r.y + r.h), r.w, r.h};
+}
+
+float AlignedOffset(TextAlign align, float room) {
+  if (align == TextAlign::Center) return room * 0.5f;
+  if (align == TextAlign::Right) return room;
+  return 0.0f;
+}
+
+}  // namespace
+
+ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), texts_(renderer) {}
+
+std::vector<ScenePainter::Item> ScenePainter::WorldItems(Scene& scene) {
+  std::vector<Item> items;
+  for (const auto& go : scene.Objects())
+    if (!go->transform().Parent()) Collect(*go, items);
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
+  return items;
+}
+
+void ScenePainter::Paint(Scene& scene, int width, int height) {
+  width_ = width;
+  height_ = height;
+  Camera* camera = Camera::Main();
+  const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (camera) {
+    const float size = std::max(camera->orthographicSize, 1e-4f);
+    const View view{camera->transform().Position().xy(), static_cast<float>(height) / (2.0f * size),
+                    static_cast<float>(width), static_cast<float>(height)};
+    for (const Item& item : WorldItems(scene)) {
+      if (auto* s = dynamic_cast<SpriteRenderer*>(item.component))
+        DrawSprite(view, *s);
+      else if (auto* l = dynamic_cast<LineRenderer*>(item.component))
+        DrawLine(view, *l);
+      else if (auto* p = dynamic_cast<ParticleEffect*>(item.component))
+        DrawParticles(view, *p);
+    }
+  }
+  for (GameObject* go : Canvas::ObjectsInDrawOrder()) {
+    if (const Image* image = go->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image);
+    if (const Text* text = go->GetComponent<Text>(); text && text->Enabled()) DrawText(*text);
+  }
+  textures_.EndFrame();
+  texts_.EndFrame();
+}
+
+void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
+  if (!r.sprite || r.color.a <= 0.0f) return;
+  const Transform& t = r.transform();
+  const Vector3 scale = t.LossyScale();
+  const bool sized = r.drawSize.x != 0.0f || r.drawSize.y != 0.0f;
+  const Vector2 base = sized ? r.drawSize : r.sprite->WorldSize();
+  const float w = std::abs(base.x * scale.x) * view.pixelsPerUnit;
+  const float h = std::abs(base.y * scale.y) * view.pixelsPerUnit;
+  if (w < 0.5f || h < 0.5f) return;
+  const Vector2 at = view.ToScreen(t.Position().xy());
+  const float reach = w + h;  // covers any rotation about any pivot inside the art
+  if (at.x + reach < 0 || at.x - reach > view.width || at.y + reach < 0 || at.y - reach > view.height) return;
+  const SDL_FPoint centre{r.sprite->pivot.x * w, (1.0f - r.sprite->pivot.y) * h};
+  const double angle = -t.Rotation();
+  const int flip =
+      ((r.flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) | ((r.flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
+  const auto sdlFlip = static_cast<SDL_RendererFlip>(flip);
+  if (!r.tileX) {
+    const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    if (!tex.texture) return;
+    Modulate(tex.texture, r.color);
+    Blit(renderer_, tex.texture, nullptr, {at.x - centre.x, at.y - centre.y, w, h}, angle, centre, sdlFlip);
+    return;
+  }
+  // Tiles keep the art's aspect at the drawn height, the last one cut to fit.
+  const float aspect = r.sprite->PixelHeight() > 0 ? r.sprite->PixelWidth() / r.sprite->PixelHeight() : 1.0f;
+  const float tileW = std::max(1.0f, h * aspect);
+  const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(tileW)), static_cast<int>(std::lround(h)));
+  if (!tex.texture) return;
+  Modulate(tex.texture, r.color);
+  for (int i = 0; i < kMaxTiles && i * tileW < w; ++i) {
+    const float x0 = static_cast<float>(i) * tileW;
+    const float part = std::min(tileW, w - x0);
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex.width * part / tileW))), tex.height};
+    const SDL_FRect dst{at.x - centre.x + x0, at.y - centre.y, part, h};
+    Blit(renderer_, tex.texture, &src, dst, angle, {centre.x - x0, centre.y}, sdlFlip);
+  }
+}
+
+void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
+  const auto& points = r.Points();
+  if (points.size() < 2) return;
+  const Color tint = r.material ? r.material->color : Color{};
+  if (tint.a <= 0.0f) return;
+  const Transform& t = r.transform();
+  std::vector<Vector2> s;
+  std::vector<float> along{0.0f};
+  for (const Vector3& p : points) s.push_back(view.ToScreen(t.TransformPoint(p).xy()));
+  for (std::size_t i = 1; i < s.size(); ++i) along.push_back(along.back() + (s[i] - s[i - 1]).Length());
+  const float total = along.back();
+  if (total <= 0.0f) return;
+  std::vector<float> half;
+  for (float a : along) half.push_back(Mathf::Lerp(r.startWidth, r.endWidth, a / total) * view.pixelsPerUnit * 0.5f);
+
+  SDL_Texture* texture = nullptr;
+  if (r.material && r.material->texture) {
+    const Sprite& art = *r.material->texture;
+    const float h = std::max({r.startWidth, r.endWidth, 0.01f}) * view.pixelsPerUnit;
+    const float aspect = art.PixelHeight() > 0 ? art.PixelWidth() / art.PixelHeight() : 1.0f;
+    texture = textures_.Get(art, static_cast<int>(std::lround(h * aspect)), static_cast<int>(std::lround(h))).texture;
+  }
+  const SDL_Color colour = ToSdl(tint);
+  std::vector<SDL_Vertex> v;
+  std::vector<int> idx;
+  auto vertex = [&](Vector2 p, float u, float tv) {
+    v.push_back({{p.x, p.y}, colour, {u, tv}});
+    return static_cast<int>(v.size() - 1);
+  };
+  for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+    const Vector2 d = s[i + 1] - s[i];
+    const float len = d.Length();
+    if (len < 1e-4f) continue;
+    const Vector2 n{-d.y / len, d.x / len};
+    const float u0 = along[i] / total, u1 = along[i + 1] / total;
+    const int a = vertex(s[i] + n * half[i], u0, 0.0f), b = vertex(s[i] - n * half[i], u0, 1.0f);
+    const int c = vertex(s[i + 1] + n * half[i + 1], u1, 0.0f), e = vertex(s[i + 1] - n * half[i + 1], u1, 1.0f);
+    idx.insert(idx.end(), {a, b, c, c, b, e});
+  }
+  // Round joins: a disc at every inner point fills the wedge between neighbouring segments.
+  for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+    const int steps = std::clamp(static_cast<int>(half[i]), 8, 32);
+    const float u = along[i] / total;
+    const int centre = vertex(s[i], u, 0.5f);
+    for (int k = 0; k < steps; ++k) {
+      const float a0 = 6.2831853f * static_cast<float>(k) / steps, a1 = 6.2831853f * static_cast<float>(k + 1) / steps;
+      const int p0 = vertex(s[i] + Vector2{std::cos(a0), std::sin(a0)} * half[i], u, 0.5f);
+      const int p1 = vertex(s[i] + Vector2{std::cos(a1), std::sin(a1)} * half[i], u, 0.5f);
+      idx.insert(idx.end(), {centre, p0, p1});
+    }
+  }
+  if (idx.empty()) return;
+  if (texture) {
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  }
+  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void ScenePainter::DrawDisc(Vector2 centre, float radius, Color color) {
+  const SDL_Color c = ToSdl(color);
+  const int steps = std::clamp(static_cast<int>(radius), 8, 24);
+  std::vector<SDL_Vertex> v{{{centre.x, centre.y}, c, {0, 0}}};
+  std::vector<int> idx;
+  for (int k = 0; k <= steps; ++k) {
+    const float a = 6.2831853f * static_cast<float>(k) / steps;
+    v.push_back({{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius}, c, {0, 0}});
+    if (k > 0) idx.insert(idx.end(), {0, k, k + 1});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                     static_cast<int>(idx.size()));
+}
+
+void ScenePainter::DrawParticles(const View& view, const ParticleEffect& effect) {
+  const float aspect = effect.sprite && effect.sprite->PixelHeight() > 0
+                           ? effect.sprite->PixelWidth() / effect.sprite->PixelHeight()
+                           : 1.0f;
+  for (const ParticleEffect::Particle& p : effect.Particles()) {
+    Color c = effect.color;
+    c.a *= ParticleEffect::Opacity(p);
+    const float h = p.size * view.pixelsPerUnit;
+    if (c.a <= 0.0f || h < 0.5f) continue;
+    const Vector2 at = view.ToScreen(p.position);
+    if (!effect.sprite) {
+      DrawDisc(at, h * 0.5f, c);
+      continue;
+    }
+    const float w = h * aspect;
+    const auto tex = textures_.Get(*effect.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    if (!tex.texture) continue;
+    Modulate(tex.texture, c);
+    const SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+  }
+}
+
+void ScenePainter::DrawImage(const Image& image) {
+  const RectTransform* rt = RectOf(image.gameObject());
+  if (!rt) return;
+  Color c = image.color;
+  if (const Button* b = image.gameObject().GetComponent<Button>(); b && b->Enabled()) {
+    if (!b->interactable || b->Pressed()) c = {c.r * kButtonShade, c.g * kButtonShade, c.b * kButtonShade, c.a};
+    if (!b->interactable) c.a *= kDisabledAlpha;
+  }
+  if (c.a <= 0.0f) return;
+  SDL_FRect dst = ToTopLeft(rt->ScreenRect(), height_);
+  if (dst.w < 0.5f || dst.h < 0.5f) return;
+  if (!image.sprite) {
+    const SDL_Color s = ToSdl(c);
+    SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    SDL_RenderFillRectF(renderer_, &dst);
+    return;
+  }
+  if (image.preserveAspect && image.sprite->PixelWidth() > 0 && image.sprite->PixelHeight() > 0) {
+    const float aspect = image.sprite->PixelWidth() / image.sprite->PixelHeight();
+    const float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
+    dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
+  }
+  const auto tex =
+      textures_.Get(*image.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
+  if (!tex.texture) return;
+  Modulate(tex.texture, c);
+  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+}
+
+void ScenePainter::DrawText(const Text& text) {
+  if (text.color.a <= 0.0f || text.GetText().empty()) return;
+  const RectTransform* rt = RectOf(text.gameObject());
+  if (!rt) return;
+  const SDL_FRect box = ToTopLeft(rt->ScreenRect(), height_);
+  const int px = static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * ScaleOf(text.gameObject())));
+  if (px <= 0) return;
+  const int outline = text.outline ? std::max(1, static_cast<int>(std::lround(px * 0.06f))) : 0;
+  const auto rendered = texts_.Get(
+      {text.GetText(), px, std::max(0, static_cast<int>(std::lround(box.w))), text.align, text.lineSpacing, outline});
+  if (!rendered.fill) return;
+  const float w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
+  // Whole pixels keep labels sharp and on the renderers' plain copy path.
+  const SDL_FRect dst{std::round(box.x + AlignedOffset(text.align, box.w - w)),
+                      std::round(box.y + AlignedOffset(text.verticalAlign, box.h - h)), w, h};
+  if (rendered.outline) {
+    Color o = text.outlineColor;
+    o.a *= text.color.a;
+    Modulate(rendered.outline, o);
+    SDL_RenderCopyF(renderer_, rendered.outline, nullptr, &dst);
+  }
+  Modulate(rendered.fill, text.color);
+  SDL_RenderCopyF(renderer_, rendered.fill, nullptr, &dst);
+}
+
+}  // namespace engine

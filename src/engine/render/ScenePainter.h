@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/render/TextCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Math.h"
+
+struct SDL_Renderer;
+
+namespace engine {
+
+class Camera;
+class Component;
+class GameObject;
+class Scene;
+class SpriteRenderer;
+class LineRenderer;
+class ParticleEffect;
+class Image;
+class Text;
+
+// Draws the current scene into one renderer: the world through the main camera (sprites, lines and
+// particles by sorting order, equal orders in hierarchy order), then the canvases. It owns the art and
+// label textures made for that renderer.
+class ScenePainter {
+ public:
+  explicit ScenePainter(SDL_Renderer* renderer);
+  ScenePainter(const ScenePainter&) = delete;
+  ScenePainter& operator=(const ScenePainter&) = delete;
+
+  // Clears to the camera's background and draws everything; the renderer's output is `width` x `height`.
+  void Paint(Scene& scene, int width, int height);
+
+  TextureCache& Textures() { return textures_; }
+  TextCache& Texts() { return texts_; }
+
+  // A world renderer in draw order.
+  struct Item {
+    int sortingOrder;
+    Component* component;
+  };
+  // The enabled renderers of active objects, sorted by sorting order, stable in hierarchy order.
+  static std::vector<Item> WorldItems(Scene& scene);
+
+ private:
+  struct View {
+    Vector2 eye;
+    float pixelsPerUnit;
+    float width;
+    float height;
+    Vector2 ToScreen(Vector2 world) const {
+      return {width * 0.5f + (world.x - eye.x) * pixelsPerUnit, height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
+    }
+  };
+  void DrawSprite(const View& view, const SpriteRenderer& r);
+  void DrawLine(const View& view, const LineRenderer& r);
+  void DrawParticles(const View& view, const ParticleEffect& p);
+  void DrawImage(const Image& image);
+  void DrawText(const Text& text);
+  void DrawDisc(Vector2 centre, float radius, Color color);
+
+  SDL_Renderer* renderer_;
+  TextureCache textures_;
+  TextCache texts_;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/render/TextCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/device/Collector.h"
+#include "engine/device/Log.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMaxPixelSize = 512;
+
+std::string MatchFont() {
+  std::string file;
+  if (!FcInit()) return file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:bold"));
+  if (!pattern) return file;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    FcChar8* path = nullptr;
+    if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+      file = reinterpret_cast<const char*>(path);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+// Breaks one paragraph into lines no wider than `width` at spaces; a word wider than the line stays whole.
+void Wrap(TTF_Font* font, const std::string& paragraph, int width, std::vector<std::string>& out) {
+  auto measure = [font](const std::string& s) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, s.c_str(), &w, &h);
+    return w;
+  };
+  if (width <= 0 || measure(paragraph) <= width) {
+    out.push_back(paragraph);
+    return;
+  }
+  std::string line;
+  std::size_t pos = 0;
+  while (pos <= paragraph.size()) {
+    std::size_t space = paragraph.find(' ', pos);
+    if (space == std::string::npos) space = paragraph.size();
+    const std::string word = paragraph.substr(pos, space - pos);
+    const std::string candidate = line.empty() ? word : line + " " + word;
+    if (!line.empty() && measure(candidate) > width) {
+      out.push_back(line);
+      line = word;
+    } else {
+      line = candidate;
+    }
+    pos = space + 1;
+  }
+  out.push_back(line);
+}
+
+int AlignedX(TextAlign align, int lineWidth, int width) {
+  if (align == TextAlign::Center) return (width - lineWidth) / 2;
+  if (align == TextAlign::Right) return width - lineWidth;
+  return 0;
+}
+
+}  // namespace
+
+const std::string& TextCache::FontFile() {
+  static const std::string file = [] {
+    std::string matched = MatchFont();
+    std::error_code ec;
+    if (!matched.empty() && std::filesystem::is_regular_file(matched, ec)) return matched;
+    return std::string(kFallbackFont);
+  }();
+  return file;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (TTF_Init() != 0) {
+    Log::Error(std::string("Fonts unavailable: ") + TTF_GetError());
+    fontFailed_ = true;
+  }
+  collectorHandle_ = Collector::Register([this](std::uint64_t budget) { Release(budget, kCollectIdleFrames); });
+}
+
+TextCache::~TextCache() {
+  Collector::Unregister(collectorHandle_);
+  for (auto& [key, e] : entries_) {
+    SDL_DestroyTexture(e.rendered.fill);
+    if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
+  }
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (!fontFailed_) TTF_Quit();
+}
+
+TTF_Font* TextCache::Font(int pixelSize, int outline) {
+  const auto key = std::make_pair(pixelSize, outline);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (fontFailed_) return nullptr;
+  TTF_Font* font = TTF_OpenFont(FontFile().c_str(), pixelSize);
+  if (!font) {
+    Log::Error("Font " + FontFile() + " could not be opened: " + TTF_GetError());
+    fontFailed_ = true;
+    return nullptr;
+  }
+  TTF_SetFontOutline(font, outline);
+  fonts_[key] = font;
+  return font;
+}
+
+std::vector<std::string> TextCache::Lines(TTF_Font* font, const Layout& layout) const {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = layout.text.find('\n', start);
+    std::string paragraph = layout.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+    Wrap(font, paragraph, layout.wrapWidth, lines);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TextCache::Rendered TextCache::Render(const Layout& layout) {
+  TTF_Font* font = Font(layout.pixelSize, 0);
+  TTF_Font* outlineFont = layout.outline > 0 ? Font(layout.pixelSize, layout.outline) : nullptr;
+  if (!font) return {};
+  const std::vector<std::string> lines = Lines(font, layout);
+  const int advance = std::max(1, static_cast<int>(std::lround(layout.pixelSize * layout.lineSpacing)));
+  const int o = outlineFont ? layout.outline : 0;
+  std::vector<int> widths;
+  int width = 1;
+  for (const auto& line : lines) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, line.c_str(), &w, &h);
+    widths.push_back(w);
+    width = std::max(width, w);
+  }
+  const int height = static_cast<int>(lines.size() - 1) * advance + TTF_FontHeight(font);
+  Rendered out{nullptr, nullptr, width + 2 * o, height + 2 * o};
+  const SDL_Color white{255, 255, 255, 255};
+  auto compose = [&](TTF_Font* f, int shift) -> SDL_Texture* {
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!canvas) return nullptr;
+    // Transparent white, so blending glyph edges onto it keeps them white.
+    SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;
+      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, lines[i].c_str(), white);
+      if (!glyphs) continue;
+      SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{o + AlignedX(layout.align, widths[i], width) + shift, o + static_cast<int>(i) * advance + shift, 0,
+                  0};
+      SDL_BlitSurface(glyphs, nullptr, canvas, &at);
+      SDL_FreeSurface(glyphs);
+    }
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, canvas);
+    SDL_FreeSurface(canvas);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+  };
+  out.fill = compose(font, 0);
+  if (outlineFont) out.outline = compose(outlineFont, -o);
+  return out;
+}
+
+TextCache::Rendered TextCache::Get(const Layout& layout) {
+  if (layout.text.empty() || layout.pixelSize <= 0) return {};
+  Layout clamped = layout;
+  clamped.pixelSize = std::min(layout.pixelSize, kMaxPixelSize);
+  const Key key{clamped.text,
+                clamped.pixelSize,
+                clamped.wrapWidth,
+                static_cast<int>(clamped.align),
+                static_cast<int>(std::lround(clamped.lineSpacing * 100.0f)),
+                clamped.outline};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.rendered;
+  }
+  Rendered r = Render(clamped);
+  if (!r.fill) return {};
+  entries_.emplace(key, Entry{r, frame_});
+  return r;
+}
+
+void TextCache::EndFrame() {
+  ++frame_;
+  if (frame_ % 60 == 0) Release(~std::uint64_t{0}, kSelfIdleFrames);
+}
+
+int TextCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames) {
+  const auto start = std::chrono::steady_clock::now();
+  int freed = 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.lastUsed < idleFrames) {
+      ++it;
+      continue;
+    }
+    SDL_DestroyTexture(it->second.rendered.fill);
+    if (it->second.rendered.outline) SDL_DestroyTexture(it->second.rendered.outline);
+    it = entries_.erase(it);
+    ++freed;
+    const auto spent = std::chrono::steady_clock::now() - start;
+    if (static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()) >=
+        budgetNanoseconds)
+      break;
+  }
+  return freed;
+}
+
+}  // namespace engine

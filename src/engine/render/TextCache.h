@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+enum class TextAlign;
+
+// Rendered labels for one renderer, in DejaVu Sans Bold. A label is rendered white, once per content,
+// pixel size, wrap width, alignment, line spacing and outline; colour and alpha are applied when it is
+// drawn, so a fading label costs no new texture. Labels nothing drew for a while are freed by the
+// collector step, and by the cache itself when they have been idle much longer.
+class TextCache {
+ public:
+  explicit TextCache(SDL_Renderer* renderer);
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+  ~TextCache();
+
+  struct Layout {
+    std::string text;
+    int pixelSize = 0;
+    int wrapWidth = 0;  // pixels; 0: no wrapping
+    TextAlign align;
+    float lineSpacing = 1.0f;
+    int outline = 0;  // pixels
+  };
+  struct Rendered {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;  // same size as fill, when asked for
+    int width = 0;
+    int height = 0;
+  };
+  // The rendered label; none for empty text or when no font could be opened.
+  Rendered Get(const Layout& layout);
+  void EndFrame();
+  // Frees labels idle for at least `idleFrames`, within the time budget (at least one when any is due).
+  int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
+  std::size_t Count() const { return entries_.size(); }
+
+  // The font file: DejaVu Sans Bold through fontconfig, else the usual Debian path.
+  static const std::string& FontFile();
+
+  static constexpr std::uint64_t kCollectIdleFrames = 120;
+  static constexpr std::uint64_t kSelfIdleFrames = 600;
+
+ private:
+  using Key = std::tuple<std::string, int, int, int, int, int>;
+  struct Entry {
+    Rendered rendered;
+    std::uint64_t lastUsed;
+  };
+  TTF_Font* Font(int pixelSize, int outline);
+  Rendered Render(const Layout& layout);
+  std::vector<std::string> Lines(TTF_Font* font, const Layout& layout) const;
+
+  SDL_Renderer* renderer_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  std::map<Key, Entry> entries_;
+  std::uint64_t frame_ = 0;
+  int collectorHandle_ = 0;
+  bool fontFailed_ = false;
+};
+
+}  // namespace engine
