@@ -32,8 +32,22 @@ int Runner::Run() {
   scene::RegisterScenes(engine);
   engine.LoadScene(scene::kMainSceneName);
 
+  // A screenshot is of frame --at-frame, else of the last frame, or of the first when the run has no end.
+  const bool wantShot = !options_.screenshot.empty();
+  const bool endless = options_.frames < 0 && options_.seconds < 0;
+  const std::int64_t shotFrame = options_.atFrame >= 0 ? options_.atFrame : (endless ? 1 : -1);
+  bool shotTaken = false;
+  bool shotFailed = false;
+  auto shoot = [&] {
+    shotTaken = true;
+    if (platform.SaveScreenshot(options_.screenshot)) return;
+    std::fprintf(stderr, "tolvane: could not write the screenshot %s\n", options_.screenshot.c_str());
+    shotFailed = true;
+  };
+
   std::int64_t frames = 0;
   while (!engine.QuitRequested()) {
+    if (wantShot && frames == shotFrame) break;
     if (options_.frames >= 0 && frames >= options_.frames) break;
     if (options_.seconds >= 0 && engine.time().scaledTime >= options_.seconds) break;
     float dt = kHeadlessFrame;
@@ -44,7 +58,8 @@ int Runner::Run() {
     engine.Frame(dt);
     ++frames;
   }
-  return 0;
+  if (wantShot && !shotTaken) shoot();
+  return shotFailed ? 1 : 0;
 }
 
 }  // namespace app

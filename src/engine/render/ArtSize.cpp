@@ -1,6 +1,7 @@
 #include "engine/render/ArtSize.h"
 
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -35,8 +36,8 @@ std::optional<Vector2> FromPng(std::ifstream& in) {
 }  // namespace
 
 std::optional<float> ArtSize::CssPixels(std::string_view length) {
-  while (!length.empty() && length.front() == ' ') length.remove_prefix(1);
-  while (!length.empty() && length.back() == ' ') length.remove_suffix(1);
+  while (!length.empty() && std::isspace(static_cast<unsigned char>(length.front()))) length.remove_prefix(1);
+  while (!length.empty() && std::isspace(static_cast<unsigned char>(length.back()))) length.remove_suffix(1);
   float value = 0.0f;
   const auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
   if (ec != std::errc() || value <= 0.0f) return std::nullopt;
@@ -50,12 +51,17 @@ std::optional<float> ArtSize::CssPixels(std::string_view length) {
   return std::nullopt;  // %, em and the like depend on the page the art is put in
 }
 
-std::optional<Vector2> ArtSize::FromSvgText(std::string_view svg) {
+std::optional<Vector2> ArtSize::FromSvgText(std::string_view text) {
+  // Comments may mention elements; drop them before looking for the root.
+  std::string svg(text);
+  for (std::size_t at = svg.find("<!--"); at != std::string::npos; at = svg.find("<!--", at)) {
+    const std::size_t end = svg.find("-->", at + 4);
+    svg.erase(at, end == std::string::npos ? std::string::npos : end + 3 - at);
+  }
   const std::size_t open = svg.find("<svg");
-  if (open == std::string_view::npos) return std::nullopt;
+  if (open == std::string::npos) return std::nullopt;
   const std::size_t close = svg.find('>', open);
-  const std::string tag(
-      svg.substr(open + 4, close == std::string_view::npos ? std::string_view::npos : close - open - 4));
+  const std::string tag(svg.substr(open + 4, close == std::string::npos ? std::string::npos : close - open - 4));
   std::optional<float> w, h;
   if (auto a = Attribute(tag, "width")) w = CssPixels(*a);
   if (auto a = Attribute(tag, "height")) h = CssPixels(*a);
@@ -68,7 +74,7 @@ std::optional<Vector2> ArtSize::FromSvgText(std::string_view svg) {
     const char* p = text.data();
     const char* end = p + text.size();
     for (float& v : box) {
-      while (p < end && *p == ' ') ++p;
+      while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
       const auto r = std::from_chars(p, end, v);
       if (r.ec != std::errc()) return std::nullopt;
       p = r.ptr;

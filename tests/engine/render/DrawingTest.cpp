@@ -1,0 +1,298 @@
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include "engine/device/Collector.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/Platform.h"
+#include "engine/render/Resources.h"
+#include "engine/render/ScenePainter.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TestArt.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using engine::Color;
+using engine::Engine;
+using engine::GameObject;
+using engine::Resources;
+using engine::Scene;
+using engine::SpriteRenderer;
+using engine::Vector2;
+
+namespace {
+
+constexpr Color kBackground{0.0f, 0.0f, 0.0f, 1.0f};
+
+bool Near(Color a, Color b, float tolerance = 0.02f) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Show(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+// A 200x200 screen over a black world seen 2 units high (100 pixels per unit), with flat art: 100-pixel
+// squares of red, blue and white are one unit wide.
+class Drawing : public ::testing::Test {
+ protected:
+  Drawing() : engine({true, 1, 200, 200}) {
+    art.Square("T/red", "#ff0000");
+    art.Square("T/blue", "#0000ff");
+    art.Square("T/white", "#ffffff");
+  }
+  void Build(std::function<void(Scene&)> content) {
+    engine.RegisterScene("Test", [content](Scene& s) {
+      GameObject& cam = s.CreateObject("Camera");
+      cam.transform().SetPosition({0, 0, -10});
+      auto& camera = cam.AddComponent<engine::Camera>();
+      camera.orthographicSize = 1.0f;
+      camera.backgroundColor = kBackground;
+      content(s);
+    });
+    engine.LoadScene("Test");
+  }
+  static SpriteRenderer& Square(Scene& s, const char* path, Vector2 at, int order = 0,
+                                engine::Transform* parent = nullptr) {
+    GameObject& go = s.CreateObject(path, parent);
+    go.transform().SetPosition({at.x, at.y, 0});
+    auto& r = go.AddComponent<SpriteRenderer>(Resources::LoadSprite(path));
+    r.sortingOrder = order;
+    return r;
+  }
+  // World point to the pixel it lands on (origin top left).
+  Color At(float x, float y) const {
+    return target.PixelAt(static_cast<int>(std::lround(100 + x * 100)), static_cast<int>(std::lround(100 - y * 100)));
+  }
+  void Render() { ASSERT_TRUE(target.Render(engine)); }
+
+  TestArt art;
+  Engine engine;
+  engine::SoftwareTarget target;
+};
+
+TEST_F(Drawing, ScreenshotOfATestSceneIsAPngOfTheWindowSizeWithTheSpriteAtTheCentre) {
+  Engine big({true, 1, 540, 960});
+  engine::Platform platform(big, {});
+  EXPECT_FALSE(platform.Windowed());
+  big.RegisterScene("Shot", [](Scene& s) {
+    GameObject& cam = s.CreateObject("Camera");
+    cam.transform().SetPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>();
+    s.CreateObject("Square").AddComponent<SpriteRenderer>(Resources::LoadSprite("T/red"));
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& label = s.CreateObject("Label", &canvas.transform());
+    label.AddComponent<engine::RectTransform>().Place({0.5f, 1.0f}, {0, -200}, {1000, 200});
+    label.AddComponent<engine::Text>("Tolvane", 120);
+  });
+  big.LoadScene("Shot");
+  big.Frame(1.0f / 60.0f);
+  const auto file = art.Root() / "shot.png";
+  ASSERT_TRUE(platform.SaveScreenshot(file.string()));
+
+  SDL_Surface* png = IMG_Load(file.c_str());
+  ASSERT_NE(png, nullptr);
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(png);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, 540);
+  EXPECT_EQ(rgba->h, 960);
+  auto pixel = [&](int x, int y) {
+    const auto* p = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch + x * 4;
+    return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  };
+  EXPECT_TRUE(Near(pixel(270, 480), {1, 0, 0, 1})) << Show(pixel(270, 480));
+  EXPECT_TRUE(Near(pixel(10, 480), engine::Camera().backgroundColor)) << Show(pixel(10, 480));
+  // The label's white glyphs sit in the top band (960 px tall screen: 100 px band around y = 100).
+  int white = 0;
+  for (int y = 50; y < 150; ++y)
+    for (int x = 0; x < 540; ++x) white += Near(pixel(x, y), {1, 1, 1, 1}, 0.05f);
+  EXPECT_GT(white, 200);
+  SDL_FreeSurface(rgba);
+}
+
+struct SortCase {
+  const char* name;
+  int redOrder, blueOrder;
+  bool blueIsParentOfRed;
+  bool redOnTop;
+};
+
+class DrawOrder : public Drawing, public ::testing::WithParamInterface<SortCase> {};
+
+TEST_P(DrawOrder, HigherSortingOrderDrawsOnTopAndTiesFollowTheHierarchy) {
+  const SortCase c = GetParam();
+  Build([c](Scene& s) {
+    if (c.blueIsParentOfRed) {
+      SpriteRenderer& blue = Square(s, "T/blue", {0, 0}, c.blueOrder);
+      Square(s, "T/red", {0.3f, 0}, c.redOrder, &blue.transform());
+    } else {
+      Square(s, "T/red", {0.3f, 0}, c.redOrder);
+      Square(s, "T/blue", {0, 0}, c.blueOrder);
+    }
+  });
+  Render();
+  EXPECT_TRUE(Near(At(0.1f, 0), c.redOnTop ? Color{1, 0, 0, 1} : Color{0, 0, 1, 1})) << Show(At(0.1f, 0));
+  EXPECT_TRUE(Near(At(-0.4f, 0), {0, 0, 1, 1}));
+  EXPECT_TRUE(Near(At(0.7f, 0), {1, 0, 0, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
+                         ::testing::Values(SortCase{"BlueHigher", 0, 1, false, false},
+                                           SortCase{"RedHigher", 1, 0, false, true},
+                                           SortCase{"TieLaterSiblingOnTop", 0, 0, false, false},
+                                           SortCase{"TieChildOverParent", 0, 0, true, true},
+                                           SortCase{"OrderBeatsHierarchy", -1, 0, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Drawing, SpritesFollowPoseScaleDrawSizeColourAndRotation) {
+  Build([](Scene& s) {
+    SpriteRenderer& moved = Square(s, "T/white", {-0.6f, 0.6f});
+    moved.transform().SetLocalScale({0.5f, 0.5f, 1});  // 0.5 units square
+    moved.color = {0, 1, 0, 0.5f};
+    SpriteRenderer& bar = Square(s, "T/red", {0.5f, -0.5f});
+    bar.drawSize = {0.8f, 0.1f};
+    bar.transform().SetRotation(90.0f);  // stands upright
+  });
+  Render();
+  EXPECT_TRUE(Near(At(-0.6f, 0.6f), {0, 0.5f, 0, 1})) << Show(At(-0.6f, 0.6f));
+  EXPECT_TRUE(Near(At(-0.6f, 0.3f), kBackground));
+  EXPECT_TRUE(Near(At(0.5f, -0.15f), {1, 0, 0, 1})) << Show(At(0.5f, -0.15f));
+  EXPECT_TRUE(Near(At(0.8f, -0.5f), kBackground)) << Show(At(0.8f, -0.5f));
+}
+
+TEST_F(Drawing, LinesRunThroughLocalPointsWithInterpolatedWidth) {
+  Build([](Scene& s) {
+    GameObject& go = s.CreateObject("Line");
+    go.transform().SetPosition({0, -0.2f, 0});
+    auto& line = go.AddComponent<engine::LineRenderer>();
+    line.SetPositionCount(3);
+    line.SetPosition(0, {-0.8f, 0.2f, 0});
+    line.SetPosition(1, {0.0f, 0.2f, 0});
+    line.SetPosition(2, {0.8f, 0.2f, 0});
+    line.startWidth = 0.1f;
+    line.endWidth = 0.5f;
+    line.material = std::make_shared<engine::Material>(engine::Material{"m", {0, 1, 1, 1}, nullptr});
+  });
+  Render();
+  const Color cyan{0, 1, 1, 1};
+  EXPECT_TRUE(Near(At(0, 0), cyan));
+  EXPECT_TRUE(Near(At(0.7f, 0.2f), cyan)) << "wide near the end";
+  EXPECT_TRUE(Near(At(-0.7f, 0.2f), kBackground)) << "thin near the start";
+  EXPECT_TRUE(Near(At(0, 0.4f), kBackground));
+}
+
+TEST_F(Drawing, LabelsHonourLineBreaksAlphaAndStayInTheirRectangle) {
+  engine::Text* label = nullptr;
+  Build([&label](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Label", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Place({0.5f, 0.75f}, {0, 0}, {200, 100});
+    label = &go.AddComponent<engine::Text>("A", 20);
+  });
+  auto rowsWithInk = [&](int& first, int& last) {
+    first = 200;
+    last = -1;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x)
+        if (!Near(target.PixelAt(x, y), kBackground, 0.1f)) {
+          first = std::min(first, y);
+          last = std::max(last, y);
+        }
+  };
+  int first = 0, last = 0;
+  Render();
+  rowsWithInk(first, last);
+  ASSERT_GE(last, 0) << "nothing drawn";
+  EXPECT_LT(last, 100) << "the label's rectangle is the top half";
+  const int oneLine = last - first + 1;
+  label->SetText("A\nA");
+  Render();
+  rowsWithInk(first, last);
+  EXPECT_GT(last - first + 1, oneLine * 2);
+  label->color.a = 0.0f;
+  Render();
+  rowsWithInk(first, last);
+  EXPECT_EQ(last, -1) << "a transparent label leaves no ink";
+}
+
+struct ButtonLook {
+  const char* name;
+  bool interactable, pressed;
+  float brightness;  // of a white image over black
+};
+
+class ButtonImage : public Drawing, public ::testing::WithParamInterface<ButtonLook> {};
+
+TEST_P(ButtonImage, IsDimmedWhenNotInteractableAndDarkenedWhilePressed) {
+  const ButtonLook c = GetParam();
+  Build([c](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Button", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Stretch();
+    go.AddComponent<engine::Image>(nullptr, Color{1, 1, 1, 1});
+    auto& button = go.AddComponent<engine::Button>();
+    button.interactable = c.interactable;
+    button.SetPressed(c.pressed);
+  });
+  Render();
+  const Color centre = target.PixelAt(100, 100);
+  EXPECT_NEAR(centre.r, c.brightness, 0.03f) << Show(centre);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, ButtonImage,
+                         ::testing::Values(ButtonLook{"Normal", true, false, 1.0f},
+                                           ButtonLook{"Pressed", true, true, 0.78f},
+                                           ButtonLook{"NotInteractable", false, false, 0.39f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Drawing, ArtIsRasterisedAgainOnlyWhenItsDrawnSizeChangesALot) {
+  SpriteRenderer* sprite = nullptr;
+  Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0, 0}); });
+  Render();
+  engine::TextureCache& cache = target.Painter()->Textures();
+  EXPECT_EQ(cache.Rasterisations(), 1u);
+  sprite->transform().SetLocalScale({1.15f, 1.15f, 1});
+  Render();
+  EXPECT_EQ(cache.Rasterisations(), 1u) << "15% bigger reuses the texture";
+  EXPECT_TRUE(Near(At(0.55f, 0), {1, 0, 0, 1})) << "but draws at the new size";
+  sprite->transform().SetLocalScale({1.6f, 1.6f, 1});
+  Render();
+  EXPECT_EQ(cache.Rasterisations(), 2u);
+  sprite->transform().SetLocalScale({1.0f, 1.0f, 1});
+  Render();
+  EXPECT_EQ(cache.Rasterisations(), 2u) << "the first size is still cached";
+}
+
+TEST_F(Drawing, TheCollectorFreesTexturesNothingDrewForAWhile) {
+  SpriteRenderer* sprite = nullptr;
+  Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0, 0}); });
+  Render();
+  engine::TextureCache& cache = target.Painter()->Textures();
+  ASSERT_EQ(cache.TextureCount(), 1u);
+  engine::Collector::CollectIncremental(1'000'000'000);
+  EXPECT_EQ(cache.TextureCount(), 1u) << "just drawn";
+  sprite->gameObject().SetActive(false);
+  for (std::uint64_t i = 0; i < engine::TextureCache::kCollectIdleFrames; ++i) Render();
+  EXPECT_EQ(cache.TextureCount(), 1u) << "nothing frees it without a collection step";
+  engine::Collector::CollectIncremental(1'000'000'000);
+  EXPECT_EQ(cache.TextureCount(), 0u);
+  sprite->gameObject().SetActive(true);
+  Render();
+  EXPECT_TRUE(Near(At(0, 0), {1, 0, 0, 1})) << "drawn again after being freed";
+}
+
+}  // namespace
