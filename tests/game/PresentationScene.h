@@ -1,0 +1,203 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/ScriptEncryption.h"
+#include "game/play/GameControl.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/GameAnimation.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/GO_RopeConnector.h"
+
+namespace presentation_test {
+
+// A small hand-built play screen: the registry with the managers the presentation talks to, the
+// character, the clouds, one stage with a seven-segment rubber, the comment labels, the tutorial steps
+// and the sound library with short clips. The managers are wired by hand, not by the start-up sequence.
+class PresentationScene {
+ public:
+  static constexpr double kClipSeconds = 0.5;
+
+  explicit PresentationScene(std::uint32_t seed = 1) : engine(engine::EngineOptions{true, seed, 540, 960}) {
+    engine::Scene& s = engine.scene();
+    engine::GameObject& registry = s.CreateObject("Registry");
+    assets = &registry.AddComponent<game::GameAssets>();
+    settings = &registry.AddComponent<game::GameSettings>();
+    data = &registry.AddComponent<game::GameData>();
+    play = &registry.AddComponent<game::Gameplay>();
+    score = &registry.AddComponent<game::ScoreManager>();
+    control = &registry.AddComponent<game::GameControl>();
+    pages = &registry.AddComponent<game::ConsolePages>();
+    anim = &registry.AddComponent<game::GameAnimation>();
+    audio = &registry.AddComponent<game::AudioManager>();
+    assets->crypt = &registry.AddComponent<game::ScriptEncryption>();
+    assets->settings = settings;
+    assets->data = data;
+    assets->play = play;
+    assets->score = score;
+    assets->control = control;
+    assets->page = pages;
+    assets->anime = anim;
+    assets->audio = audio;
+    data->Game = play->Game = score->Game = control->Game = pages->Game = assets;
+
+    engine::GameObject& character = s.CreateObject("Character");
+    assets->trans_Character = &character.transform();
+    assets->rb2d_Character = &character.AddComponent<engine::Rigidbody2D>();
+    part = &s.CreateObject("Part", &character.transform()).AddComponent<engine::Rigidbody2D>();
+
+    engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
+    assets->trans_foreGroundCloudPar = &clouds.transform();
+    for (int i = 1; i <= 5; ++i) s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform());
+
+    assets->particlesWaterEffect =
+        &s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
+    assets->go_InstStep1 = &s.CreateObject(assets->nme_InstStep1);
+    assets->go_InstStep2 = &s.CreateObject(assets->nme_InstStep2);
+    assets->go_InstStep3 = &s.CreateObject(assets->nme_InstStep3);
+
+    assets->lbl_CommSkipped = Label(assets->nme_CommSkipped);
+    assets->lbl_CommSkippedDesc = Label(assets->nme_CommSkippedDesc);
+    assets->lbl_CommPerfect = Label(assets->nme_CommPerfect);
+    assets->lbl_CommPerfectDesc = Label(assets->nme_CommPerfectDesc);
+    assets->lbl_CommCombo = Label(assets->nme_CommCombo);
+    assets->lbl_CommComboDesc = Label(assets->nme_CommComboDesc);
+    assets->lbl_CountDown = Label(assets->nme_CountDown);
+    assets->lbl_PassiveCountdown = Label(assets->nme_GamePlayPassiveCountDown);
+    assets->go_Passive = &s.CreateObject(assets->nme_GamePlayPassive);
+
+    engine::GameObject& slingshots = s.CreateObject(assets->nme_SlingshotParent);
+    assets->trans_SlingshotsParent = &slingshots.transform();
+    stage = BuildStage("Stage1", 7);
+    assets->currentStage = stage;
+
+    BuildAudioLibrary();
+  }
+
+  // Runs the creation hooks and the presentation managers' start-up.
+  void Start() {
+    engine.scene().CallCreateHooks();
+    audio->StartScript();
+    anim->StartScript();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
+  }
+
+  engine::Transform* BuildStage(const std::string& name, int segmentCount) {
+    engine::Scene& s = engine.scene();
+    engine::Transform* node = &s.CreateObject(name, assets->trans_SlingshotsParent).transform();
+    engine::Transform* body = &s.CreateObject(assets->nme_SlingshotBody, node).transform();
+    s.CreateObject(assets->nme_SlingshotBody_img, body).AddComponent<engine::PolygonCollider2D>();
+    s.CreateObject(assets->nme_SlingshotBody_imgLeftLimiter, body).AddComponent<engine::BoxCollider2D>();
+    s.CreateObject(assets->nme_SlingshotBody_imgRightLimiter, body).AddComponent<engine::BoxCollider2D>();
+    s.CreateObject(assets->nme_SlingshotPlatform, node);
+    engine::Transform* rubber = &s.CreateObject(assets->nme_SlingshotRubber, node).transform();
+    s.CreateObject(assets->nme_SlingshotRubberLeft, rubber).AddComponent<engine::SpriteRenderer>();
+    s.CreateObject(assets->nme_SlingshotRubberRight, rubber).AddComponent<engine::SpriteRenderer>();
+    engine::GameObject& segments = s.CreateObject(assets->nme_SlingshotRubberSegments, rubber);
+    segments.AddComponent<engine::LineRenderer>().SetPositionCount(segmentCount);
+    segments.AddComponent<game::GO_RopeConnector>();
+    for (int i = 0; i < segmentCount; ++i) {
+      engine::GameObject& seg = s.CreateObject("Segment" + std::to_string(i), &segments.transform());
+      seg.AddComponent<engine::Rigidbody2D>().SetKinematic(true);
+      seg.AddComponent<engine::CircleCollider2D>(0.08f);
+    }
+    return node;
+  }
+
+  engine::Transform* Segments(engine::Transform* of) const {
+    return of->Find(assets->nme_SlingshotRubber)->Find(assets->nme_SlingshotRubberSegments);
+  }
+  engine::LineRenderer* Line(engine::Transform* of) const {
+    return Segments(of)->gameObject().GetComponent<engine::LineRenderer>();
+  }
+  engine::SpriteRenderer* RubberEnd(engine::Transform* of, bool left) const {
+    return of->Find(assets->nme_SlingshotRubber)
+        ->Find(left ? assets->nme_SlingshotRubberLeft : assets->nme_SlingshotRubberRight)
+        ->gameObject()
+        .GetComponent<engine::SpriteRenderer>();
+  }
+
+  // The audio source at "Effects/<group>/<name>".
+  engine::AudioSource* Sound(const std::string& group, const std::string& name) const {
+    return assets->trans_audioFX->Find(group)->Find(name)->gameObject().GetComponent<engine::AudioSource>();
+  }
+  int PlayCount(const std::string& group) const {
+    int n = 0;
+    for (engine::Transform* child : assets->trans_audioFX->Find(group)->Children())
+      n += child->gameObject().GetComponent<engine::AudioSource>()->PlayCount();
+    return n;
+  }
+
+  engine::Engine engine;
+  game::GameAssets* assets = nullptr;
+  game::GameSettings* settings = nullptr;
+  game::GameData* data = nullptr;
+  game::Gameplay* play = nullptr;
+  game::ScoreManager* score = nullptr;
+  game::GameControl* control = nullptr;
+  game::ConsolePages* pages = nullptr;
+  game::GameAnimation* anim = nullptr;
+  game::AudioManager* audio = nullptr;
+  engine::Rigidbody2D* part = nullptr;
+  engine::Transform* stage = nullptr;
+
+ private:
+  engine::Text* Label(const std::string& name) {
+    return &engine.scene().CreateObject(name).AddComponent<engine::Text>("", 1);
+  }
+
+  void BuildAudioLibrary() {
+    engine::Scene& s = engine.scene();
+    engine::GameObject& lib = s.CreateObject(assets->nme_AudioManagerLib);
+    assets->trans_AudioLib = &lib.transform();
+    engine::GameObject& bg = s.CreateObject(assets->nme_AudioManagerBG, &lib.transform());
+    assets->trans_audioBG = &bg.transform();
+    AddSource(bg.transform(), "Music");
+    engine::GameObject& fx = s.CreateObject(assets->nme_AudioManagerFX, &lib.transform());
+    assets->trans_audioFX = &fx.transform();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+        {"Jumps", {"Jump1", "Jump2", "Jump3"}},
+        {"Wees", {"Wee1", "Wee2"}},
+        {"Score", {"Earned", "Comment"}},
+        {"WaterSplashes", {"Splash1", "Splash2", "Splash3"}},
+        {"Platform", {"Collission"}},
+        {"Slingshot", {"Broken"}},
+        {"Upgrades", {"Buy"}},
+        {"Button", {"Click"}},
+    };
+    for (const auto& [group, names] : groups) {
+      engine::Transform& g = s.CreateObject(group, &fx.transform()).transform();
+      for (const std::string& name : names) AddSource(g, name);
+    }
+  }
+
+  void AddSource(engine::Transform& parent, const std::string& name) {
+    auto& source = engine.scene().CreateObject(name, &parent).AddComponent<engine::AudioSource>();
+    const int rate = 1000;
+    source.clip = std::make_shared<engine::AudioClip>(
+        name, std::vector<std::int16_t>(static_cast<std::size_t>(kClipSeconds * rate), 0), 1, rate);
+  }
+};
+
+}  // namespace presentation_test
