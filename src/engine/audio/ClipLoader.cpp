@@ -2,9 +2,8 @@
 #include <sndfile.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,24 +14,6 @@
 namespace engine {
 
 namespace {
-
-// The asset folders, searched in the order Resources documents.
-std::string LocateWav(std::string_view path) {
-  std::vector<std::filesystem::path> roots;
-  if (const char* env = std::getenv("TOLVANE_ASSETS"); env && *env) roots.emplace_back(env);
-#ifdef TOLVANE_ASSETS_DIR
-  roots.emplace_back(TOLVANE_ASSETS_DIR);
-#endif
-#ifdef TOLVANE_GENERATED_ASSETS_DIR
-  roots.emplace_back(TOLVANE_GENERATED_ASSETS_DIR);
-#endif
-  for (const auto& root : roots) {
-    std::filesystem::path file = root / (std::string(path) + ".wav");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(file, ec)) return file.string();
-  }
-  return {};
-}
 
 std::shared_ptr<AudioClip> ReadWav(std::string_view path, const std::string& file) {
   SF_INFO info{};
@@ -61,9 +42,10 @@ std::shared_ptr<AudioClip> Resources::LoadClip(std::string_view path) {
   static std::map<std::string, std::weak_ptr<AudioClip>, std::less<>> cache;
   if (auto it = cache.find(path); it != cache.end())
     if (auto clip = it->second.lock()) return clip;
-  const std::string file = LocateWav(path);
+  const std::string file = Resources::Locate(path, ".wav");
   if (file.empty()) {
-    Log::Error("Missing sound: " + std::string(path));
+    static std::set<std::string, std::less<>> reported;  // one line per missing path
+    if (reported.emplace(path).second) Log::Error("Missing sound: " + std::string(path));
     return nullptr;
   }
   auto clip = ReadWav(path, file);
