@@ -27,8 +27,11 @@ void InputSystem::InputPhase() {
 void InputSystem::Handle(Event& e) {
   UiSystem* ui = UiSystem::Current();
   switch (e.type) {
+    // One finger: a press while it is down, or a release while it is up (the mouse and Space together),
+    // only moves it.
     case EventType::PointerDown:
       position_ = e.position;
+      if (held_) break;
       held_ = true;
       wentDown_ = true;
       if (ui) ui->PointerDown(e.position);
@@ -38,6 +41,7 @@ void InputSystem::Handle(Event& e) {
       break;
     case EventType::PointerUp:
       position_ = e.position;
+      if (!held_) break;
       held_ = false;
       cameUp_ = true;
       if (ui) ui->PointerUp(e.position);
@@ -53,7 +57,6 @@ void InputSystem::Handle(Event& e) {
           position_ = *centre;
           wentDown_ = true;
           cameUp_ = true;
-          held_ = false;
         }
         clicked = ui->ClickButton(e.name);
       }

@@ -64,6 +64,25 @@ TEST_F(InputFrames, PointerStateLastsForTheFrameOfItsEvents) {
   EXPECT_EQ(Input::MousePosition(), (Vector2{90, 100}));
 }
 
+TEST_F(InputFrames, PressesWhileDownAndReleasesWhileUpOnlyMoveThePointer) {
+  input.PointerUp({1, 1});
+  engine.Frame(kFrame);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  input.PointerDown({270, 480});  // the mouse on the button
+  input.PointerDown({10, 10});    // then Space elsewhere
+  engine.Frame(kFrame);
+  EXPECT_EQ(Input::MousePosition(), (Vector2{10, 10}));
+  input.PointerUp({270, 480});
+  input.PointerUp({270, 480});
+  engine.Frame(kFrame);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(clicks, 1);
+  engine.Frame(kFrame);
+  input.PointerUp({270, 480});
+  engine.Frame(kFrame);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+}
+
 TEST_F(InputFrames, KeysWentDownOnlyInTheirFrame) {
   input.Key("Space");
   input.Key("M");
