@@ -1,6 +1,10 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/scene/Component.h"
+#include "engine/scene/Math.h"
 
 namespace engine {
 
@@ -8,8 +12,20 @@ namespace engine {
 // below the surface receives, each fixed step, an upward force of density x submerged area x |gravity|
 // x gravity scale, and linear and angular drag on its submerged part. Disabled, it pushes nothing, but
 // its trigger still reports enter and leave.
+//
+// Per fixed step, before the world steps, for each dynamic body touching the trigger:
+//   surface y   = this object's world y + surfaceLevel x its world y scale
+//   A           = sum over the body's solid colliders of their area below the surface (exact: circular
+//                 segments for circles, the polygon clipped at the surface line for boxes and polygons)
+//   fraction    = A / the body's whole solid area
+//   buoyancy    = density x A x gravity scale x (-gravity), at the centroid of the submerged parts
+//   linear drag = -k x mass x velocity, k = min(linearDrag x fraction, 1 / dt) (never reverses the motion);
+//                 with dragOnlyWhenSinking, the y part only while the body moves down (x always)
+//   angular drag= -min(angularDrag x fraction, 1 / dt) x rotational inertia x angular velocity
 class BuoyancyEffector2D : public Component {
  public:
+  ~BuoyancyEffector2D() override;
+
   // Height of the surface above this object's origin, in its local space.
   float surfaceLevel = 0.0f;
   float density = 1.0f;
@@ -18,6 +34,24 @@ class BuoyancyEffector2D : public Component {
   // Drag is applied only while the body moves down (a light band gives speed back on the way up).
   bool dragOnlyWhenSinking = false;
   // Drag per unit of submerged fraction: force = -linearDrag x fraction x mass x velocity.
+  // When not empty, only bodies whose object has this tag are pushed (keeps rubber segments out).
+  std::string affectedTag;
+
+  // World height of the surface line.
+  float SurfaceY() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The part of a shape below the line y = surfaceY: its area and centroid (centroid is the shape's
+  // own position when nothing is submerged).
+  struct Submerged {
+    float area = 0.0f;
+    Vector2 centroid{};
+  };
+  static Submerged CircleBelow(Vector2 centre, float radius, float surfaceY);
+  // `points`: a convex polygon in either winding.
+  static Submerged PolygonBelow(const std::vector<Vector2>& points, float surfaceY);
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ class Rigidbody2D;
 // component off takes it out of the world (a touching collider then gets its leave).
 class Collider2D : public Component {
  public:
+  Collider2D();
   ~Collider2D() override;
 
   bool IsTrigger() const { return isTrigger_; }

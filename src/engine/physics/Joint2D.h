@@ -12,6 +12,7 @@ class Rigidbody2D;
 // A joint between the body on this object and a connected body (or a fixed world point when none).
 class Joint2D : public Component {
  public:
+  Joint2D();
   ~Joint2D() override;
   Rigidbody2D* connectedBody = nullptr;
   Vector2 anchor{};           // in this body's local space

@@ -31,7 +31,9 @@ class PhysicsWorld : public Subsystem {
   Impl& impl() { return *impl_; }
 
  private:
+  void AdoptRunningComponents();
   std::unique_ptr<Impl> impl_;
+  bool adopted_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,639 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/loop/Engine.h"
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+template <class T>
+void Erase(std::vector<T*>& v, T* x) {
+  v.erase(std::remove(v.begin(), v.end(), x), v.end());
+}
+
+int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.Parent(); p; p = p->Parent()) ++d;
+  return d;
+}
+
+b2BodyType ToB2(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    default:
+      return b2_dynamicBody;
+  }
+}
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
+
+void Teleport(b2Body* body, const Transform& t) {
+  const Vector3 p = t.Position();
+  body->SetTransform({p.x, p.y}, t.Rotation() * Mathf::Deg2Rad);
+  body->SetAwake(true);
+}
+
+// Whether a transform between `from` (included) and `stop` (excluded) changed after `stamp`.
+bool ChangedBelow(const Transform& from, const Transform& stop, std::uint64_t stamp) {
+  for (const Transform* t = &from; t && t != &stop; t = t->Parent())
+    if (t->ChangeStamp() > stamp) return true;
+  return false;
+}
+
+// Sensor pairs that Box2D never makes: a trigger on a static or kinematic body against another
+// non-dynamic body, at least one of them kinematic.
+class KinematicOverlapQuery : public b2QueryCallback {
+ public:
+  KinematicOverlapQuery(b2Fixture* trigger, std::vector<b2Fixture*>& out) : trigger_(trigger), out_(out) {}
+  bool ReportFixture(b2Fixture* f) override {
+    const b2Body* a = trigger_->GetBody();
+    const b2Body* b = f->GetBody();
+    if (b == a || b->GetType() == b2_dynamicBody) return true;
+    if (a->GetType() != b2_kinematicBody && b->GetType() != b2_kinematicBody) return true;
+    if (b2TestOverlap(trigger_->GetShape(), 0, f->GetShape(), 0, a->GetTransform(), b->GetTransform()))
+      out_.push_back(f);
+    return true;
+  }
+
+ private:
+  b2Fixture* trigger_;
+  std::vector<b2Fixture*>& out_;
+};
+
+}  // namespace
+
+// ---- world ---------------------------------------------------------------------------------------
+
+PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, -9.81f)) {
+  // Sleeping bodies would ignore teleports and forces added from outside; the world is small.
+  world.SetAllowSleeping(false);
+  b2BodyDef def;
+  ground = world.CreateBody(&def);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Components outliving the world must not point into it.
+  for (Rigidbody2D* rb : bodies) rb->body_->body = nullptr;
+  for (Collider2D* c : colliders) *c->fixture_ = Collider2D::Fixture{};
+  for (Joint2D* j : joints) j->impl_->joint = nullptr;
+}
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld* PhysicsWorld::Current() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+Vector2 PhysicsWorld::Gravity() const {
+  const b2Vec2 g = impl_->world.GetGravity();
+  return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(Vector2 gravity) { impl_->world.SetGravity({gravity.x, gravity.y}); }
+
+void PhysicsWorld::FixedStep(float dt) {
+  if (!adopted_) AdoptRunningComponents();
+  impl_->Step(dt, velocityIterations, positionIterations);
+}
+
+// Objects already enabled when the world was added never reached it: take them in now.
+void PhysicsWorld::AdoptRunningComponents() {
+  adopted_ = true;
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine || !engine->scene().IsRunning()) return;
+  const auto& objects = engine->scene().Objects();
+  auto each = [&](auto&& visit) {
+    for (const auto& go : objects)
+      if (!go->IsDestroyed() && go->ActiveInHierarchy())
+        for (const auto& c : go->Components())
+          if (c->Enabled()) visit(*c);
+  };
+  each([&](Component& c) {
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(&c); rb && !(rb->body_ && rb->body_->body)) impl_->AddBody(*rb);
+  });
+  each([&](Component& c) {
+    if (auto* col = dynamic_cast<Collider2D*>(&c); col && !(col->fixture_ && col->fixture_->fixture))
+      impl_->AddCollider(*col);
+  });
+  each([&](Component& c) {
+    if (auto* j = dynamic_cast<Joint2D*>(&c)) impl_->AddJoint(*j);
+    if (auto* e = dynamic_cast<BuoyancyEffector2D*>(&c)) impl_->AddEffector(*e);
+  });
+}
+
+void PhysicsWorld::BeforeSceneUnload() {
+  // The leaving objects queue their leaves as they are disabled; each collider's destructor then drops
+  // what names it, so nothing reaches a freed object.
+}
+
+void PhysicsWorld::Impl::Step(float dt, int velocityIterations, int positionIterations) {
+  SyncFromTransforms();
+  CreatePendingJoints();
+  UpdateSprings();
+  // Contacts of teleported, re-typed or new shapes exist before the solver runs (no flicker of
+  // leave and enter when a body turns kinematic or dynamic while touching).
+  const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
+  HoldFrozenAxesBefore();
+  ApplyForces(dt);
+  world.Step(dt, velocityIterations, positionIterations);
+  HoldFrozenAxesAfter();
+  WriteBack();
+  CollectTouching();
+  DeliverEvents();
+}
+
+// ---- bodies --------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
+  if (!rb.body_) rb.body_ = std::make_unique<Rigidbody2D::Body>();
+  if (rb.body_->body) return;
+  const Transform& t = rb.transform();
+  const Vector3 p = t.Position();
+  b2BodyDef def;
+  def.type = ToB2(rb.type_);
+  def.position.Set(p.x, p.y);
+  def.angle = t.Rotation() * Mathf::Deg2Rad;
+  def.linearVelocity.Set(rb.velocity_.x, rb.velocity_.y);
+  def.angularVelocity = rb.angularVelocity_ * Mathf::Deg2Rad;
+  def.gravityScale = rb.gravityScale_;
+  def.linearDamping = rb.linearDamping_;
+  def.angularDamping = rb.angularDamping_;
+  def.fixedRotation = (rb.constraints_ & FreezeRotation) != 0;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
+  rb.body_->body = world.CreateBody(&def);
+  rb.body_->syncedStamp = Transform::CurrentStamp();
+  rb.body_->depth = Depth(t);
+  bodies.push_back(&rb);
+  bodiesSorted = false;
+  ReattachColliders(rb.gameObject());
+  ApplyMass(rb);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody2D& rb) {
+  b2Body* body = rb.body_->body;
+  rb.velocity_ = {body->GetLinearVelocity().x, body->GetLinearVelocity().y};
+  rb.angularVelocity_ = body->GetAngularVelocity() * Mathf::Rad2Deg;
+  DestroyJointsOf(body);
+  rb.body_->body = nullptr;  // colliders looking for a body skip this one from here on
+  std::vector<Collider2D*> moving;
+  const std::vector<Collider2D*> all = colliders;
+  for (Collider2D* c : all) {
+    if (c->fixture_->rigidbody != &rb) continue;
+    // Still running (only the body went away): it moves to the next body up, or a static one.
+    const bool stays = c->IsActiveAndEnabled();
+    RemoveCollider(*c, /*keepContacts=*/stays);
+    if (stays) moving.push_back(c);
+  }
+  world.DestroyBody(body);
+  Erase(bodies, &rb);
+  for (Collider2D* c : moving) AddCollider(*c);
+}
+
+void PhysicsWorld::Impl::ForgetBody(Rigidbody2D& rb) {
+  for (Joint2D* j : joints) {
+    if (j->connectedBody != &rb) continue;
+    if (j->impl_->joint) world.DestroyJoint(j->impl_->joint);
+    j->impl_->joint = nullptr;
+    j->impl_->lost = true;
+  }
+}
+
+void PhysicsWorld::Impl::ApplyType(Rigidbody2D& rb) {
+  b2Body* body = rb.body_->body;
+  body->SetType(ToB2(rb.type_));
+  body->SetAwake(true);
+  ApplyMass(rb);
+}
+
+void PhysicsWorld::Impl::ApplyMass(Rigidbody2D& rb) {
+  b2Body* body = rb.body_->body;
+  if (!body || body->GetType() != b2_dynamicBody) return;
+  // Centre and inertia from the solid shapes, scaled to the mass the body was given.
+  float shapeMass = 0.0f;
+  b2Vec2 moment(0.0f, 0.0f);
+  float inertia = 0.0f;
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->IsSensor() || f->GetDensity() <= 0.0f) continue;
+    b2MassData md;
+    f->GetMassData(&md);
+    shapeMass += md.mass;
+    moment += md.mass * md.center;
+    inertia += md.I;
+  }
+  b2MassData out;
+  out.mass = rb.mass_;
+  out.center.SetZero();
+  out.I = 0.0f;
+  if (shapeMass > 0.0f) {
+    out.center = (1.0f / shapeMass) * moment;
+    out.I = inertia * (rb.mass_ / shapeMass);
+  }
+  body->SetMassData(&out);
+}
+
+void PhysicsWorld::Impl::ReattachColliders(GameObject& root) {
+  const std::vector<Collider2D*> all = colliders;
+  for (Collider2D* c : all) {
+    if (!c->transform().IsChildOf(root.transform())) continue;
+    Rigidbody2D* want = nullptr;
+    for (const Transform* t = &c->transform(); t && !want; t = t->Parent())
+      for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
+        if (rb->body_ && rb->body_->body) {
+          want = rb;
+          break;
+        }
+    if (c->fixture_->rigidbody == want) continue;
+    RemoveCollider(*c, /*keepContacts=*/true);
+    AddCollider(*c);
+  }
+}
+
+// ---- colliders -----------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::AddCollider(Collider2D& c) {
+  if (!c.fixture_) c.fixture_ = std::make_unique<Collider2D::Fixture>();
+  if (c.fixture_->fixture) return;
+  CreateFixture(c);
+  colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
+  Collider2D::Fixture& f = *c.fixture_;
+  Rigidbody2D* rb = nullptr;
+  for (const Transform* t = &c.transform(); t && !rb; t = t->Parent())
+    for (Rigidbody2D* candidate : t->gameObject().GetComponents<Rigidbody2D>())
+      if (candidate->body_ && candidate->body_->body) {
+        rb = candidate;
+        break;
+      }
+  f.rigidbody = rb;
+  if (rb) {
+    f.body = rb->body_->body;
+  } else {
+    const Vector3 p = c.transform().Position();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position.Set(p.x, p.y);
+    def.angle = c.transform().Rotation() * Mathf::Deg2Rad;
+    f.body = world.CreateBody(&def);
+  }
+  const ColliderShape shape(c, rb ? rb->transform() : c.transform());
+  b2FixtureDef def;
+  def.shape = &shape.Shape();
+  def.density = c.density_;
+  def.friction = c.friction_;
+  def.restitution = c.bounciness_;
+  def.isSensor = c.isTrigger_;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
+  f.fixture = f.body->CreateFixture(&def);
+  f.syncedStamp = Transform::CurrentStamp();
+  f.scale = c.transform().LossyScale();
+  if (rb) ApplyMass(*rb);
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider2D& c, bool keepContacts) {
+  Collider2D::Fixture& f = *c.fixture_;
+  if (!keepContacts) {
+    for (const Pair& p : touching) {
+      if (p.a != &c && p.b != &c) continue;
+      if (p.trigger) events.push_back({EventKind::TriggerExit, p.a, p.b});
+      touchingSet.erase(p);
+    }
+    std::erase_if(touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+  }
+  Rigidbody2D* rb = f.rigidbody;
+  f.body->DestroyFixture(f.fixture);
+  if (!rb) world.DestroyBody(f.body);
+  f = Collider2D::Fixture{};
+  Erase(colliders, &c);
+  if (rb && rb->body_ && rb->body_->body) ApplyMass(*rb);
+}
+
+void PhysicsWorld::Impl::Purge(Collider2D& c) {
+  for (Event& e : events)
+    if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
+  for (const Pair& p : touching)
+    if (p.a == &c || p.b == &c) touchingSet.erase(p);
+  std::erase_if(touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
+// ---- joints and effectors ------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::AddJoint(Joint2D& j) {
+  if (!j.impl_) j.impl_ = std::make_unique<Joint2D::Impl>();
+  if (std::find(joints.begin(), joints.end(), &j) == joints.end()) joints.push_back(&j);
+}
+
+void PhysicsWorld::Impl::RemoveJoint(Joint2D& j) {
+  if (j.impl_ && j.impl_->joint) {
+    world.DestroyJoint(j.impl_->joint);
+    j.impl_->joint = nullptr;
+  }
+  Erase(joints, &j);
+}
+
+void PhysicsWorld::Impl::DestroyJointsOf(b2Body* body) {
+  for (Joint2D* j : joints) {
+    b2Joint* joint = j->impl_->joint;
+    if (!joint || (joint->GetBodyA() != body && joint->GetBodyB() != body)) continue;
+    world.DestroyJoint(joint);
+    j->impl_->joint = nullptr;  // made again once both bodies are back
+  }
+}
+
+void PhysicsWorld::Impl::CreatePendingJoints() {
+  for (Joint2D* j : joints)
+    if (!j->impl_->joint && !j->impl_->lost) CreateJoint(*j);
+}
+
+bool PhysicsWorld::Impl::CreateJoint(Joint2D& j) {
+  Rigidbody2D* self = j.gameObject().GetComponent<Rigidbody2D>();
+  if (!self || !self->body_ || !self->body_->body) return false;
+  b2Body* a = self->body_->body;
+  b2Body* b = ground;
+  b2Vec2 anchorB(j.connectedAnchor.x, j.connectedAnchor.y);
+  if (Rigidbody2D* other = j.connectedBody) {
+    if (!other->body_ || !other->body_->body) return false;
+    b = other->body_->body;
+    anchorB = ToBodySpace(other->transform(), other->transform(), j.connectedAnchor);
+  }
+  const b2Vec2 anchorA = ToBodySpace(self->transform(), self->transform(), j.anchor);
+  if (const auto* hinge = dynamic_cast<const HingeJoint2D*>(&j)) {
+    b2RevoluteJointDef def;
+    def.bodyA = a;
+    def.bodyB = b;
+    def.localAnchorA = anchorA;
+    def.localAnchorB = anchorB;
+    def.referenceAngle = b->GetAngle() - a->GetAngle();
+    def.enableLimit = hinge->useLimits;
+    def.lowerAngle = std::min(hinge->lowerAngle, hinge->upperAngle) * Mathf::Deg2Rad;
+    def.upperAngle = std::max(hinge->lowerAngle, hinge->upperAngle) * Mathf::Deg2Rad;
+    def.collideConnected = j.enableCollision;
+    j.impl_->joint = world.CreateJoint(&def);
+  } else if (const auto* spring = dynamic_cast<const SpringJoint2D*>(&j)) {
+    b2DistanceJointDef def;
+    def.bodyA = a;
+    def.bodyB = b;
+    def.localAnchorA = anchorA;
+    def.localAnchorB = anchorB;
+    def.length = std::max(spring->distance, b2_linearSlop);
+    def.minLength = std::max(spring->minLength, b2_linearSlop);
+    def.maxLength = std::max(spring->maxLength, def.minLength);
+    if (spring->frequency <= 0.0f) def.minLength = def.maxLength = def.length;  // a rigid link
+    b2LinearStiffness(def.stiffness, def.damping, spring->frequency, spring->dampingRatio, a, b);
+    def.collideConnected = j.enableCollision;
+    j.impl_->joint = world.CreateJoint(&def);
+  }
+  return j.impl_->joint != nullptr;
+}
+
+// Stiffness follows the bodies' masses, which change when a segment turns dynamic or gets a mass.
+void PhysicsWorld::Impl::UpdateSprings() {
+  for (Joint2D* j : joints) {
+    const auto* spring = dynamic_cast<const SpringJoint2D*>(j);
+    if (!spring || !j->impl_->joint || spring->frequency <= 0.0f) continue;
+    auto* joint = static_cast<b2DistanceJoint*>(j->impl_->joint);
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    b2LinearStiffness(stiffness, damping, spring->frequency, spring->dampingRatio, joint->GetBodyA(),
+                      joint->GetBodyB());
+    joint->SetStiffness(stiffness);
+    joint->SetDamping(damping);
+  }
+}
+
+void PhysicsWorld::Impl::AddEffector(BuoyancyEffector2D& e) {
+  if (std::find(effectors.begin(), effectors.end(), &e) == effectors.end()) effectors.push_back(&e);
+}
+
+void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) { Erase(effectors, &e); }
+
+// ---- one step ------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::SyncFromTransforms() {
+  for (Rigidbody2D* rb : bodies) {
+    Rigidbody2D::Body& body = *rb->body_;
+    if (rb->transform().ChangedSince(body.syncedStamp)) Teleport(body.body, rb->transform());
+  }
+  std::vector<Collider2D*> rebuild;
+  for (Collider2D* c : colliders) {
+    const Collider2D::Fixture& f = *c->fixture_;
+    const Transform& t = c->transform();
+    if (!t.ChangedSince(f.syncedStamp)) continue;
+    const bool moved = f.rigidbody && ChangedBelow(t, f.rigidbody->transform(), f.syncedStamp);
+    if (moved || !(t.LossyScale() == f.scale))
+      rebuild.push_back(c);
+    else if (!f.rigidbody)
+      Teleport(f.body, t);
+  }
+  for (Collider2D* c : rebuild) {
+    RemoveCollider(*c, /*keepContacts=*/true);
+    AddCollider(*c);
+  }
+  const std::uint64_t now = Transform::CurrentStamp();
+  for (Rigidbody2D* rb : bodies) rb->body_->syncedStamp = now;
+  for (Collider2D* c : colliders) c->fixture_->syncedStamp = now;
+}
+
+void PhysicsWorld::Impl::HoldFrozenAxesBefore() {
+  for (Rigidbody2D* rb : bodies) {
+    if (!(rb->constraints_ & FreezePosition)) continue;
+    b2Body* body = rb->body_->body;
+    rb->body_->lockPosition = body->GetPosition();
+    b2Vec2 v = body->GetLinearVelocity();
+    if (rb->constraints_ & FreezePositionX) v.x = 0.0f;
+    if (rb->constraints_ & FreezePositionY) v.y = 0.0f;
+    body->SetLinearVelocity(v);
+  }
+}
+
+void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
+  for (Rigidbody2D* rb : bodies) {
+    if (!(rb->constraints_ & FreezePosition)) continue;
+    b2Body* body = rb->body_->body;
+    b2Vec2 p = body->GetPosition();
+    b2Vec2 v = body->GetLinearVelocity();
+    if (rb->constraints_ & FreezePositionX) {
+      p.x = rb->body_->lockPosition.x;
+      v.x = 0.0f;
+    }
+    if (rb->constraints_ & FreezePositionY) {
+      p.y = rb->body_->lockPosition.y;
+      v.y = 0.0f;
+    }
+    body->SetTransform(p, body->GetAngle());
+    body->SetLinearVelocity(v);
+  }
+}
+
+void PhysicsWorld::Impl::ApplyForces(float dt) {
+  for (Rigidbody2D* rb : bodies) {
+    b2Body* body = rb->body_->body;
+    if (body->GetType() == b2_dynamicBody && !(rb->force_ == Vector2{}))
+      body->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
+    rb->force_ = {};
+  }
+  for (BuoyancyEffector2D* e : effectors) ApplyBuoyancy(*e, dt);
+}
+
+void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
+  // Dynamic bodies touching a trigger on the effector's object (as of the last step).
+  std::vector<b2Body*> inside;
+  for (const Pair& p : touching) {
+    if (!p.trigger) continue;
+    Collider2D* other = nullptr;
+    if (&p.a->gameObject() == &e.gameObject() && p.a->IsTrigger()) other = p.b;
+    if (&p.b->gameObject() == &e.gameObject() && p.b->IsTrigger()) other = p.a;
+    if (!other || !other->fixture_ || !other->fixture_->fixture) continue;
+    b2Body* body = other->fixture_->body;
+    if (body->GetType() != b2_dynamicBody) continue;
+    if (!e.affectedTag.empty() && !RigidbodyOf(body)->gameObject().CompareTag(e.affectedTag)) continue;
+    if (std::find(inside.begin(), inside.end(), body) == inside.end()) inside.push_back(body);
+  }
+  const float surfaceY = e.SurfaceY();
+  const b2Vec2 gravity = world.GetGravity();
+  for (b2Body* body : inside) {
+    float area = 0.0f;
+    float total = 0.0f;
+    b2Vec2 moment(0.0f, 0.0f);
+    for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      const SubmergedPart part = SubmergedPartOf(*f, surfaceY);
+      area += part.area;
+      total += part.totalArea;
+      moment += part.area * part.centroid;
+    }
+    if (area <= 0.0f || total <= 0.0f) continue;
+    body->ApplyForce(-(e.density * area * body->GetGravityScale()) * gravity, (1.0f / area) * moment, true);
+    const float fraction = std::min(area / total, 1.0f);
+    const float mass = body->GetMass();
+    const b2Vec2 v = body->GetLinearVelocity();
+    const float k = std::min(e.linearDrag * fraction, 1.0f / dt);
+    b2Vec2 drag = -(k * mass) * v;
+    if (e.dragOnlyWhenSinking && v.y >= 0.0f) drag.y = 0.0f;
+    body->ApplyForceToCenter(drag, true);
+    b2MassData md;
+    body->GetMassData(&md);
+    const float inertia = md.I - md.mass * b2Dot(md.center, md.center);
+    const float ka = std::min(e.angularDrag * fraction, 1.0f / dt);
+    body->ApplyTorque(-ka * inertia * body->GetAngularVelocity(), true);
+  }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+  if (!bodiesSorted) {
+    for (Rigidbody2D* rb : bodies) rb->body_->depth = Depth(rb->transform());
+    std::stable_sort(bodies.begin(), bodies.end(),
+                     [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->body_->depth < y->body_->depth; });
+    bodiesSorted = true;
+  }
+  for (Rigidbody2D* rb : bodies) {
+    const b2Body* body = rb->body_->body;
+    if (body->GetType() == b2_staticBody) continue;
+    Transform& t = rb->transform();
+    const b2Vec2 p = body->GetPosition();
+    const float degrees = body->GetAngle() * Mathf::Rad2Deg;
+    const Transform* parent = t.Parent();
+    Vector3 local{p.x, p.y, t.LocalPosition().z};
+    float rotation = degrees;
+    if (parent) {
+      const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, t.Position().z});
+      local = {inParent.x, inParent.y, t.LocalPosition().z};
+      rotation = degrees - parent->Rotation();
+    }
+    t.SetLocalPoseSilently(local, rotation);
+  }
+}
+
+// ---- contacts ------------------------------------------------------------------------------------
+
+void PhysicsWorld::Impl::AddTouching(Collider2D* a, Collider2D* b, bool trigger) {
+  const Pair p{a, b, trigger};
+  if (nextSet.insert(p).second) nextTouching.push_back(p);
+}
+
+void PhysicsWorld::Impl::CollectTouching() {
+  nextTouching.clear();
+  nextSet.clear();
+  for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
+    if (!c->IsTouching()) continue;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    AddTouching(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor());
+  }
+  CollectKinematicTriggers();
+  // Trigger enters, then trigger leaves, then collision enters.
+  for (const Pair& p : nextTouching)
+    if (p.trigger && !touchingSet.contains(p)) events.push_back({EventKind::TriggerEnter, p.a, p.b});
+  for (const Pair& p : touching)
+    if (p.trigger && !nextSet.contains(p)) events.push_back({EventKind::TriggerExit, p.a, p.b});
+  for (const Pair& p : nextTouching)
+    if (!p.trigger && !touchingSet.contains(p)) events.push_back({EventKind::CollisionEnter, p.a, p.b});
+  std::swap(touching, nextTouching);
+  std::swap(touchingSet, nextSet);
+}
+
+void PhysicsWorld::Impl::CollectKinematicTriggers() {
+  const bool anyKinematic = std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody2D* rb) {
+    return rb->body_->body->GetType() == b2_kinematicBody && rb->body_->body->GetFixtureList();
+  });
+  if (!anyKinematic) return;
+  std::vector<b2Fixture*> found;
+  for (Collider2D* c : colliders) {
+    b2Fixture* f = c->fixture_->fixture;
+    if (!f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) continue;
+    found.clear();
+    KinematicOverlapQuery query(f, found);
+    world.QueryAABB(&query, f->GetAABB(0));
+    for (b2Fixture* other : found) AddTouching(c, ColliderOf(other), true);
+  }
+}
+
+void PhysicsWorld::Impl::DeliverEvents() {
+  // Index loop: callbacks may disable colliders, which queues more leaves for this same pass.
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const Event e = events[i];
+    if (!e.a || !e.b) continue;
+    DeliverTo(*e.a, *e.b, e.kind);
+    DeliverTo(*e.b, *e.a, e.kind);
+  }
+  events.clear();
+}
+
+void PhysicsWorld::Impl::DeliverTo(Collider2D& self, Collider2D& other, EventKind kind) {
+  auto call = [&](GameObject& go) {
+    if (go.IsDestroyed()) return;
+    const auto& components = go.Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component& c = *components[i];
+      switch (kind) {
+        case EventKind::TriggerEnter:
+          c.OnTriggerEnter2D(other);
+          break;
+        case EventKind::TriggerExit:
+          c.OnTriggerExit2D(other);
+          break;
+        case EventKind::CollisionEnter:
+          c.OnCollisionEnter2D(other);
+          break;
+      }
+    }
+  };
+  call(self.gameObject());
+  if (Rigidbody2D* rb = self.AttachedRigidbody(); rb && &rb->gameObject() != &self.gameObject()) call(rb->gameObject());
+}
+
+}  // namespace engine

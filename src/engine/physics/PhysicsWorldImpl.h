@@ -1,0 +1,128 @@
+#pragma once
+
+// Engine-side state behind the physics components. Included only by the physics .cpp files.
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/BuoyancyEffector2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+struct Rigidbody2D::Body {
+  b2Body* body = nullptr;
+  std::uint64_t syncedStamp = 0;
+  b2Vec2 lockPosition{0.0f, 0.0f};  // where frozen axes are held during a step
+  int depth = 0;                    // in the hierarchy: parents write back first
+};
+
+struct Collider2D::Fixture {
+  b2Fixture* fixture = nullptr;
+  b2Body* body = nullptr;
+  Rigidbody2D* rigidbody = nullptr;  // none: `body` is this collider's own static body
+  std::uint64_t syncedStamp = 0;     // own static body, or the shape's pose under its body
+  Vector3 scale{1.0f, 1.0f, 1.0f};   // the lossy scale the shape was built with
+};
+
+struct Joint2D::Impl {
+  b2Joint* joint = nullptr;
+  bool lost = false;  // the connected body was destroyed: never recreated
+};
+
+struct PhysicsWorld::Impl {
+  enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter };
+  struct Event {
+    EventKind kind;
+    Collider2D* a;
+    Collider2D* b;
+  };
+  struct Pair {
+    Collider2D* a;
+    Collider2D* b;
+    bool trigger;
+    // Either order names the same pair.
+    bool operator==(const Pair& o) const { return (a == o.a && b == o.b) || (a == o.b && b == o.a); }
+  };
+  struct PairHash {
+    std::size_t operator()(const Pair& p) const {
+      const auto x = reinterpret_cast<std::uintptr_t>(p.a);
+      const auto y = reinterpret_cast<std::uintptr_t>(p.b);
+      return std::hash<std::uintptr_t>()(std::min(x, y) * 31u + std::max(x, y));
+    }
+  };
+
+  Impl();
+  ~Impl();
+
+  // Components entering and leaving the world.
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  void ForgetBody(Rigidbody2D& rb);  // it is being destroyed
+  void AddCollider(Collider2D& c);
+  // Takes the fixture out; `keepContacts` keeps its touching pairs (a rebuild), else their leaves queue.
+  void RemoveCollider(Collider2D& c, bool keepContacts = false);
+  void Purge(Collider2D& c);  // it is being destroyed: forget every event and pair naming it
+  void AddJoint(Joint2D& j);
+  void RemoveJoint(Joint2D& j);
+  void AddEffector(BuoyancyEffector2D& e);
+  void RemoveEffector(BuoyancyEffector2D& e);
+  // Mass from the rigidbody's setting with the shapes' centre and inertia.
+  void ApplyMass(Rigidbody2D& rb);
+  void ApplyType(Rigidbody2D& rb);
+  // Re-attaches every collider in the world under `root` (a body appeared or left above them).
+  void ReattachColliders(GameObject& root);
+
+  void Step(float dt, int velocityIterations, int positionIterations);
+
+  b2World world;
+  b2Body* ground = nullptr;  // anchor of joints to a fixed point
+  std::vector<Rigidbody2D*> bodies;
+  bool bodiesSorted = true;
+  std::vector<Collider2D*> colliders;
+  std::vector<Joint2D*> joints;
+  std::vector<BuoyancyEffector2D*> effectors;
+  std::vector<Pair> touching;
+  std::unordered_set<Pair, PairHash> touchingSet;
+  std::vector<Pair> nextTouching;
+  std::unordered_set<Pair, PairHash> nextSet;
+  std::vector<Event> events;
+
+ private:
+  void CreatePendingJoints();
+  void SyncFromTransforms();
+  void UpdateSprings();
+  void HoldFrozenAxesBefore();
+  void HoldFrozenAxesAfter();
+  void ApplyForces(float dt);
+  void ApplyBuoyancy(BuoyancyEffector2D& e, float dt);
+  void WriteBack();
+  void CollectTouching();
+  void AddTouching(Collider2D* a, Collider2D* b, bool trigger);
+  void CollectKinematicTriggers();
+  void DeliverEvents();
+  void DeliverTo(Collider2D& self, Collider2D& other, EventKind kind);
+  void CreateFixture(Collider2D& c);
+  bool CreateJoint(Joint2D& j);
+  void DestroyJointsOf(b2Body* body);
+};
+
+// The world point of a point in the collider's object space, in the space of its body.
+b2Vec2 ToBodySpace(const Transform& shapeSpace, const Transform& bodySpace, Vector2 p);
+// Submerged part of one fixture below world height `surfaceY`: area and world centroid.
+struct SubmergedPart {
+  float area = 0.0f;
+  float totalArea = 0.0f;
+  b2Vec2 centroid{0.0f, 0.0f};
+};
+SubmergedPart SubmergedPartOf(const b2Fixture& f, float surfaceY);
+
+}  // namespace engine
