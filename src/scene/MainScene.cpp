@@ -1,0 +1,79 @@
+#include "scene/MainScene.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/core/ScriptManager.h"
+#include "game/menus/ButtonBindings.h"
+#include "game/menus/ConsoleButtons.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/persistence/ScriptEncryption.h"
+#include "game/play/GO_CharacterMovement.h"
+#include "game/play/GameControl.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/GameAnimation.h"
+#include "game/presentation/ResolutionScaler.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/StageGenerator.h"
+#include "scene/AudioLibraryBuilder.h"
+#include "scene/PagesBuilder.h"
+#include "scene/SceneKit.h"
+#include "scene/WorldBuilder.h"
+
+namespace scene {
+
+namespace {
+
+void BuildManagers(engine::Scene& s) {
+  engine::GameObject& managers = s.CreateObject("GameManager");
+  managers.AddComponent<game::GameSettings>();
+  managers.AddComponent<game::ScriptEncryption>();
+  managers.AddComponent<game::GameAssets>();
+  managers.AddComponent<game::GameData>();
+  managers.AddComponent<game::ScoreManager>();
+  managers.AddComponent<game::Gameplay>();
+  managers.AddComponent<game::StageGenerator>();
+  managers.AddComponent<game::GameControl>();
+  managers.AddComponent<game::ConsoleButtons>();
+  managers.AddComponent<game::GameAnimation>();
+  managers.AddComponent<game::ConsolePages>();
+  managers.AddComponent<game::AudioManager>();
+  managers.AddComponent<game::ResolutionScaler>();
+  // The ad manager's object outlives a reload of the scene, so it stands on its own.
+  s.CreateObject("AdsManager").AddComponent<game::AdsManager>();
+}
+
+// The play area's press and release drive the character: a release first performs the jump or slide,
+// then hides the aiming aids and advances the tutorial.
+void BindPlayArea(engine::Scene& s) {
+  engine::GameObject* area = s.FindPath("Canvas/Pages/Page_GamePlay/PlayArea");
+  engine::GameObject* character = s.FindWithTag(Names().tag_MainCharacter);
+  if (!area || !character) return;
+  auto* pointer = area->GetComponent<engine::PointerArea>();
+  auto* movement = character->GetComponent<game::GO_CharacterMovement>();
+  if (!pointer || !movement) return;
+  pointer->onPointerDown.push_back([movement] { movement->isButtonDown(); });
+  pointer->onPointerUp.push_back([movement] {
+    movement->isMoved();
+    movement->isButtonUp();
+  });
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& s) {
+  // The start-up sequence comes first, so that its creation step runs before anything else's.
+  s.CreateObject("ScriptManager").AddComponent<game::ScriptManager>();
+  BuildManagers(s);
+  BuildWorld(s);
+  BuildPages(s);
+  BuildAudioLibrary(s);
+  game::BindButtons(s);
+  BindPlayArea(s);
+}
+
+}  // namespace scene

@@ -1,0 +1,305 @@
+#include "scene/PagesBuilder.h"
+
+#include <string>
+#include <tuple>
+
+#include "engine/render/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameAssets.h"
+#include "game/presentation/Anim_TapToPlay.h"
+#include "scene/SceneKit.h"
+
+namespace scene {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+namespace pal = palette;
+
+constexpr const char* kUi = "Images/UI/Etc/";
+constexpr Vector2 kTop{0.5f, 1.0f};
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kBottom{0.5f, 0.0f};
+
+std::string Ui(const char* name) { return std::string(kUi) + name; }
+
+Transform& Page(Scene& s, Transform& pages, const std::string& name) {
+  return FullScreen(s, "Page_" + name, &pages).transform();
+}
+
+// A translucent card behind a page's content.
+Transform& Card(Scene& s, Transform& page, Vector2 position, Vector2 size) {
+  engine::Image& card = ImageWidget(s, "Card", &page, {kCentre, position, size}, Ui("img_panelPlain"), pal::kPanel);
+  card.preserveAspect = false;
+  card.raycastTarget = false;
+  return card.transform();
+}
+
+void Title(Scene& s, Transform& parent, const std::string& text, float y) {
+  engine::Image& plate = ImageWidget(s, "TitlePlate", &parent, {kTop, {0, y}, {900, 260}}, Ui("img_title"));
+  plate.raycastTarget = false;
+  Label(s, "TitleText", &plate.transform(), {kCentre, {0, 6}, {860, 200}}, text, 112).outline = true;
+}
+
+void Badge(Scene& s, Transform& parent, Vector2 position) {
+  engine::Image& badge =
+      ImageWidget(s, "img_UpgradeBadge", &parent, {{1.0f, 1.0f}, position, {84, 84}}, Ui("img_badge"));
+  badge.raycastTarget = false;
+  badge.gameObject().SetTag(Names().nme_TagUpgradeNotificaiont);
+}
+
+void CoinIcon(Scene& s, Transform& parent, Vector2 anchor, Vector2 position, float size) {
+  ImageWidget(s, "img_Coin", &parent, {anchor, position, {size, size}}, Ui("img_coin")).raycastTarget = false;
+}
+
+void BuildHome(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  Transform& page = Page(s, pages, "Home");
+  Title(s, page, "Tolvane", -250);
+  Label(s, "txt_BestScoreCaption", &page, {kTop, {0, -470}, {600, 70}}, "BEST SCORE", 52, pal::kInk);
+  Label(s, n.nme_BestScore, &page, {kTop, {0, -560}, {600, 110}}, "0", 96, pal::kInk);
+
+  ButtonWidget(s, "btn_HomePlay", &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96);
+  engine::Text& prompt =
+      Label(s, "txt_TapToPlay", &page, {kCentre, {0, 40}, {900, 80}}, "Tap PLAY and launch!", 50, pal::kInk);
+  prompt.gameObject().AddComponent<game::Anim_TapToPlay>();
+  ButtonWidget(s, "btn_HomeInstructions", &page, {kCentre, {0, -120}, {640, 150}}, "HOW TO PLAY", pal::kAction, 60);
+
+  engine::Button& upgrades =
+      ButtonWidget(s, "btn_HomeUpgrades", &page, {kCentre, {-250, -330}, {460, 150}}, "UPGRADES", pal::kWarm, 56);
+  Badge(s, upgrades.transform(), {-10, -10});
+  ButtonWidget(s, "btn_HomeStatistics", &page, {kCentre, {250, -330}, {460, 150}}, "STATS", pal::kAction, 56);
+  ButtonWidget(s, "btn_HomeSettings", &page, {kCentre, {-250, -520}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
+  engine::Button& coins =
+      ButtonWidget(s, "btn_HomeAddCoins", &page, {kCentre, {250, -520}, {460, 150}}, "   +600", pal::kVideo, 56);
+  CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {80, 0}, 86);
+}
+
+void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, const char* picture,
+                        const std::string& text) {
+  GameObject& panel = Widget(s, name, &page, {kCentre, {0, 330}, {920, 760}});
+  engine::Image& back = panel.AddComponent<engine::Image>(nullptr, engine::Color::Hex(0xFFFFFF, 0.9f));
+  back.sprite = nullptr;
+  back.raycastTarget = false;
+  ImageWidget(s, "img_Picture", &panel.transform(), {kTop, {0, -250}, {520, 416}}, Ui(picture)).raycastTarget = false;
+  Label(s, "txt_Instruction", &panel.transform(), {kBottom, {0, 150}, {860, 240}}, text, 54, pal::kInk);
+}
+
+void BuildGamePlay(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  Transform& page = Page(s, pages, "GamePlay");
+  // The play field: the finger's press and release, under everything else on the page.
+  FullScreen(s, "PlayArea", &page).AddComponent<engine::PointerArea>();
+
+  engine::Text& score = Label(s, n.nme_Score, &page, {kTop, {0, -150}, {600, 170}}, "0", 140);
+  score.outline = true;
+  engine::Button& pause = ButtonWidget(s, n.nme_btnPause, &page, {{1, 1}, {-110, -120}, {150, 150}}, "", pal::kNeutral);
+  ImageWidget(s, "img_PauseIcon", &pause.transform(), {kCentre, {0, 0}, {90, 90}}, Ui("img_pause")).raycastTarget =
+      false;
+
+  GameObject& passive = Widget(s, n.nme_GamePlayPassive, &page, {{0, 1}, {190, -120}, {320, 120}});
+  engine::Image& plate = passive.AddComponent<engine::Image>(nullptr, engine::Color::Hex(0x16324F, 0.55f));
+  plate.raycastTarget = false;
+  ImageWidget(s, "img_BoostIcon", &passive.transform(), {{0, 0.5f}, {60, 0}, {96, 96}}, Ui("img_boost")).raycastTarget =
+      false;
+  Label(s, n.nme_GamePlayPassiveCountDown, &passive.transform(), {{0, 0.5f}, {205, 0}, {200, 90}}, "30:00", 56,
+        pal::kGold);
+
+  engine::Text& countdown = Label(s, n.nme_CountDown, &page, {kCentre, {0, 250}, {500, 320}}, "3", 260);
+  countdown.outline = true;
+
+  // Landing comments, each with its multiplier line, stacked under the score.
+  const std::pair<const std::string*, const std::string*> comments[] = {{&n.nme_CommSkipped, &n.nme_CommSkippedDesc},
+                                                                        {&n.nme_CommPerfect, &n.nme_CommPerfectDesc},
+                                                                        {&n.nme_CommCombo, &n.nme_CommComboDesc}};
+  const engine::Color colours[] = {engine::Color::Hex(0x7CFC9A), engine::Color::Hex(0xFFE45C),
+                                   engine::Color::Hex(0xFFA2E4)};
+  for (int i = 0; i < 3; ++i) {
+    const float y = -330.0f - static_cast<float>(i) * 150.0f;
+    engine::Text& comment = Label(s, *comments[i].first, &page, {kTop, {0, y}, {900, 90}}, "", 50, colours[i]);
+    comment.outline = true;
+    comment.color.a = 0.0f;
+    engine::Text& desc = Label(s, *comments[i].second, &page, {kTop, {0, y - 65}, {900, 60}}, "", 25, pal::kWhite);
+    desc.outline = true;
+    desc.color.a = 0.0f;
+  }
+
+  BuildTutorialPanel(s, page, n.nme_InstStep1, "img_tutorialHold",
+                     "Press and hold anywhere.\nThe rubber swings your friend up and down.");
+  BuildTutorialPanel(s, page, n.nme_InstStep2, "img_tutorialTap", "Let go now!");
+  BuildTutorialPanel(s, page, n.nme_InstStep3, "img_tutorialSlide",
+                     "Keep holding and drag down to the left\nuntil the arrow leans all the way right.");
+}
+
+void BuildPause(Scene& s, Transform& pages) {
+  Transform& page = Page(s, pages, "Pause");
+  Transform& card = Card(s, page, {0, 0}, {860, 1000});
+  Label(s, "txt_PauseTitle", &card, {kTop, {0, -130}, {800, 140}}, "PAUSED", 110, pal::kInk);
+  ButtonWidget(s, "btn_PauseResume", &card, {kCentre, {0, 120}, {620, 170}}, "RESUME", pal::kPlay, 72);
+  ButtonWidget(s, "btn_PauseRestart", &card, {kCentre, {0, -90}, {620, 170}}, "RESTART", pal::kAction, 72);
+  ButtonWidget(s, "btn_PauseHome", &card, {kCentre, {0, -300}, {620, 170}}, "HOME", pal::kNeutral, 72);
+}
+
+void BuildContinue(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  Transform& page = Page(s, pages, "Continue");
+  Transform& card = Card(s, page, {0, 0}, {860, 1100});
+  Label(s, "txt_ContinueTitle", &card, {kTop, {0, -130}, {800, 140}}, "CONTINUE?", 100, pal::kInk);
+  Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -340}, {400, 240}}, "3", 200, pal::kDanger);
+  ButtonWidget(s, "btn_ContinueVideo", &card, {kCentre, {0, -120}, {700, 180}}, "WATCH A VIDEO\nTO CONTINUE",
+               pal::kVideo, 54);
+  ButtonWidget(s, "btn_ContinueHome", &card, {kCentre, {0, -360}, {700, 150}}, "NO THANKS", pal::kNeutral, 60);
+}
+
+void BuildGameOver(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  Transform& page = Page(s, pages, "GameOver");
+  Transform& card = Card(s, page, {0, 60}, {940, 1480});
+  Label(s, "txt_GameOverTitle", &card, {kTop, {0, -110}, {860, 130}}, "GAME OVER", 104, pal::kDanger);
+
+  Label(s, "txt_GameOverScoreCaption", &card, {kTop, {-220, -240}, {400, 60}}, "SCORE", 46, pal::kNeutral);
+  Label(s, n.nme_GameOverScore, &card, {kTop, {-220, -330}, {400, 120}}, "0", 110, pal::kInk);
+  Label(s, "txt_GameOverBestCaption", &card, {kTop, {220, -240}, {400, 60}}, "BEST", 46, pal::kNeutral);
+  Label(s, n.nme_GameOverBest, &card, {kTop, {220, -330}, {400, 120}}, "0", 110, pal::kInk);
+  engine::Image& newBest =
+      ImageWidget(s, n.nme_GameOVerNewBest, &card, {kTop, {-40, -250}, {190, 190}}, Ui("img_newBest"));
+  newBest.raycastTarget = false;
+  Label(s, "txt_NewBest", &newBest.transform(), {kCentre, {0, 0}, {180, 80}}, "NEW!", 44).outline = true;
+
+  engine::Text& left = Label(s, n.nme_GameOverLeftTxt, &card, {kTop, {-150, -520}, {440, 200}}, "", 48, pal::kInk);
+  left.align = engine::TextAlign::Left;
+  engine::Text& right = Label(s, n.nme_GameOverRightTxt, &card, {kTop, {250, -520}, {240, 200}}, "", 48, pal::kInk);
+  right.align = engine::TextAlign::Right;
+  Label(s, "txt_MultiplierCaption", &card, {kTop, {-150, -680}, {440, 70}}, "Multiplier", 48, pal::kInk).align =
+      engine::TextAlign::Left;
+  Label(s, n.nme_GameOverTotalMult, &card, {kTop, {250, -680}, {240, 70}}, "x0", 56, pal::kWarm).align =
+      engine::TextAlign::Right;
+
+  Label(s, "txt_EarnedCaption", &card, {kTop, {-150, -790}, {440, 70}}, "Coins earned", 48, pal::kInk).align =
+      engine::TextAlign::Left;
+  Label(s, n.nme_GameOverEarnedlbl, &card, {kTop, {230, -790}, {200, 80}}, "0", 60, pal::kWarm).align =
+      engine::TextAlign::Right;
+  CoinIcon(s, card, kTop, {380, -790}, 70);
+  Label(s, "txt_BalanceCaption", &card, {kTop, {-150, -880}, {440, 70}}, "Your coins", 48, pal::kInk).align =
+      engine::TextAlign::Left;
+  Label(s, n.nme_GameOverAllCoins, &card, {kTop, {230, -880}, {200, 80}}, "0", 60, pal::kInk).align =
+      engine::TextAlign::Right;
+  CoinIcon(s, card, kTop, {380, -880}, 70);
+
+  ButtonWidget(s, n.nme_AdsCharUpgrade, &card, {kBottom, {0, 480}, {820, 140}}, "VIDEO: ALL UPGRADES +1 FOR 30 MIN",
+               pal::kVideo, 40);
+  ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 310}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76);
+  engine::Button& upgrades =
+      ButtonWidget(s, "btn_GameOverUpgrades", &card, {kBottom, {-215, 140}, {390, 140}}, "UPGRADES", pal::kWarm, 48);
+  Badge(s, upgrades.transform(), {-8, -8});
+  engine::Button& coins =
+      ButtonWidget(s, "btn_GameOverAddCoins", &card, {kBottom, {215, 140}, {390, 140}}, "   +600", pal::kVideo, 48);
+  CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {70, 0}, 76);
+  ButtonWidget(s, "btn_GameOverHome", &page, {kBottom, {0, 90}, {460, 120}}, "HOME", pal::kNeutral, 52);
+}
+
+void BackButton(Scene& s, Transform& page, const std::string& name) {
+  ButtonWidget(s, name, &page, {kBottom, {0, 150}, {560, 150}}, "BACK", pal::kNeutral, 64);
+}
+
+void BuildStatistics(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  Transform& page = Page(s, pages, "Statistics");
+  Title(s, page, "Records", -220);
+  Transform& card = Card(s, page, {0, 0}, {960, 900});
+  engine::Text& left = Label(s, n.nme_StatsLeftTxt, &card, {kCentre, {-110, 0}, {640, 760}}, "", 50, pal::kInk);
+  left.align = engine::TextAlign::Left;
+  engine::Text& right = Label(s, n.nme_StatsRightTxt, &card, {kCentre, {330, 0}, {200, 760}}, "", 50, pal::kInk);
+  right.align = engine::TextAlign::Right;
+  BackButton(s, page, "btn_StatisticsBack");
+}
+
+void BuildSettings(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  const std::string buttons = n.path_ImageUIButtons;
+  Transform& page = Page(s, pages, "Settings");
+  Title(s, page, "Settings", -220);
+  Transform& card = Card(s, page, {0, 0}, {860, 800});
+  for (const auto& [button, label, sprite, x] :
+       {std::tuple{n.nme_ButtonSounds, n.nme_ButtonSoundsLbl, n.nme_ImageSoundsOn, -190.0f},
+        std::tuple{n.nme_ButtonMusic, n.nme_ButtonMusicLbl, n.nme_ImageMusicOn, 190.0f}}) {
+    engine::Image& image = ImageWidget(s, button, &card, {kCentre, {x, 60}, {280, 280}}, buttons + sprite);
+    image.gameObject().AddComponent<engine::Button>();
+    Label(s, label, &card, {kCentre, {x, -160}, {380, 80}}, "", 50, pal::kInk);
+  }
+  BackButton(s, page, "btn_SettingsBack");
+}
+
+void BuildUpgrades(Scene& s, Transform& pages) {
+  const auto& n = Names();
+  Transform& page = FullScreen(s, n.nme_UpgradePageName, &pages).transform();
+  Title(s, page, "Upgrades", -200);
+  GameObject& balance = Widget(s, "Balance", &page, {kTop, {0, -400}, {600, 100}});
+  Label(s, n.nme_UpgradeAllCoins, &balance.transform(), {kCentre, {-40, 0}, {400, 100}}, "0", 76, pal::kInk).align =
+      engine::TextAlign::Right;
+  CoinIcon(s, balance.transform(), kCentre, {220, 0}, 90);
+
+  GameObject& items = Widget(s, n.nme_UpgradeItemsName, &page, {kCentre, {0, -90}, {1000, 1150}});
+  const std::pair<const char*, const char*> rows[] = {{"Jump", "Jump force"},
+                                                      {"Move", "Slide force"},
+                                                      {"Dura", "Rubber durability"},
+                                                      {"Cmul", "Combo multiplier"},
+                                                      {"Pmul", "Perfect multiplier"}};
+  for (int i = 0; i < 5; ++i) {
+    const float y = 460.0f - static_cast<float>(i) * 230.0f;
+    GameObject& item = Widget(s, rows[i].first, &items.transform(), {kCentre, {0, y}, {1000, 210}});
+    engine::Image& back =
+        item.AddComponent<engine::Image>(engine::Resources::LoadSprite(Ui("img_panelPlain")), pal::kPanel);
+    back.raycastTarget = false;
+    Label(s, "txt_ItemTitle", &item.transform(), {{0, 1}, {260, -45}, {480, 60}}, rows[i].second, 46, pal::kInk).align =
+        engine::TextAlign::Left;
+    Label(s, "txt_ItemDescLbl", &item.transform(), {{0, 1}, {260, -105}, {480, 50}}, "", 38, pal::kNeutral).align =
+        engine::TextAlign::Left;
+    GameObject& bar = Widget(s, "UpgradeBar", &item.transform(), {{0, 0}, {260, 45}, {480, 44}});
+    for (int b = 1; b <= 5; ++b) {
+      ImageWidget(s, "img_UpgradeBar" + std::to_string(b), &bar.transform(),
+                  {{0, 0.5f}, {48.0f + static_cast<float>(b - 1) * 96.0f, 0}, {88, 34}},
+                  n.path_ImageUIEtc + n.nme_UpgradeBarOffImg)
+          .raycastTarget = false;
+    }
+    engine::Button& buy = ButtonWidget(s, "btn_UpgradeItem", &item.transform(), {{1, 0.5f}, {-170, 0}, {290, 140}}, "",
+                                       pal::kPlay, 52, "txt_ItemBuyPrice");
+    if (auto* price = buy.transform().Find("txt_ItemBuyPrice")) {
+      price->gameObject().GetComponent<engine::RectTransform>()->SetOffsets({0, 0}, {-70, 0});
+    }
+    CoinIcon(s, buy.transform(), {1.0f, 0.5f}, {-50, 0}, 64);
+  }
+  BackButton(s, page, "btn_UpgradesBack");
+}
+
+}  // namespace
+
+void BuildPages(Scene& s) {
+  const auto& n = Names();
+  GameObject& canvas = s.CreateObject("Canvas");
+  canvas.AddComponent<engine::Canvas>();
+  canvas.AddComponent<engine::RectTransform>().Stretch();
+  Transform& pages = FullScreen(s, "Pages", &canvas.transform()).transform();
+  BuildHome(s, pages);
+  BuildGamePlay(s, pages);
+  BuildPause(s, pages);
+  BuildContinue(s, pages);
+  BuildGameOver(s, pages);
+  BuildStatistics(s, pages);
+  BuildSettings(s, pages);
+  BuildUpgrades(s, pages);
+  engine::Text& logger =
+      Label(s, n.nme_debugLogger, &canvas.transform(), {kBottom, {0, 260}, {1040, 300}}, "", 26, pal::kInk);
+  logger.align = engine::TextAlign::Left;
+  logger.verticalAlign = engine::TextAlign::Right;
+}
+
+}  // namespace scene

@@ -1,0 +1,294 @@
+#include "scene/WorldBuilder.h"
+
+#include <string>
+
+#include "engine/physics/BuoyancyEffector2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Joint2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Resources.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/Scene.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/play/GO_CharacterMovement.h"
+#include "game/play/GO_StageDetector.h"
+#include "game/world/GO_RopeConnector.h"
+#include "scene/SceneKit.h"
+#include "scene/Tuning.h"
+
+namespace scene {
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr const char* kArt = "Images/GameObjects/";
+
+// Drawing order of the world, back to front.
+enum Layer : int {
+  kSky = -100,
+  kClouds = -50,
+  kBackSea = -20,
+  kPost = -10,
+  kFrame = 0,
+  kCharacter = 10,
+  kBand = 11,
+  kBandEnds = 12,
+  kAim = 20,
+  kFrontSea = 30,
+  kSplash = 31,
+};
+
+// Where the frame's parts sit in the stage's space: the band at y = 0 between the arm tips.
+constexpr float kArmTipX = 1.05f;
+constexpr float kFrameCentreY = -0.77f;  // the art's centre below the arm tips
+constexpr float kFrameFootY = -1.72f;
+
+void AddStageBody(Scene& s, Transform& stage) {
+  namespace t = tuning;
+  const auto& n = Names();
+  GameObject& body = Node(s, n.nme_SlingshotBody, &stage);
+  body.SetTag(n.tag_BuoyancyZone);
+  auto& zone = body.AddComponent<engine::BoxCollider2D>(Vector2{t::kZoneHalfWidth * 2, t::kZoneTop - t::kZoneBottom});
+  zone.SetOffset({0.0f, (t::kZoneTop + t::kZoneBottom) * 0.5f});
+  zone.SetTrigger(true);
+  auto& fluid = body.AddComponent<engine::BuoyancyEffector2D>();
+  fluid.surfaceLevel = t::kBuoyancySurface;
+  fluid.density = t::kBuoyancyDensity;
+  fluid.linearDrag = t::kBuoyancyLinearDrag;
+  fluid.angularDrag = t::kBuoyancyAngularDrag;
+  fluid.dragOnlyWhenSinking = t::kBuoyancyDragOnlyWhenSinking;
+
+  // The frame's collider is the solid fork under the band: a character passing low strikes it, one
+  // dropping in from above falls between the arms into the arrival trigger.
+  GameObject& frame =
+      SpriteObject(s, n.nme_SlingshotBody_img, &body.transform(), std::string(kArt) + "Slingshot/img_slingshotBody",
+                   {0.0f, kFrameCentreY, 0.0f}, kFrame);
+  frame.SetTag(n.tag_SlingShot_PolyCollider);
+  const float top = -0.3f - kFrameCentreY;
+  const float foot = kFrameFootY - kFrameCentreY;
+  frame.AddComponent<engine::PolygonCollider2D>(
+      std::vector<Vector2>{{-0.95f, top}, {0.95f, top}, {0.22f, foot}, {-0.22f, foot}});
+
+  // Side limiters just inside the arms keep a bobbing character in its band.
+  for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -kArmTipX + 0.06f},
+                                std::pair{n.nme_SlingshotBody_imgRightLimiter, kArmTipX - 0.06f}}) {
+    GameObject& limiter = Node(s, name, &body.transform(), {x, 0.35f, 0.0f});
+    limiter.AddComponent<engine::BoxCollider2D>(Vector2{0.12f, 2.0f}).SetFriction(0.0f);
+  }
+
+  // Arrival: entering this trigger, just above the band, is landing in the stage.
+  GameObject& detector = Node(s, "StageDetector", &body.transform(), {0.0f, 0.2f, 0.0f});
+  detector.AddComponent<engine::BoxCollider2D>(Vector2{1.5f, 0.6f}).SetTrigger(true);
+  detector.AddComponent<game::GO_StageDetector>();
+}
+
+void AddStageRubber(Scene& s, Transform& stage, const game::GameSettings& settings) {
+  namespace t = tuning;
+  const auto& n = Names();
+  const std::string rubberArt = std::string(kArt) + "Slingshot/Rubber/";
+  GameObject& rubber = Node(s, n.nme_SlingshotRubber, &stage);
+  SpriteObject(s, n.nme_SlingshotRubberLeft, &rubber.transform(), rubberArt + n.nme_SlingshotRubberLeft + "0",
+               {-kArmTipX + 0.04f, 0.0f, 0.0f}, kBandEnds);
+  SpriteObject(s, n.nme_SlingshotRubberRight, &rubber.transform(), rubberArt + n.nme_SlingshotRubberRight + "0",
+               {kArmTipX - 0.04f, 0.0f, 0.0f}, kBandEnds);
+
+  GameObject& segments = Node(s, n.nme_SlingshotRubberSegments, &rubber.transform());
+  auto& line = segments.AddComponent<engine::LineRenderer>();
+  line.SetPositionCount(t::kSegmentCount);
+  line.startWidth = line.endWidth = 0.2f;
+  line.material = engine::Resources::LoadMaterial(rubberArt + "mat_slingshotRubber0");
+  line.sortingOrder = kBand;
+  segments.AddComponent<game::GO_RopeConnector>();
+
+  engine::Rigidbody2D* previous = nullptr;
+  for (int k = 0; k < t::kSegmentCount; ++k) {
+    const float x = settings.RubberSegmentPos + static_cast<float>(k) * settings.RubberSegmentInterval;
+    line.SetPosition(k, {x, 0.0f, 0.0f});
+    GameObject& segment = Node(s, "Segment" + std::to_string(k + 1), &segments.transform(), {x, 0.0f, 0.0f});
+    auto& body = segment.AddComponent<engine::Rigidbody2D>();
+    body.SetKinematic(true);
+    body.SetMass(t::kSegmentMass);
+    body.SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
+    segment.AddComponent<engine::CircleCollider2D>(t::kSegmentRadius).SetFriction(0.6f);
+    if (previous) {
+      auto& spring = segment.AddComponent<engine::SpringJoint2D>();
+      spring.connectedBody = previous;
+      spring.distance = settings.RubberSegmentInterval;
+      spring.frequency = t::kSpringFrequency;
+      spring.dampingRatio = t::kSpringDamping;
+      spring.minLength = t::kSpringMinLength;
+      spring.maxLength = t::kSpringMaxLength;
+    }
+    previous = &body;
+  }
+}
+
+void AddStagePlatform(Scene& s, Transform& stage) {
+  const auto& n = Names();
+  GameObject& platform = Node(s, n.nme_SlingshotPlatform, &stage, {0.0f, kFrameFootY, 0.0f});
+  GameObject& cap = SpriteObject(s, "img_platformBase", &platform.transform(),
+                                 std::string(kArt) + "Slingshot/img_platformBase", {0.0f, -0.12f, 0.0f}, kPost + 1);
+  cap.SetTag(n.tag_GameOverField);
+  cap.AddComponent<engine::BoxCollider2D>(Vector2{1.6f, 0.26f});
+  constexpr float kPostLength = 20.0f;
+  // The post's art hangs from its top.
+  GameObject& post =
+      SpriteObject(s, "img_platformPost", &platform.transform(), std::string(kArt) + "Slingshot/img_platformPost",
+                   {0.0f, -0.25f, 0.0f}, kPost, {0.4f, kPostLength});
+  post.SetTag(n.tag_GameOverField);
+  post.AddComponent<engine::BoxCollider2D>(Vector2{0.4f, kPostLength}).SetOffset({0.0f, -kPostLength * 0.5f});
+}
+
+void BuildStages(Scene& s, const game::GameSettings& settings) {
+  const auto& n = Names();
+  GameObject& parent = Node(s, n.nme_SlingshotParent, nullptr);
+  parent.SetTag(n.tag_SlingshotParent);
+  for (int i = 1; i <= 6; ++i) {
+    // Parked far behind until the stage generator lays the pool out.
+    GameObject& stage = Node(s, "Stage" + std::to_string(i), &parent.transform(),
+                             i == 1 ? settings.baseStage : (i == 2 ? settings.firstStage : settings.resetStagePos));
+    if (i == 1) stage.SetTag(n.tag_FirstStage);
+    AddStageBody(s, stage.transform());
+    AddStageRubber(s, stage.transform(), settings);
+    AddStagePlatform(s, stage.transform());
+  }
+}
+
+GameObject& BuildCharacter(Scene& s, const game::GameSettings& settings) {
+  namespace t = tuning;
+  const auto& n = Names();
+  // Resting in the first stage's band.
+  GameObject& character = SpriteObject(s, "Character", nullptr, std::string(kArt) + "Character/img_character",
+                                       settings.baseStage + Vector3{0.0f, 0.2f, 0.0f}, kCharacter);
+  character.SetTag(n.tag_MainCharacter);
+  auto& body = character.AddComponent<engine::Rigidbody2D>();
+  body.SetMass(t::kCharacterMass);
+  body.SetAngularDamping(0.5f);
+  character.AddComponent<engine::CircleCollider2D>(t::kCharacterRadius).SetFriction(t::kCharacterFriction);
+  character.AddComponent<game::GO_CharacterMovement>();
+  return character;
+}
+
+void BuildSea(Scene& s) {
+  const auto& n = Names();
+  constexpr float kWaterLine = -6.5f;
+  constexpr float kWidth = 400.0f;
+  // The art's water line stands 5.6 units above its centre.
+  GameObject& back = SpriteObject(s, n.nme_foreGroundSeaBack, nullptr, std::string(kArt) + "Sea/img_foregroundBackSea",
+                                  {0.0f, kWaterLine - 5.6f, 0.0f}, kBackSea, {kWidth, 12.0f});
+  back.GetComponent<engine::SpriteRenderer>()->tileX = true;
+  back.SetTag(n.tag_GameOverField);
+  auto& water = back.AddComponent<engine::BoxCollider2D>(Vector2{kWidth, 3.0f});
+  water.SetOffset({0.0f, 5.6f - 1.7f});
+  water.SetTrigger(true);
+  GameObject& front =
+      SpriteObject(s, n.nme_foreGroundSeaFront, nullptr, std::string(kArt) + "Sea/img_foregroundFrontSea",
+                   {0.0f, kWaterLine - 0.9f, 0.0f}, kFrontSea, {kWidth, 2.0f});
+  front.GetComponent<engine::SpriteRenderer>()->tileX = true;
+}
+
+void BuildClouds(Scene& s) {
+  const auto& n = Names();
+  GameObject& clouds = Node(s, n.nme_foreGroundCloudPar, nullptr, {-30.0f, 0.0f, 0.0f});
+  // A few clouds per set, spread over its 30 units; heights above the stages.
+  struct Puff {
+    float x, y;
+    int art;
+    float scale;
+  };
+  const Puff layouts[5][3] = {
+      {{2, 9, 1, 1.3f}, {13, 14, 2, 0.9f}, {23, 6, 3, 1.0f}},  {{4, 12, 4, 1.1f}, {16, 7, 1, 0.8f}, {26, 16, 2, 1.2f}},
+      {{1, 15, 3, 0.9f}, {11, 8, 4, 1.4f}, {21, 12, 1, 1.0f}}, {{6, 6, 2, 1.0f}, {17, 13, 3, 1.2f}, {27, 9, 4, 0.8f}},
+      {{3, 11, 1, 0.9f}, {14, 16, 4, 1.0f}, {24, 7, 2, 1.3f}},
+  };
+  for (int set = 0; set < 5; ++set) {
+    GameObject& cloudSet = Node(s, "CloudSet" + std::to_string(set + 1), &clouds.transform(),
+                                {static_cast<float>(set) * 30.0f, 0.0f, 0.0f});
+    for (int i = 0; i < 3; ++i) {
+      const Puff& p = layouts[set][i];
+      GameObject& puff =
+          SpriteObject(s, "Cloud" + std::to_string(i + 1), &cloudSet.transform(),
+                       std::string(kArt) + "Clouds/img_cloud" + std::to_string(p.art), {p.x, p.y, 0.0f}, kClouds);
+      puff.transform().SetLocalScale({p.scale * 1.6f, p.scale * 1.6f, 1.0f});
+    }
+  }
+}
+
+void BuildEffectsAndAim(Scene& s) {
+  const auto& n = Names();
+  GameObject& splash = Node(s, n.nme_ParticlesWaterSplash, nullptr, {-20.0f, -6.6f, 0.0f});
+  auto& particles = splash.AddComponent<engine::ParticleEffect>();
+  particles.sprite = engine::Resources::LoadSprite(std::string(kArt) + "Effects/img_droplet");
+  particles.count = 30;
+  particles.minSpeed = 3.0f;
+  particles.maxSpeed = 8.5f;
+  particles.spread = 35.0f;
+  particles.lifetime = 1.0f;
+  particles.size = 0.22f;
+  particles.color = engine::Color::Hex(0xDFF4FF);
+  particles.sortingOrder = kSplash;
+  splash.AddComponent<engine::SpriteRenderer>();  // keeps the effect drawable in order with the world
+
+  // Aiming aids: placed by the character's controller; parked out of sight until then.
+  const Vector3 parked{0.0f, -100.0f, 0.0f};
+  SpriteObject(s, n.nme_GamePlayGuide, nullptr, std::string(kArt) + "Control/img_ControlGuide", parked, kAim);
+  SpriteObject(s, n.nme_GamePlayGuideTutorial, nullptr, std::string(kArt) + "Control/img_ControlGuideTutorial", parked,
+               kAim + 1);
+  GameObject& direction = SpriteObject(s, n.nme_GamePlayDirection, nullptr,
+                                       std::string(kArt) + "Control/img_ControlDirection", parked, kAim - 1);
+  auto* marker = direction.GetComponent<engine::SpriteRenderer>();
+  marker->color = engine::Color::Hex(0xFFFFFF, 0.85f);
+  if (marker->sprite) marker->sprite->pivot = {0.5f, 0.0f};  // grows upward from the press
+}
+
+void BuildCameras(Scene& s, GameObject& character) {
+  const auto& n = Names();
+  constexpr float kPortraitSize = 13.653333f;  // 15.36 units across a 9:16 screen
+  GameObject& cameraObject = Node(s, "Main Camera", nullptr, {0.0f, 0.0f, -10.0f});
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.orthographicSize = kPortraitSize;
+  camera.backgroundColor = engine::Color::Hex(0x8FD3F4);
+  // The sky travels with the camera so it always fills the view.
+  SpriteObject(s, "img_sky", &cameraObject.transform(), std::string(kArt) + "Sky/img_sky", {0.0f, 0.0f, 10.0f}, kSky,
+               {40.0f, 2.0f * kPortraitSize + 4.0f});
+
+  GameObject& rig = Node(s, n.nme_Viewrig, nullptr, character.transform().Position());
+  auto& framing = rig.AddComponent<engine::FramingTransposer>();
+  framing.screenX = 0.36f;
+  framing.screenY = 0.42f;
+  framing.deadZoneWidth = 0.08f;
+  framing.deadZoneHeight = 0.3f;
+  framing.horizontalDamping = 3.0f;
+  framing.verticalDamping = 3.0f;
+  auto& virtualCamera = rig.AddComponent<engine::VirtualCamera>();
+  virtualCamera.follow = &character.transform();
+  virtualCamera.lensOrthographicSize = kPortraitSize;
+}
+
+}  // namespace
+
+void BuildWorld(Scene& s) {
+  // The stage layout follows the settings' defaults; the generator lays the pool out again at start.
+  const game::GameSettings defaults;
+  if (auto* physics = engine::PhysicsWorld::Current()) physics->SetGravity({0.0f, tuning::kGravity});
+  BuildClouds(s);
+  BuildSea(s);
+  BuildStages(s, defaults);
+  GameObject& character = BuildCharacter(s, defaults);
+  BuildEffectsAndAim(s);
+  BuildCameras(s, character);
+}
+
+}  // namespace scene
