@@ -1,0 +1,40 @@
+#include "engine/ads/AdBannerStrip.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace engine::ads {
+
+AdBannerStrip::AdBannerStrip(GameObject& canvas) {
+  root_ = &canvas.scene().CreateObject("AdBanner", &canvas.transform());
+  auto& rect = root_->AddComponent<RectTransform>();
+  rect.anchorMin = {0.0f, 0.0f};
+  rect.anchorMax = {1.0f, 0.0f};
+  rect.SetOffsets({0.0f, 0.0f}, {0.0f, kHeight});
+  root_->AddComponent<Image>(nullptr, Color::Hex(0x16324F, 0.96f));
+
+  GameObject& label = canvas.scene().CreateObject("txt_AdBanner", &root_->transform());
+  label.AddComponent<RectTransform>().Stretch(12.0f);
+  label_ = &label.AddComponent<Text>("", 44);
+  label_->color = Color::Hex(0xFFC928);
+  root_->SetActive(false);
+}
+
+void AdBannerStrip::SetVisible(const std::string& network, bool visible) {
+  std::erase(visible_, network);
+  if (visible) visible_.push_back(network);
+  Refresh();
+}
+
+void AdBannerStrip::Refresh() {
+  const std::string network = Visible();
+  root_->SetActive(!network.empty());
+  if (!network.empty()) label_->SetText("Ad \xC2\xB7 " + network + " \xC2\xB7 Tolvane: five upgrades, one level up");
+}
+
+}  // namespace engine::ads

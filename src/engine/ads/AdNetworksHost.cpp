@@ -1,0 +1,30 @@
+#include "engine/ads/AdNetworksHost.h"
+
+#include "engine/ads/AdNetworks.h"
+#include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine::ads {
+
+AdNetworksHost::AdNetworksHost() = default;
+AdNetworksHost::~AdNetworksHost() = default;
+
+AdNetworksHost& AdNetworksHost::Create() {
+  Engine& engine = Engine::Current();
+  GameObject& go = engine.scene().CreateObject(kObjectName);
+  go.DontDestroyOnLoad();
+  Canvas& canvas = go.AddComponent<Canvas>();
+  canvas.sortingOrder = kSortingOrder;
+  AdNetworksHost& host = go.AddComponent<AdNetworksHost>();
+  host.networks_ = std::make_shared<AdNetworks>(engine, go);
+  return host;
+}
+
+void AdNetworksHost::Update() {
+  if (networks_) networks_->Tick();
+}
+
+void AdNetworksHost::OnDestroy() { networks_.reset(); }
+
+}  // namespace engine::ads

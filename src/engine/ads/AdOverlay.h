@@ -1,0 +1,58 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/ads/AdsSettings.h"
+
+namespace engine {
+class GameObject;
+class Text;
+class Button;
+}  // namespace engine
+
+namespace engine::ads {
+
+enum class AdEnd { Completed, Skipped };
+
+// The full-screen advert of the simulated networks, over everything else and taking the pointer:
+// "Advertisement", the network's name, a sample picture, a countdown and a close button. A rewarded
+// video completes only when watched to its end (closing earlier skips it); an interstitial can be closed
+// once it has shown for a while and ends by itself. One advert shows at a time.
+class AdOverlay {
+ public:
+  // Builds the (hidden) widgets under `canvas`.
+  explicit AdOverlay(GameObject& canvas);
+
+  bool Showing() const { return showing_; }
+  // False (and nothing shown) while another advert is on screen.
+  bool Show(const std::string& network, AdKind kind, double now, const AdsSettings& settings,
+            std::function<void(AdEnd)> onEnd);
+  void Tick(double now);
+  // The close button: skips a rewarded video, ends a closable interstitial; ignored otherwise.
+  void Close(double now);
+
+  const std::string& Network() const { return network_; }
+  AdKind Kind() const { return kind_; }
+  float SecondsLeft(double now) const;
+  bool Closable(double now) const;
+
+ private:
+  void Refresh(double now);
+  void End(AdEnd end);
+
+  GameObject* root_ = nullptr;
+  Text* networkLabel_ = nullptr;
+  Text* countdown_ = nullptr;
+  Text* closeLabel_ = nullptr;
+  Button* close_ = nullptr;
+  bool showing_ = false;
+  std::string network_;
+  AdKind kind_ = AdKind::Interstitial;
+  double startedAt_ = 0.0;
+  float length_ = 0.0f;
+  float closableAfter_ = 0.0f;
+  std::function<void(AdEnd)> onEnd_;
+};
+
+}  // namespace engine::ads

@@ -1,0 +1,109 @@
+#include "engine/ads/AdsSettings.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+namespace engine::ads {
+
+namespace {
+
+using nlohmann::json;
+
+double Probability(const json& v) {
+  const double p = v.get<double>();
+  if (!(p >= 0.0 && p <= 1.0)) throw std::runtime_error("fill must be between 0 and 1");
+  return p;
+}
+
+float Seconds(const json& v) {
+  const double s = v.get<double>();
+  if (!(s >= 0.0 && s <= 3600.0)) throw std::runtime_error("seconds must be between 0 and 3600");
+  return static_cast<float>(s);
+}
+
+// "loadSeconds": a number or [min, max].
+void ReadLoadSeconds(const json& v, NetworkSettings& n) {
+  if (v.is_array()) {
+    if (v.size() != 2) throw std::runtime_error("loadSeconds must be a number or [min, max]");
+    n.loadSecondsMin = Seconds(v[0]);
+    n.loadSecondsMax = Seconds(v[1]);
+    if (n.loadSecondsMax < n.loadSecondsMin) throw std::runtime_error("loadSeconds: max below min");
+  } else {
+    n.loadSecondsMin = n.loadSecondsMax = Seconds(v);
+  }
+}
+
+void ReadNetwork(const json& j, NetworkSettings& n) {
+  if (j.contains("fill")) n.fill = Probability(j["fill"]);
+  if (j.contains("loadSeconds")) ReadLoadSeconds(j["loadSeconds"], n);
+  if (j.contains("supported")) n.supported = j["supported"].get<bool>();
+  if (j.contains("initialises")) n.initialises = j["initialises"].get<bool>();
+}
+
+}  // namespace
+
+AdsSettings& AdsSettings::Defaults() {
+  static AdsSettings defaults;
+  return defaults;
+}
+
+NetworkSettings& AdsSettings::Network(const std::string& name) {
+  if (name == "Chartboost") return chartboost;
+  if (name == "AppLovin") return appLovin;
+  if (name == "AdMob") return adMob;
+  if (name == "Vexal") return vexal;
+  throw std::invalid_argument("no ad network named " + name);
+}
+
+void AdsSettings::SetFill(double probability) {
+  for (NetworkSettings* n : {&chartboost, &appLovin, &adMob, &vexal}) n->fill = probability;
+}
+
+void AdsSettings::SetLoadSeconds(float min, float max) {
+  for (NetworkSettings* n : {&chartboost, &appLovin, &adMob, &vexal}) {
+    n->loadSecondsMin = min;
+    n->loadSecondsMax = max;
+  }
+}
+
+void AdsSettings::DisableAll() {
+  SetFill(0.0);
+  vexal.supported = false;
+}
+
+std::optional<std::string> AdsSettings::LoadFile(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return "cannot read " + file.string();
+  AdsSettings next = *this;
+  try {
+    const json j = json::parse(in);
+    if (!j.is_object()) return "not a JSON object";
+    if (j.contains("fill")) next.SetFill(Probability(j["fill"]));
+    if (j.contains("loadSeconds")) {
+      NetworkSettings all;
+      ReadLoadSeconds(j["loadSeconds"], all);
+      next.SetLoadSeconds(all.loadSecondsMin, all.loadSecondsMax);
+    }
+    if (j.contains("rewardedSeconds")) next.rewardedSeconds = Seconds(j["rewardedSeconds"]);
+    if (j.contains("interstitialSeconds")) next.interstitialSeconds = Seconds(j["interstitialSeconds"]);
+    if (j.contains("interstitialClosableAfter"))
+      next.interstitialClosableAfter = Seconds(j["interstitialClosableAfter"]);
+    if (j.contains("vexalRetrySeconds")) next.vexalRetrySeconds = Seconds(j["vexalRetrySeconds"]);
+    if (j.contains("seed")) next.seed = j["seed"].get<std::uint32_t>();
+    if (j.contains("networks")) {
+      const json& networks = j["networks"];
+      if (!networks.is_object()) return "networks must be an object";
+      for (const auto& [name, value] : networks.items()) {
+        if (!value.is_object()) return "networks." + name + " must be an object";
+        ReadNetwork(value, next.Network(name));
+      }
+    }
+  } catch (const std::exception& e) {
+    return std::string(e.what());
+  }
+  *this = next;
+  return std::nullopt;
+}
+
+}  // namespace engine::ads

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine::ads {
+
+// How one simulated network behaves.
+struct NetworkSettings {
+  bool supported = true;    // the network runs on this device
+  bool initialises = true;  // initialising it succeeds
+  double fill = 0.9;        // probability that a load fills
+  float loadSecondsMin = 1.0f;
+  float loadSecondsMax = 3.0f;
+};
+
+enum class AdKind { Interstitial, Rewarded, Banner };
+
+// Settings of the four simulated networks. New networks copy Defaults(); tests change them directly.
+struct AdsSettings {
+  NetworkSettings chartboost;
+  NetworkSettings appLovin;
+  NetworkSettings adMob;
+  NetworkSettings vexal;
+  float rewardedSeconds = 5.0f;            // a rewarded video completes only when watched this long
+  float interstitialSeconds = 5.0f;        // an interstitial ends by itself after this long
+  float interstitialClosableAfter = 2.0f;  // and can be closed from then on
+  float vexalRetrySeconds = 30.0f;         // a Vexal placement without fill loads again after this long
+  std::uint32_t seed = 1;                  // the networks' own random numbers (fill, load times)
+  // The placements configured for the game on the Vexal network and what they hold.
+  std::map<std::string, AdKind> vexalPlacements{
+      {"InterstitialVideo", AdKind::Interstitial}, {"rewardedVideo", AdKind::Rewarded}, {"Banner", AdKind::Banner}};
+
+  static AdsSettings& Defaults();
+
+  NetworkSettings& Network(const std::string& name);  // "Chartboost", "AppLovin", "AdMob", "Vexal"
+  void SetFill(double probability);                   // every network
+  void SetLoadSeconds(float min, float max);          // every network
+  // No network has anything to show: loads never fill and Vexal is not supported.
+  void DisableAll();
+
+  // Reads an ads.json file over these settings. Returns the reason when the file cannot be used; the
+  // settings are then unchanged.
+  std::optional<std::string> LoadFile(const std::filesystem::path& file);
+};
+
+}  // namespace engine::ads
