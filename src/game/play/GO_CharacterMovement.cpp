@@ -1,0 +1,236 @@
+#include "game/play/GO_CharacterMovement.h"
+
+#include <string>
+
+#include "engine/device/Log.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/BuoyancyEffector2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "game/core/Format.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/play/GameControl.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/GameAnimation.h"
+
+namespace game {
+
+void GO_CharacterMovement::Start() {
+  engine::Log::Info("Charactermovement script started");
+  Game = gameObject().scene().FindObjectOfType<GameAssets>();
+  Character = Game->rb2d_Character;
+}
+
+void GO_CharacterMovement::Update() {
+  if (Game->play->EnableJump) Listener_Character();
+  UpdateArrowGuide();
+}
+
+engine::Vector3 GO_CharacterMovement::FirstPressWorldPoint(float depth) const {
+  return engine::Camera::Main()->ScreenToWorldPoint({firstPress.x, firstPress.y, depth});
+}
+
+float GO_CharacterMovement::GuideAngle() { return Game->anime->GetArrowGuideAngle(firstPress, secondPress); }
+
+float GO_CharacterMovement::VerticalVelocity() const { return Character->Velocity().y; }
+
+bool GO_CharacterMovement::IsEvenFrame() const {
+  return engine::Time::FrameCount() % Game->settings->UpdateFrameSkipper == 0;
+}
+
+float GO_CharacterMovement::ReadRelease() {
+  secondPress = {Game->control->GetMousePosX(), Game->control->GetMousePosY()};
+  const float distance = Game->control->SwipeRightGetDist(firstPress, secondPress);
+  engine::Log::Info(FormatFloat(distance));
+  return distance;
+}
+
+void GO_CharacterMovement::isButtonDown() {
+  GameSettings& settings = *Game->settings;
+  settings.isGamePlayPressed = true;
+  firstPress = {Game->control->GetMousePosX(), Game->control->GetMousePosY()};
+  const engine::Vector3 guide = FirstPressWorldPoint(2.0f);
+  Game->cont_Guide->SetPosition(guide);
+  Game->cont_GuideTutorial->SetPosition(guide);
+  Game->cont_Guide->SetEulerAngles({0.0f, 0.0f, 0.0f});
+  Game->go_Guide->SetActive(true);
+  if (settings.isEnableInGameTutorial) {
+    if (settings.gameTutorialStage == 1) {
+      Game->go_InstStep1->SetActive(false);
+      engine::Time::SetTimeScale(settings.gameSpeedStart);
+    }
+    if (settings.gameTutorialStage == 4) Game->go_GuideTutorial->SetActive(true);
+  } else {
+    Game->go_GuideTutorial->SetActive(false);
+  }
+}
+
+void GO_CharacterMovement::isMoved() {
+  const GameSettings& settings = *Game->settings;
+  if (settings.isEnableInGameTutorial) {
+    if (settings.gameTutorialStage == 2) Jump();
+    // Step 6 slides whatever the jump flags say.
+    if (settings.gameTutorialStage == 6) Move(ReadRelease());
+    return;
+  }
+  const Gameplay& play = *Game->play;
+  if (!play.EnableJump || play.Jumped) return;
+  const float distance = ReadRelease();
+  if (distance > 0.0f)
+    Move(distance);
+  else
+    Jump();
+}
+
+void GO_CharacterMovement::isButtonUp() {
+  GameSettings& settings = *Game->settings;
+  settings.isGamePlayPressed = false;
+  Game->go_Direction->SetActive(false);
+  Game->go_Guide->SetActive(false);
+  Game->go_GuideTutorial->SetActive(false);
+  engine::Log::Info("Current ingame instruction stage: " + std::to_string(settings.gameTutorialStage));
+  if (!settings.isEnableInGameTutorial || !settings.isGameTutorialStarted) return;
+  if (settings.gameTutorialStage == 1) {
+    engine::Time::SetTimeScale(0.0f);
+    Game->go_InstStep1->SetActive(true);
+  }
+  if (settings.gameTutorialStage == 2) {
+    engine::Time::SetTimeScale(settings.gameSpeedStart);
+    Game->go_InstStep2->SetActive(false);
+    settings.gameTutorialStage = 3;
+  }
+  if (settings.gameTutorialStage == 6) {
+    engine::Time::SetTimeScale(settings.gameSpeedStart);
+    Game->go_InstStep2->SetActive(false);
+    settings.gameTutorialStage = 7;
+  }
+}
+
+void GO_CharacterMovement::Jump() {
+  Gameplay& play = *Game->play;
+  if (!play.EnableJump || play.Jumped) return;
+  const float jumpForce = Game->settings->jumpForce;
+  engine::Log::Info("Jump detected. Adding jump force of [" + FormatFloat(jumpForce) + "]");
+  play.Action_Jumped();
+  Character->AddForce({Character->Velocity().x, jumpForce});
+  Game->audio->Jump();
+}
+
+void GO_CharacterMovement::Move(float distance) {
+  const GameSettings& settings = *Game->settings;
+  engine::Log::Info("Slide detected with [" + FormatFloat(distance) + "] distance multiple by [" +
+                    FormatFloat(settings.moveForce) +
+                    "] total force applied: " + FormatFloat(settings.moveForce * distance));
+  Game->play->Action_Moved();
+  Game->play->jumpCount += 1;
+  // Upgrades do not change the tutorial's slide.
+  if (settings.isEnableInGameTutorial)
+    Character->AddForce({settings.base_moveForce * distance, settings.base_jumpForce});
+  else
+    Character->AddForce({settings.moveForce * distance, settings.jumpForce});
+  Game->audio->Jump();
+  Game->audio->Leap();
+}
+
+void GO_CharacterMovement::Listener_Character() {
+  GameSettings& settings = *Game->settings;
+  if (VerticalVelocity() < 0.0f && IsEvenFrame()) Game->play->Jumped = false;
+  if (settings.isGamePlayPressed && !Game->go_Direction->ActiveSelf() && IsEvenFrame()) {
+    Game->cont_Direction->SetPosition(FirstPressWorldPoint(1.0f));
+    Game->go_Direction->SetActive(true);
+  }
+  if (Game->go_Direction->ActiveSelf()) {
+    const float angle = GuideAngle();
+    Game->cont_Guide->SetEulerAngles({0.0f, 0.0f, angle});
+    Game->cont_Direction->SetEulerAngles({0.0f, 0.0f, angle});
+    // The marker's length shows how fast the character rises in the rubber.
+    const float vy = VerticalVelocity();
+    if (vy >= 1.0f)
+      Game->cont_Direction->SetLocalScale({50.0f, 30.0f * vy, 0.0f});
+    else if (vy > -1.0f)
+      Game->cont_Direction->SetLocalScale({50.0f, 30.0f, 0.0f});
+    else
+      Game->cont_Direction->SetLocalScale({50.0f, 0.0f, 0.0f});
+  }
+  if (!settings.isEnableInGameTutorial) return;
+  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == 1 && settings.isGamePlayPressed) {
+    engine::Time::SetTimeScale(0.0f);
+    settings.gameTutorialStage = 2;
+    Game->go_InstStep1->SetActive(false);
+    Game->go_InstStep2->SetActive(true);
+  }
+  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == 5 && settings.isGamePlayPressed) {
+    engine::Time::SetTimeScale(0.0f);
+    settings.gameTutorialStage = 6;
+    Game->go_InstStep1->SetActive(false);
+    Game->go_InstStep3->SetActive(false);
+    Game->go_InstStep2->SetActive(true);
+  }
+}
+
+void GO_CharacterMovement::UpdateArrowGuide() {
+  GameSettings& settings = *Game->settings;
+  if (settings.isGamePlayPressed && Game->go_Guide->ActiveSelf() && IsEvenFrame()) {
+    Game->cont_Guide->SetPosition(FirstPressWorldPoint(2.0f));
+    Game->cont_Guide->SetEulerAngles({0.0f, 0.0f, GuideAngle()});
+  }
+  const int step = settings.gameTutorialStage;
+  if (!settings.isEnableInGameTutorial || !settings.isGameTutorialStarted || step < 3 || step > 7) return;
+  if (VerticalVelocity() < 0.0f && settings.gameTutorialStage == 3) settings.gameTutorialStage = 4;
+  if (settings.gameTutorialStage != 4 && settings.gameTutorialStage != 5) return;
+  const float angle = GuideAngle();
+  engine::Log::Info("Arrow angle: " + FormatFloat(angle));
+  const float full = settings.arrowAngleScope["max"];
+  if (full <= angle && angle <= full + 1.0f && settings.isGamePlayPressed) {
+    engine::Time::SetTimeScale(settings.gameSpeedStart);
+    Game->go_InstStep3->SetActive(false);
+    settings.gameTutorialStage = 5;
+  } else {
+    engine::Time::SetTimeScale(0.0f);
+    Game->go_InstStep3->SetActive(true);
+    Game->go_InstStep2->SetActive(false);
+    settings.gameTutorialStage = 4;
+  }
+}
+
+void GO_CharacterMovement::OnTriggerEnter2D(engine::Collider2D& other) {
+  const engine::GameObject& zone = other.gameObject();
+  Gameplay& play = *Game->play;
+  if (zone.Tag() == Game->tag_BuoyancyZone) {
+    const auto* effector = zone.GetComponent<engine::BuoyancyEffector2D>();
+    if (effector && effector->Enabled() && !play.moved) {
+      engine::Log::Info("Character enters jump zone");
+      play.EnableJump = true;
+      play.Jumped = false;
+    }
+  }
+  if (zone.Tag() == Game->tag_GameOverField && play.EnableGameOver) {
+    play.GameOver();
+    if (zone.Name() == Game->nme_foreGroundSeaBack) Game->anime->SplashWater();
+  }
+}
+
+void GO_CharacterMovement::OnTriggerExit2D(engine::Collider2D& other) {
+  if (other.gameObject().Tag() != Game->tag_BuoyancyZone) return;
+  engine::Log::Info("Character exits jump zone");
+  Game->play->EnableJump = false;
+  Game->play->Jumped = false;
+  Game->go_Direction->SetActive(false);
+}
+
+void GO_CharacterMovement::OnCollisionEnter2D(engine::Collider2D& other) {
+  const engine::GameObject& hit = other.gameObject();
+  if (hit.Tag() == Game->tag_SlingShot_PolyCollider) Game->play->isPerfectLanding = false;
+  if (hit.Tag() == Game->tag_GameOverField && Game->play->EnableGameOver) {
+    Game->audio->PlatformCollission();
+    Game->play->GameOver();
+  }
+}
+
+}  // namespace game

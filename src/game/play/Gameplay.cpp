@@ -1,0 +1,246 @@
+#include "game/play/Gameplay.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/device/Collector.h"
+#include "engine/device/Log.h"
+#include "engine/loop/Time.h"
+#include "engine/physics/BuoyancyEffector2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/presentation/GameAnimation.h"
+#include "game/presentation/ResolutionScaler.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/StageGenerator.h"
+
+namespace game {
+
+namespace {
+
+template <class T>
+void EnableOn(engine::Transform* node, bool enabled) {
+  if (!node) return;
+  if (T* c = node->gameObject().GetComponent<T>()) c->SetEnabled(enabled);
+}
+
+engine::BuoyancyEffector2D* EffectorOf(engine::Transform& body) {
+  return body.gameObject().GetComponentInChildren<engine::BuoyancyEffector2D>(true);
+}
+
+void ShowObject(engine::Transform* t, bool visible) {
+  if (t) t->gameObject().SetActive(visible);
+}
+
+}  // namespace
+
+void Gameplay::StartScript() {
+  engine::Log::Info("Script: Gameplay loaded.");
+  Game = gameObject().scene().FindObjectOfType<GameAssets>();
+  Game->resolution->AdjustScreenResolution();
+  ResetGameSpeed();
+  Game->lbl_CountDown->gameObject().SetActive(false);
+}
+
+void Gameplay::Reload(bool isContinue) {
+  engine::Log::Info("Reloading game");
+  EnableJump = Jumped = moved = EnableGameOver = firstJumped = isGameOver = false;
+  isPerfectLanding = true;
+  jumpCount = 0;
+  GameSettings& settings = *Game->settings;
+  if (isContinue) {
+    Game->trans_Character->SetLocalPosition(Game->stage->GetNextInactiveStagePosition());
+    disableReposition = true;
+  } else {
+    Game->ads->GameContinueCtr = 0;
+    slingshotXPositions.clear();
+    Game->trans_Character->SetLocalPosition(settings.firstCharPos);
+  }
+  Game->anime->HideAllTutorials();
+  if (settings.isEnableInGameTutorial) engine::Time::SetTimeScale(settings.gameSpeedStart);
+  Game->anime->RemoveCharacterAllVelocity();
+  Game->resolution->toggleDamping(false);
+  StartCoroutine(StartCountdown(3));
+  Game->anime->FreezeCharacterMoveMovement(true);
+  Game->page->ShowPage("GamePlay");
+  ShowObject(Game->tran_Pause, false);
+  ShowObject(Game->tran_Score, false);
+  Game->lbl_CountDown->gameObject().SetActive(true);
+  engine::Collector::CollectIncremental(settings.incrementalTimeSliceNanoseconds);
+}
+
+engine::Coroutine Gameplay::StartCountdown(int countDown) {
+  engine::Log::Info("Starting countdown");
+  int value = countDown;
+  while (value > 0) {
+    engine::Log::Info(std::to_string(value));
+    Game->anime->UpdateCountDown(std::to_string(value));
+    co_await engine::Wait{1.0f};
+    value -= 1;
+    if (value == 0) {
+      Game->anime->FreezeCharacterMoveMovement(false);
+      Game->lbl_CountDown->gameObject().SetActive(false);
+      Game->rb2d_Character->SetKinematic(false);
+      ShowObject(Game->tran_Pause, true);
+      ShowObject(Game->tran_Score, true);
+      Game->resolution->toggleDamping(true);
+      Game->anime->EnableLerp = false;
+      Game->page->StartTutorial();
+    }
+  }
+}
+
+void Gameplay::StartStage(engine::Transform* Stage) {
+  if (!firstJumped) {
+    NextStage(Stage);
+    firstJumped = true;
+  }
+  if (Game->currentStage->gameObject().Name() != Stage->gameObject().Name()) {
+    NextStage(Stage);
+    PostNextStage();
+  }
+}
+
+void Gameplay::NextStage(engine::Transform* Stage) {
+  Game->currentStage = Stage;
+  Game->anime->EnableLerp = true;
+  slingshotXPositions = {};
+  engine::Log::Info("Setting stage [" + Stage->gameObject().Name() + "] to enabled [False]");
+  const std::string& name = Stage->gameObject().Name();
+  const std::vector<engine::Transform*> stages = Stage->Parent()->Children();
+  for (engine::Transform* S : stages) {
+    const bool current = S->gameObject().Name() == name;
+    const float x = S->Position().x;
+    slingshotXPositions.push_back(x);
+    if (current) currentSlingshotXposition = x;
+    engine::Transform* body = S->Find(Game->nme_SlingshotBody);
+    EnableOn<engine::PolygonCollider2D>(body->Find(Game->nme_SlingshotBody_img), !current);
+    if (engine::BuoyancyEffector2D* effector = EffectorOf(*body)) effector->SetEnabled(current);
+    if (engine::Transform* platform = S->Find(Game->nme_SlingshotPlatform))
+      for (engine::Transform* part : platform->Children()) EnableOn<engine::BoxCollider2D>(part, !current);
+    EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgLeftLimiter), current);
+    EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgRightLimiter), current);
+    Game->stage->RegenerateStage(S);
+    if (current) Game->anime->EnableRopeScript(S, true);
+  }
+  if (Game->currentStage) {
+    if (disableReposition)
+      disableReposition = false;
+    else
+      Game->stage->RealignWorld(Stage);
+  }
+}
+
+void Gameplay::PostNextStage() {
+  Game->score->UpdateScore();
+  ResetCharacterActions();
+  IncreaseGameSpeed();
+  Game->resolution->toggleDamping(true);
+  engine::Collector::CollectIncremental(Game->settings->incrementalTimeSliceNanoseconds);
+}
+
+void Gameplay::IncreaseGameSpeed() {
+  // The cap is tested before the step, so the speed settles just above the cap.
+  const float speed = engine::Time::TimeScale();
+  if (speed < Game->settings->gameSpeedMax) engine::Time::SetTimeScale(speed + Game->settings->gameSpeedIncrease);
+}
+
+void Gameplay::ResetGameSpeed() { engine::Time::SetTimeScale(Game->settings->gameSpeedStart); }
+
+void Gameplay::ResetCharacterActions() {
+  isPerfectLanding = true;
+  EnableJump = Jumped = moved = EnableGameOver = false;
+  jumpCount = 0;
+}
+
+void Gameplay::Action_Jumped() {
+  Jumped = true;
+  // The rubber reads the count before this jump is added.
+  Game->anime->DestroyRubber();
+  jumpCount += 1;
+}
+
+void Gameplay::Action_Moved() {
+  moved = true;
+  EnableJump = false;
+  ParalyzeCurrentSlingshot();
+  Game->anime->EnableLerp = false;
+  Game->anime->RemoveCharacterXVelocity();
+  engine::Rigidbody2D& body = *Game->rb2d_Character;
+  body.SetConstraints(body.Constraints() & ~engine::RigidbodyConstraints2D::FreezePositionX);
+  Game->resolution->toggleDamping(false);
+}
+
+void Gameplay::ParalyzeCurrentSlingshot() {
+  engine::Transform* body = Game->currentStage->Find(Game->nme_SlingshotBody);
+  EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgLeftLimiter), false);
+  EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgRightLimiter), false);
+  if (engine::BuoyancyEffector2D* effector = EffectorOf(*body)) effector->SetEnabled(false);
+  EnableGameOver = true;
+  EnableJump = false;
+  engine::Transform* segments =
+      Game->currentStage->Find(Game->nme_SlingshotRubber)->Find(Game->nme_SlingshotRubberSegments);
+  for (engine::Transform* segment : segments->Children()) {
+    EnableOn<engine::CircleCollider2D>(segment, false);
+    EnableOn<engine::BoxCollider2D>(segment, false);
+  }
+}
+
+void Gameplay::GameOver() {
+  const int upgraded = Game->data->GetInt("AdisCharUpg");
+  engine::Log::Info("Is Character upgrade" + std::to_string(upgraded));
+  Game->go_AdsCharUpgrade->SetActive(upgraded != 1);
+  if (isGameOver) return;
+  engine::Log::Info("Game over!");
+  isGameOver = true;
+  StartCoroutine(ContinuePage());
+}
+
+void Gameplay::ShowGameOverPage() {
+  Game->ads->ShowGameOverAd();
+  Game->page->ShowPage("GameOver");
+  Game->score->ComputeEarned();
+  Game->score->ShowPointsEarned();
+}
+
+engine::Coroutine Gameplay::ContinuePage() {
+  co_await engine::Wait{1.5f};
+  if (!isGameOver) co_return;
+  Game->page->ShowPage("Continue");
+  if (Game->score->score < 1 || Game->ads->GameContinueCtr != 0)
+    ShowGameOverPage();
+  else
+    StartCoroutine(AskContinueGame());
+  Game->resolution->toggleDamping(true);
+}
+
+engine::Coroutine Gameplay::AskContinueGame() {
+  engine::Log::Info("Starting countdown");
+  int value = 3;
+  while (value > 0) {
+    engine::Log::Info(std::to_string(value));
+    Game->lbl_ContinueCountdown->SetText(std::to_string(value));
+    co_await engine::Wait{1.0f};
+    value -= 1;
+    if (value == 0) {
+      if (isGameContinue) {
+        isGameContinue = false;
+      } else if (isGameOver) {
+        // A game restarted during the offer must not get this game's over page or its coins again.
+        ShowGameOverPage();
+        Game->resolution->toggleDamping(true);
+      }
+    }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,235 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/BuoyancyEffector2D.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/play/GO_CharacterMovement.h"
+#include "game/play/GO_StageDetector.h"
+#include "game/play/GameControl.h"
+#include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
+#include "game/presentation/GameAnimation.h"
+#include "game/presentation/ResolutionScaler.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/GO_RopeConnector.h"
+#include "game/world/StageGenerator.h"
+
+namespace play_test {
+
+// A small hand-built world for the play and world managers: the registry wired by hand, a pool of
+// stages laid out as the game expects them (body with its jump zone, frame, side limiters and arrival
+// trigger; a seven-segment rubber; a platform), the character, the clouds, the camera and the aiming
+// aids. No physics world runs: bodies keep the velocities and forces they are given.
+class PlayWorldScene {
+ public:
+  explicit PlayWorldScene(int stageCount = 6, std::uint32_t seed = 1)
+      : engine(engine::EngineOptions{true, seed, 1080, 1920}) {
+    input = &engine.AddSubsystem<engine::InputSystem>();
+    engine::Scene& s = engine.scene();
+    engine::GameObject& registry = s.CreateObject("Registry");
+    assets = &registry.AddComponent<game::GameAssets>();
+    settings = &registry.AddComponent<game::GameSettings>();
+    data = &registry.AddComponent<game::GameData>();
+    play = &registry.AddComponent<game::Gameplay>();
+    generator = &registry.AddComponent<game::StageGenerator>();
+    control = &registry.AddComponent<game::GameControl>();
+    anim = &registry.AddComponent<game::GameAnimation>();
+    ads = &registry.AddComponent<game::AdsManager>();
+    scaler = &registry.AddComponent<game::ResolutionScaler>();
+    audio = &registry.AddComponent<game::AudioManager>();
+    assets->resolution = scaler;
+    assets->audio = audio;
+    assets->settings = settings;
+    assets->data = data;
+    assets->play = play;
+    assets->stage = generator;
+    assets->control = control;
+    assets->anime = anim;
+    assets->ads = ads;
+    for (game::GameAssets** g :
+         {&play->Game, &generator->Game, &control->Game, &anim->Game, &ads->Game, &scaler->Game, &audio->Game})
+      *g = assets;
+
+    engine::GameObject& cam = s.CreateObject("Main Camera");
+    cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
+    camera = &cam.AddComponent<engine::Camera>();
+    engine::GameObject& viewrig = s.CreateObject(assets->nme_Viewrig);
+    viewrig.AddComponent<engine::VirtualCamera>();
+    viewrig.AddComponent<engine::FramingTransposer>();
+    BuildAudioLibrary();
+
+    engine::GameObject& character = s.CreateObject("Character");
+    character.SetTag(assets->tag_MainCharacter);
+    assets->trans_Character = &character.transform();
+    assets->rb2d_Character = &character.AddComponent<engine::Rigidbody2D>();
+    characterCollider = &character.AddComponent<engine::CircleCollider2D>(0.4f);
+    movement = &character.AddComponent<game::GO_CharacterMovement>();
+    movement->Game = assets;
+    movement->Character = assets->rb2d_Character;
+
+    engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
+    assets->trans_foreGroundCloudPar = &clouds.transform();
+    for (int i = 1; i <= 5; ++i)
+      s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform())
+          .transform()
+          .SetLocalPosition({30.0f * static_cast<float>(i - 1), 5.0f, 0.0f});
+
+    assets->go_Direction = &s.CreateObject(assets->nme_GamePlayDirection);
+    assets->cont_Direction = &assets->go_Direction->transform();
+    assets->go_Guide = &s.CreateObject(assets->nme_GamePlayGuide);
+    assets->cont_Guide = &assets->go_Guide->transform();
+    assets->go_GuideTutorial = &s.CreateObject(assets->nme_GamePlayGuideTutorial);
+    assets->cont_GuideTutorial = &assets->go_GuideTutorial->transform();
+    assets->go_InstStep1 = &s.CreateObject(assets->nme_InstStep1);
+    assets->go_InstStep2 = &s.CreateObject(assets->nme_InstStep2);
+    assets->go_InstStep3 = &s.CreateObject(assets->nme_InstStep3);
+    for (engine::GameObject* go : {assets->go_Direction, assets->go_Guide, assets->go_GuideTutorial,
+                                   assets->go_InstStep1, assets->go_InstStep2, assets->go_InstStep3})
+      go->SetActive(false);
+
+    assets->go_AdsCharUpgrade = &s.CreateObject(assets->nme_AdsCharUpgrade);
+    assets->particlesWaterEffect =
+        &s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
+    engine::GameObject& sea = s.CreateObject(assets->nme_foreGroundSeaBack);
+    sea.SetTag(assets->tag_GameOverField);
+    sea.AddComponent<engine::BoxCollider2D>(engine::Vector2{100.0f, 2.0f}).SetTrigger(true);
+    assets->trans_foreGroundSeaBack = &sea.transform();
+
+    engine::GameObject& slingshots = s.CreateObject(assets->nme_SlingshotParent);
+    slingshots.SetTag(assets->tag_SlingshotParent);
+    assets->trans_SlingshotsParent = &slingshots.transform();
+    for (int i = 0; i < stageCount; ++i) stages.push_back(BuildStage("Stage" + std::to_string(i + 1)));
+    if (!stages.empty()) assets->currentStage = stages.front();
+    audio->StartScript();
+  }
+
+  engine::Transform* BuildStage(const std::string& name) {
+    engine::Scene& s = engine.scene();
+    engine::Transform* node = &s.CreateObject(name, assets->trans_SlingshotsParent).transform();
+
+    engine::GameObject& body = s.CreateObject(assets->nme_SlingshotBody, node);
+    body.SetTag(assets->tag_BuoyancyZone);
+    body.AddComponent<engine::BoxCollider2D>(engine::Vector2{1.8f, 1.75f}).SetTrigger(true);
+    body.AddComponent<engine::BuoyancyEffector2D>();
+    engine::GameObject& frame = s.CreateObject(assets->nme_SlingshotBody_img, &body.transform());
+    frame.SetTag(assets->tag_SlingShot_PolyCollider);
+    frame.AddComponent<engine::PolygonCollider2D>(
+        std::vector<engine::Vector2>{{-1.2f, 0.0f}, {1.2f, 0.0f}, {0.2f, -1.5f}, {-0.2f, -1.5f}});
+    s.CreateObject(assets->nme_SlingshotBody_imgLeftLimiter, &body.transform())
+        .AddComponent<engine::BoxCollider2D>(engine::Vector2{0.1f, 1.0f});
+    s.CreateObject(assets->nme_SlingshotBody_imgRightLimiter, &body.transform())
+        .AddComponent<engine::BoxCollider2D>(engine::Vector2{0.1f, 1.0f});
+    engine::GameObject& detector = s.CreateObject("StageDetector", &body.transform());
+    detector.AddComponent<engine::BoxCollider2D>(engine::Vector2{0.4f, 0.4f}).SetTrigger(true);
+    detector.AddComponent<game::GO_StageDetector>().Game = assets;
+
+    engine::Transform* rubber = &s.CreateObject(assets->nme_SlingshotRubber, node).transform();
+    s.CreateObject(assets->nme_SlingshotRubberLeft, rubber).AddComponent<engine::SpriteRenderer>();
+    s.CreateObject(assets->nme_SlingshotRubberRight, rubber).AddComponent<engine::SpriteRenderer>();
+    engine::GameObject& segments = s.CreateObject(assets->nme_SlingshotRubberSegments, rubber);
+    segments.AddComponent<engine::LineRenderer>().SetPositionCount(kSegments);
+    segments.AddComponent<game::GO_RopeConnector>();
+    for (int i = 0; i < kSegments; ++i) {
+      engine::GameObject& seg = s.CreateObject("Segment" + std::to_string(i), &segments.transform());
+      seg.AddComponent<engine::Rigidbody2D>().SetKinematic(true);
+      seg.AddComponent<engine::CircleCollider2D>(0.08f);
+    }
+
+    engine::GameObject& platform = s.CreateObject(assets->nme_SlingshotPlatform, node);
+    for (const char* part : {"Post", "Deck"})
+      s.CreateObject(part, &platform.transform()).AddComponent<engine::BoxCollider2D>();
+    return node;
+  }
+
+  void BuildAudioLibrary() {
+    engine::Scene& s = engine.scene();
+    engine::GameObject& lib = s.CreateObject(assets->nme_AudioManagerLib);
+    assets->trans_AudioLib = &lib.transform();
+    assets->trans_audioBG = &s.CreateObject(assets->nme_AudioManagerBG, &lib.transform()).transform();
+    engine::GameObject& fx = s.CreateObject(assets->nme_AudioManagerFX, &lib.transform());
+    assets->trans_audioFX = &fx.transform();
+    const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
+        {"Jumps", {"Jump1"}},           {"Wees", {"Wee1"}},           {"Score", {"Earned", "Comment"}},
+        {"WaterSplashes", {"Splash1"}}, {"Platform", {"Collission"}}, {"Slingshot", {"Broken"}},
+        {"Upgrades", {"Buy"}},          {"Button", {"Click"}},
+    };
+    for (const auto& [group, names] : groups) {
+      engine::Transform& g = s.CreateObject(group, &fx.transform()).transform();
+      for (const std::string& name : names) s.CreateObject(name, &g).AddComponent<engine::AudioSource>();
+    }
+  }
+
+  // Puts the pointer at p (screen pixels) as this frame's input would.
+  void PointAt(engine::Vector2 p) {
+    input->PointerMove(p);
+    input->InputPhase();
+  }
+
+  engine::Transform* Body(engine::Transform* stage) const { return stage->Find(assets->nme_SlingshotBody); }
+  engine::Transform* Segments(engine::Transform* stage) const {
+    return stage->Find(assets->nme_SlingshotRubber)->Find(assets->nme_SlingshotRubberSegments);
+  }
+  game::GO_RopeConnector* Rope(engine::Transform* stage) const {
+    return Segments(stage)->gameObject().GetComponent<game::GO_RopeConnector>();
+  }
+  engine::BuoyancyEffector2D* Effector(engine::Transform* stage) const {
+    return Body(stage)->gameObject().GetComponent<engine::BuoyancyEffector2D>();
+  }
+  template <class T>
+  T* ColliderOf(engine::Transform* stage, const std::string& bodyChild) const {
+    return Body(stage)->Find(bodyChild)->gameObject().GetComponent<T>();
+  }
+  std::vector<engine::BoxCollider2D*> PlatformColliders(engine::Transform* stage) const {
+    std::vector<engine::BoxCollider2D*> out;
+    for (engine::Transform* part : stage->Find(assets->nme_SlingshotPlatform)->Children())
+      out.push_back(part->gameObject().GetComponent<engine::BoxCollider2D>());
+    return out;
+  }
+  std::vector<engine::CircleCollider2D*> SegmentColliders(engine::Transform* stage) const {
+    std::vector<engine::CircleCollider2D*> out;
+    for (engine::Transform* seg : Segments(stage)->Children())
+      out.push_back(seg->gameObject().GetComponent<engine::CircleCollider2D>());
+    return out;
+  }
+  float X(int stage) const { return stages[static_cast<std::size_t>(stage)]->Position().x; }
+
+  static constexpr int kSegments = 7;
+
+  engine::Engine engine;
+  engine::InputSystem* input = nullptr;
+  game::GameAssets* assets = nullptr;
+  game::GameSettings* settings = nullptr;
+  game::GameData* data = nullptr;
+  game::Gameplay* play = nullptr;
+  game::StageGenerator* generator = nullptr;
+  game::GameControl* control = nullptr;
+  game::GameAnimation* anim = nullptr;
+  game::AdsManager* ads = nullptr;
+  game::ResolutionScaler* scaler = nullptr;
+  game::AudioManager* audio = nullptr;
+  game::GO_CharacterMovement* movement = nullptr;
+  engine::CircleCollider2D* characterCollider = nullptr;
+  engine::Camera* camera = nullptr;
+  std::vector<engine::Transform*> stages;
+};
+
+}  // namespace play_test
