@@ -35,6 +35,21 @@ void Modulate(SDL_Texture* texture, Color c) {
   SDL_SetTextureAlphaMod(texture, Byte(c.a));
 }
 
+// Opaque art drawn fully opaque is copied without blending, which is much cheaper in software.
+void Modulate(const TextureCache::Texture& tex, Color c) {
+  Modulate(tex.texture, c);
+  SDL_SetTextureBlendMode(tex.texture, tex.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+// A texture drawn within a pixel of its own size is drawn at exactly that size on whole pixels: the
+// software renderer then copies rows instead of scaling.
+SDL_FRect Snapped(const TextureCache::Texture& tex, const SDL_FRect& dst) {
+  if (std::abs(dst.w - static_cast<float>(tex.width)) > 1.5f || std::abs(dst.h - static_cast<float>(tex.height)) > 1.5f)
+    return dst;
+  const float w = static_cast<float>(tex.width), h = static_cast<float>(tex.height);
+  return {std::round(dst.x + (dst.w - w) * 0.5f), std::round(dst.y + (dst.h - h) * 0.5f), w, h};
+}
+
 // Plain copies take the renderers' fast path; rotation and flips need the general one.
 void Blit(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
           const SDL_FPoint& centre, SDL_RendererFlip flip) {
@@ -142,8 +157,9 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   if (!r.tileX) {
     const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     if (!tex.texture) return;
-    Modulate(tex.texture, r.color);
-    Blit(renderer_, tex.texture, nullptr, {at.x - centre.x, at.y - centre.y, w, h}, angle, centre, sdlFlip);
+    Modulate(tex, r.color);
+    Blit(renderer_, tex.texture, nullptr, Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h}), angle, centre,
+         sdlFlip);
     return;
   }
   // Tiles keep the art's aspect at the drawn height, the last one cut to fit.
@@ -151,7 +167,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   const float tileW = std::max(1.0f, h * aspect);
   const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(tileW)), static_cast<int>(std::lround(h)));
   if (!tex.texture) return;
-  Modulate(tex.texture, r.color);
+  Modulate(tex, r.color);
   for (int i = 0; i < kMaxTiles && i * tileW < w; ++i) {
     const float x0 = static_cast<float>(i) * tileW;
     const float part = std::min(tileW, w - x0);
@@ -252,8 +268,8 @@ void ScenePainter::DrawParticles(const View& view, const ParticleEffect& effect)
     const float w = h * aspect;
     const auto tex = textures_.Get(*effect.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     if (!tex.texture) continue;
-    Modulate(tex.texture, c);
-    const SDL_FRect dst{at.x - w * 0.5f, at.y - h * 0.5f, w, h};
+    Modulate(tex, c);
+    const SDL_FRect dst = Snapped(tex, {at.x - w * 0.5f, at.y - h * 0.5f, w, h});
     SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
   }
 }
@@ -283,7 +299,8 @@ void ScenePainter::DrawImage(const Image& image) {
   const auto tex =
       textures_.Get(*image.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
   if (!tex.texture) return;
-  Modulate(tex.texture, c);
+  Modulate(tex, c);
+  dst = Snapped(tex, dst);
   SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "engine/device/Collector.h"
 #include "engine/device/Log.h"
@@ -24,40 +25,53 @@ bool WithinTolerance(int have, int want) {
          static_cast<float>(want) <= static_cast<float>(have) * kGrowTolerance;
 }
 
+bool Exact(int w, int h, int width, int height) { return std::abs(w - width) <= 1 && std::abs(h - height) <= 1; }
+
+bool Opaque(const SDL_Surface& s) {
+  for (int y = 0; y < s.h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s.pixels) + y * s.pitch);
+    for (int x = 0; x < s.w; ++x)
+      if ((row[x] >> 24) != 0xFF) return false;
+  }
+  return true;
+}
+
+// One pixel format for all art and targets keeps the software renderer on its same-format blitters.
+SDL_Surface* ToArgb(SDL_Surface* surface) {
+  if (!surface || surface->format->format == SDL_PIXELFORMAT_ARGB8888) return surface;
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(surface);
+  return converted;
+}
+
+SDL_Surface* Stretch(SDL_Surface* source, int width, int height) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (out && SDL_SoftStretchLinear(source, nullptr, out, nullptr) != 0) {
+    SDL_FreeSurface(out);
+    return nullptr;
+  }
+  return out;
+}
+
+bool Idle(std::uint64_t now, std::uint64_t lastUsed, std::uint64_t idleFrames) { return now - lastUsed >= idleFrames; }
+
 }  // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  exactSizes_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   collectorHandle_ = Collector::Register([this](std::uint64_t budget) { Release(budget, kCollectIdleFrames); });
 }
 
 TextureCache::~TextureCache() {
   Collector::Unregister(collectorHandle_);
-  for (auto& [file, list] : entries_)
-    for (Entry& e : list) SDL_DestroyTexture(e.tex.texture);
-}
-
-TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height) {
-  const std::string& file = sprite.File();
-  width = std::clamp(width, 1, kMaxSide);
-  height = std::clamp(height, 1, kMaxSide);
-  auto& list = entries_[file];
-  const bool svg = IsSvg(file);
-  for (Entry& e : list)
-    if (!svg || (WithinTolerance(e.tex.width, width) && WithinTolerance(e.tex.height, height))) {
-      e.lastUsed = frame_;
-      return e.tex;
-    }
-  if (failed_.count(file)) return {};
-  const Texture tex = Load(file, width, height);
-  if (!tex.texture) {
-    failed_.insert(file);
-    return {};
+  for (auto& [file, art] : art_) {
+    for (Entry& e : art.textures) SDL_DestroyTexture(e.tex.texture);
+    for (Raster& r : art.rasters) SDL_FreeSurface(r.surface);
   }
-  list.push_back({tex, frame_});
-  return tex;
 }
 
-TextureCache::Texture TextureCache::Load(const std::string& file, int width, int height) {
+SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int height) {
   SDL_Surface* surface = nullptr;
   if (IsSvg(file)) {
     SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
@@ -70,13 +84,80 @@ TextureCache::Texture TextureCache::Load(const std::string& file, int width, int
   }
   if (!surface) {
     Log::Error("Art could not be drawn: " + file + ": " + IMG_GetError());
-    return {};
+    return nullptr;
   }
   ++rasterisations_;
-  Texture tex{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
-  SDL_FreeSurface(surface);
+  surface = ToArgb(surface);
+  // The SVG loader keeps the art's aspect; art drawn stretched gets a stretched raster.
+  if (surface && IsSvg(file) && (surface->w != width || surface->h != height)) {
+    SDL_Surface* stretched = Stretch(surface, width, height);
+    SDL_FreeSurface(surface);
+    surface = stretched;
+  }
+  return surface;
+}
+
+TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface) {
+  Texture tex{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, Opaque(*surface)};
   if (tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
   return tex;
+}
+
+// The raster to stretch from: one within tolerance (any for PNG art), or a new one at this size.
+SDL_Surface* TextureCache::RasterFor(Art& art, const std::string& file, int width, int height) {
+  for (Raster& r : art.rasters)
+    if (!IsSvg(file) || (WithinTolerance(r.surface->w, width) && WithinTolerance(r.surface->h, height))) {
+      r.lastUsed = frame_;
+      return r.surface;
+    }
+  SDL_Surface* surface = Rasterise(file, width, height);
+  if (surface) art.rasters.push_back({surface, frame_});
+  return surface;
+}
+
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height) {
+  const std::string& file = sprite.File();
+  width = std::clamp(width, 1, kMaxSide);
+  height = std::clamp(height, 1, kMaxSide);
+  Art& art = art_[file];
+  const bool svg = IsSvg(file);
+  for (Entry& e : art.textures) {
+    const bool fits = exactSizes_
+                          ? Exact(e.tex.width, e.tex.height, width, height)
+                          : !svg || (WithinTolerance(e.tex.width, width) && WithinTolerance(e.tex.height, height));
+    if (fits) {
+      e.lastUsed = frame_;
+      return e.tex;
+    }
+  }
+  if (failed_.count(file)) return {};
+  Texture tex;
+  if (!exactSizes_) {
+    SDL_Surface* surface = Rasterise(file, width, height);
+    if (surface) tex = MakeTexture(surface);
+    SDL_FreeSurface(surface);
+  } else if (SDL_Surface* raster = RasterFor(art, file, width, height)) {
+    if (Exact(raster->w, raster->h, width, height)) {
+      tex = MakeTexture(raster);
+    } else if (SDL_Surface* stretched = Stretch(raster, width, height)) {
+      tex = MakeTexture(stretched);
+      SDL_FreeSurface(stretched);
+    }
+  }
+  if (!tex.texture) {
+    failed_.insert(file);
+    return {};
+  }
+  if (exactSizes_ && art.textures.size() >= kMaxSizesPerArt) DropLeastRecent(art);
+  art.textures.push_back({tex, frame_});
+  return tex;
+}
+
+void TextureCache::DropLeastRecent(Art& art) {
+  auto oldest = std::min_element(art.textures.begin(), art.textures.end(),
+                                 [](const Entry& a, const Entry& b) { return a.lastUsed < b.lastUsed; });
+  SDL_DestroyTexture(oldest->tex.texture);
+  art.textures.erase(oldest);
 }
 
 void TextureCache::EndFrame() {
@@ -86,30 +167,36 @@ void TextureCache::EndFrame() {
 
 int TextureCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames) {
   const auto start = std::chrono::steady_clock::now();
+  auto spent = [&] {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
+  };
   int freed = 0;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    auto& list = it->second;
-    for (auto e = list.begin(); e != list.end();) {
-      if (frame_ - e->lastUsed < idleFrames) {
+  for (auto it = art_.begin(); it != art_.end();) {
+    Art& art = it->second;
+    for (auto e = art.textures.begin(); e != art.textures.end();) {
+      if (!Idle(frame_, e->lastUsed, idleFrames)) {
         ++e;
         continue;
       }
       SDL_DestroyTexture(e->tex.texture);
-      e = list.erase(e);
-      ++freed;
-      const auto spent = std::chrono::steady_clock::now() - start;
-      if (static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()) >=
-          budgetNanoseconds)
-        return freed;
+      e = art.textures.erase(e);
+      if (++freed > 0 && spent() >= budgetNanoseconds) return freed;
     }
-    it = list.empty() ? entries_.erase(it) : std::next(it);
+    // A raster only serves textures still around or drawn lately.
+    std::erase_if(art.rasters, [&](const Raster& r) {
+      const bool drop = art.textures.empty() || Idle(frame_, r.lastUsed, idleFrames * 4);
+      if (drop) SDL_FreeSurface(r.surface);
+      return drop;
+    });
+    it = art.textures.empty() && art.rasters.empty() ? art_.erase(it) : std::next(it);
   }
   return freed;
 }
 
 std::size_t TextureCache::TextureCount() const {
   std::size_t n = 0;
-  for (const auto& [file, list] : entries_) n += list.size();
+  for (const auto& [file, art] : art_) n += art.textures.size();
   return n;
 }
 

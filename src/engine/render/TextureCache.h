@@ -8,15 +8,19 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 
 class Sprite;
 
-// Textures of art for one renderer. SVG art is rasterised at the size it is drawn and again only when
-// the drawn size leaves the tolerance of every texture already made for it (a quarter bigger or a fifth
-// smaller); PNG art is loaded once at its own size. Textures nothing drew for a while are freed by the
-// collector step, and by the cache itself when they have been idle much longer.
+// Textures of art for one renderer. SVG art is rasterised at the size it is drawn, and rasterised again
+// only when the drawn size leaves the tolerance of every raster already made for it (a quarter bigger or
+// a fifth smaller); PNG art is loaded once at its own size. A GPU renderer scales those textures as it
+// draws. The software renderer scales slowly, so there every drawn size gets a texture of exactly that
+// size, stretched from the nearest raster (a few per art, the least recently drawn dropped first).
+// Textures nothing drew for a while are freed by the collector step, and by the cache itself when they
+// have been idle much longer.
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer);
@@ -28,6 +32,7 @@ class TextureCache {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
+    bool opaque = false;  // no transparent pixel: may be copied without blending
   };
   // A texture of the sprite's art for drawing at about `width` x `height` pixels; none when the art
   // cannot be read.
@@ -39,21 +44,36 @@ class TextureCache {
   int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
 
   std::size_t TextureCount() const;
-  // How many rasterisations ran (for checking the size tolerance).
+  // How many times art was read from its file and rasterised (for checking the size tolerance).
   std::uint64_t Rasterisations() const { return rasterisations_; }
+  bool ExactSizes() const { return exactSizes_; }
 
   static constexpr std::uint64_t kCollectIdleFrames = 120;
   static constexpr std::uint64_t kSelfIdleFrames = 1800;
+  static constexpr std::size_t kMaxSizesPerArt = 6;
 
  private:
   struct Entry {
     Texture tex;
     std::uint64_t lastUsed;
   };
-  Texture Load(const std::string& file, int width, int height);
+  // Rasters kept for stretching (software renderer only).
+  struct Raster {
+    SDL_Surface* surface;
+    std::uint64_t lastUsed;
+  };
+  struct Art {
+    std::vector<Entry> textures;
+    std::vector<Raster> rasters;
+  };
+  SDL_Surface* Rasterise(const std::string& file, int width, int height);
+  SDL_Surface* RasterFor(Art& art, const std::string& file, int width, int height);
+  Texture MakeTexture(SDL_Surface* surface);
+  void DropLeastRecent(Art& art);
 
   SDL_Renderer* renderer_;
-  std::map<std::string, std::vector<Entry>> entries_;
+  bool exactSizes_ = false;
+  std::map<std::string, Art> art_;
   std::set<std::string> failed_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterisations_ = 0;
