@@ -126,8 +126,13 @@ class AdsManager : public engine::Component,
   // A manager built by a reload of the scene while the one that survived it is still live.
   bool IsDuplicate() const;
   // Wraps a network callback so it is dropped once this manager is gone.
-  template <class... Args, class F>
-  auto Guarded(F f);
+  template <class F>
+  auto Guarded(F f) {
+    std::weak_ptr<bool> alive = alive_;
+    return [alive, f](auto&&... args) {
+      if (!alive.expired()) f(std::forward<decltype(args)>(args)...);
+    };
+  }
 
   std::shared_ptr<bool> alive_;
   bool chartboostSubscribed_ = false;
