@@ -75,8 +75,9 @@ class KinematicOverlapQuery : public b2QueryCallback {
 // ---- world ---------------------------------------------------------------------------------------
 
 PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, -9.81f)) {
-  // Sleeping bodies would ignore teleports and forces added from outside; the world is small.
-  world.SetAllowSleeping(false);
+  // Only non-dynamic bodies may sleep (a resting rubber costs nothing then); dynamic ones stay awake so
+  // that forces added from outside and disabled supports always take effect.
+  world.SetAllowSleeping(true);
   b2BodyDef def;
   ground = world.CreateBody(&def);
 }
@@ -141,8 +142,7 @@ void PhysicsWorld::BeforeSceneUnload() {
 
 void PhysicsWorld::Impl::Step(float dt, int velocityIterations, int positionIterations) {
   SyncFromTransforms();
-  CreatePendingJoints();
-  UpdateSprings();
+  RefreshJoints();
   // Contacts of teleported, re-typed or new shapes exist before the solver runs (no flicker of
   // leave and enter when a body turns kinematic or dynamic while touching).
   const_cast<b2ContactManager&>(world.GetContactManager()).FindNewContacts();
@@ -172,10 +172,13 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   def.linearDamping = rb.linearDamping_;
   def.angularDamping = rb.angularDamping_;
   def.fixedRotation = (rb.constraints_ & FreezeRotation) != 0;
+  def.allowSleep = rb.type_ != RigidbodyType2D::Dynamic;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_->body = world.CreateBody(&def);
   rb.body_->syncedStamp = Transform::CurrentStamp();
   rb.body_->depth = Depth(t);
+  rb.body_->writtenPosition = def.position;
+  rb.body_->writtenAngle = def.angle;
   bodies.push_back(&rb);
   bodiesSorted = false;
   ReattachColliders(rb.gameObject());
@@ -214,6 +217,7 @@ void PhysicsWorld::Impl::ForgetBody(Rigidbody2D& rb) {
 void PhysicsWorld::Impl::ApplyType(Rigidbody2D& rb) {
   b2Body* body = rb.body_->body;
   body->SetType(ToB2(rb.type_));
+  body->SetSleepingAllowed(rb.type_ != RigidbodyType2D::Dynamic);
   body->SetAwake(true);
   ApplyMass(rb);
 }
@@ -354,22 +358,50 @@ void PhysicsWorld::Impl::DestroyJointsOf(b2Body* body) {
   }
 }
 
-void PhysicsWorld::Impl::CreatePendingJoints() {
-  for (Joint2D* j : joints)
-    if (!j->impl_->joint && !j->impl_->lost) CreateJoint(*j);
-}
-
-bool PhysicsWorld::Impl::CreateJoint(Joint2D& j) {
+bool PhysicsWorld::Impl::JointBodies(Joint2D& j, b2Body*& a, b2Body*& b) const {
+  if (j.impl_->lost) return false;
   Rigidbody2D* self = j.gameObject().GetComponent<Rigidbody2D>();
   if (!self || !self->body_ || !self->body_->body) return false;
-  b2Body* a = self->body_->body;
-  b2Body* b = ground;
-  b2Vec2 anchorB(j.connectedAnchor.x, j.connectedAnchor.y);
+  a = self->body_->body;
+  b = ground;
   if (Rigidbody2D* other = j.connectedBody) {
     if (!other->body_ || !other->body_->body) return false;
     b = other->body_->body;
-    anchorB = ToBodySpace(other->transform(), other->transform(), j.connectedAnchor);
   }
+  return true;
+}
+
+// A joint between two bodies that are not dynamic does nothing but cost solver time (a resting rubber
+// is all kinematic), so it exists only while one of its bodies is dynamic. Spring stiffness follows
+// the bodies' masses, which change when a segment turns dynamic or gets a mass.
+void PhysicsWorld::Impl::RefreshJoints() {
+  for (Joint2D* j : joints) {
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    const bool linked = JointBodies(*j, a, b) && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody);
+    b2Joint*& joint = j->impl_->joint;
+    if (!linked) {
+      if (joint) world.DestroyJoint(joint);
+      joint = nullptr;
+      continue;
+    }
+    if (!joint && !CreateJoint(*j, a, b)) continue;
+    const auto* spring = dynamic_cast<const SpringJoint2D*>(j);
+    if (!spring || spring->frequency <= 0.0f) continue;
+    auto* distance = static_cast<b2DistanceJoint*>(joint);
+    float stiffness = 0.0f;
+    float damping = 0.0f;
+    b2LinearStiffness(stiffness, damping, spring->frequency, spring->dampingRatio, a, b);
+    distance->SetStiffness(stiffness);
+    distance->SetDamping(damping);
+  }
+}
+
+bool PhysicsWorld::Impl::CreateJoint(Joint2D& j, b2Body* a, b2Body* b) {
+  Rigidbody2D* self = RigidbodyOf(a);
+  b2Vec2 anchorB(j.connectedAnchor.x, j.connectedAnchor.y);
+  if (Rigidbody2D* other = j.connectedBody)
+    anchorB = ToBodySpace(other->transform(), other->transform(), j.connectedAnchor);
   const b2Vec2 anchorA = ToBodySpace(self->transform(), self->transform(), j.anchor);
   if (const auto* hinge = dynamic_cast<const HingeJoint2D*>(&j)) {
     b2RevoluteJointDef def;
@@ -393,26 +425,10 @@ bool PhysicsWorld::Impl::CreateJoint(Joint2D& j) {
     def.minLength = std::max(spring->minLength, b2_linearSlop);
     def.maxLength = std::max(spring->maxLength, def.minLength);
     if (spring->frequency <= 0.0f) def.minLength = def.maxLength = def.length;  // a rigid link
-    b2LinearStiffness(def.stiffness, def.damping, spring->frequency, spring->dampingRatio, a, b);
     def.collideConnected = j.enableCollision;
     j.impl_->joint = world.CreateJoint(&def);
   }
   return j.impl_->joint != nullptr;
-}
-
-// Stiffness follows the bodies' masses, which change when a segment turns dynamic or gets a mass.
-void PhysicsWorld::Impl::UpdateSprings() {
-  for (Joint2D* j : joints) {
-    const auto* spring = dynamic_cast<const SpringJoint2D*>(j);
-    if (!spring || !j->impl_->joint || spring->frequency <= 0.0f) continue;
-    auto* joint = static_cast<b2DistanceJoint*>(j->impl_->joint);
-    float stiffness = 0.0f;
-    float damping = 0.0f;
-    b2LinearStiffness(stiffness, damping, spring->frequency, spring->dampingRatio, joint->GetBodyA(),
-                      joint->GetBodyB());
-    joint->SetStiffness(stiffness);
-    joint->SetDamping(damping);
-  }
 }
 
 void PhysicsWorld::Impl::AddEffector(BuoyancyEffector2D& e) {
@@ -426,7 +442,10 @@ void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) { Erase(effectors
 void PhysicsWorld::Impl::SyncFromTransforms() {
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
-    if (rb->transform().ChangedSince(body.syncedStamp)) Teleport(body.body, rb->transform());
+    if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
+    Teleport(body.body, rb->transform());
+    body.writtenPosition = body.body->GetPosition();
+    body.writtenAngle = body.body->GetAngle();
   }
   std::vector<Collider2D*> rebuild;
   for (Collider2D* c : colliders) {
@@ -535,16 +554,25 @@ void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
 
 void PhysicsWorld::Impl::WriteBack() {
   if (!bodiesSorted) {
-    for (Rigidbody2D* rb : bodies) rb->body_->depth = Depth(rb->transform());
+    for (Rigidbody2D* rb : bodies) {
+      rb->body_->depth = Depth(rb->transform());
+      const Transform* parent = rb->transform().Parent();
+      rb->body_->underBody = parent && parent->gameObject().GetComponentInParent<Rigidbody2D>();
+    }
     std::stable_sort(bodies.begin(), bodies.end(),
                      [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->body_->depth < y->body_->depth; });
     bodiesSorted = true;
   }
   for (Rigidbody2D* rb : bodies) {
-    const b2Body* body = rb->body_->body;
+    Rigidbody2D::Body& state = *rb->body_;
+    const b2Body* body = state.body;
     if (body->GetType() == b2_staticBody) continue;
-    Transform& t = rb->transform();
     const b2Vec2 p = body->GetPosition();
+    // A body that did not move (a resting segment) keeps its transform as it is.
+    if (!state.underBody && p == state.writtenPosition && body->GetAngle() == state.writtenAngle) continue;
+    state.writtenPosition = p;
+    state.writtenAngle = body->GetAngle();
+    Transform& t = rb->transform();
     const float degrees = body->GetAngle() * Mathf::Rad2Deg;
     const Transform* parent = t.Parent();
     Vector3 local{p.x, p.y, t.LocalPosition().z};

@@ -21,8 +21,11 @@ namespace engine {
 struct Rigidbody2D::Body {
   b2Body* body = nullptr;
   std::uint64_t syncedStamp = 0;
-  b2Vec2 lockPosition{0.0f, 0.0f};  // where frozen axes are held during a step
-  int depth = 0;                    // in the hierarchy: parents write back first
+  b2Vec2 lockPosition{0.0f, 0.0f};     // where frozen axes are held during a step
+  int depth = 0;                       // in the hierarchy: parents write back first
+  bool underBody = false;              // another body above it moves its transform
+  b2Vec2 writtenPosition{0.0f, 0.0f};  // the pose its transform last matched
+  float writtenAngle = 0.0f;
 };
 
 struct Collider2D::Fixture {
@@ -97,9 +100,8 @@ struct PhysicsWorld::Impl {
   std::vector<Event> events;
 
  private:
-  void CreatePendingJoints();
+  void RefreshJoints();
   void SyncFromTransforms();
-  void UpdateSprings();
   void HoldFrozenAxesBefore();
   void HoldFrozenAxesAfter();
   void ApplyForces(float dt);
@@ -111,7 +113,9 @@ struct PhysicsWorld::Impl {
   void DeliverEvents();
   void DeliverTo(Collider2D& self, Collider2D& other, EventKind kind);
   void CreateFixture(Collider2D& c);
-  bool CreateJoint(Joint2D& j);
+  bool CreateJoint(Joint2D& j, b2Body* a, b2Body* b);
+  // The bodies a joint links (b may be the ground); false while either is out of the world.
+  bool JointBodies(Joint2D& j, b2Body*& a, b2Body*& b) const;
   void DestroyJointsOf(b2Body* body);
 };
 
