@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GameFixture.h"
+#include "engine/loop/Time.h"
+#include "engine/ui/Button.h"
+#include "game/core/GameSettings.h"
+#include "game/persistence/GameData.h"
+#include "game/play/Gameplay.h"
+#include "game/scoring/ScoreManager.h"
+
+namespace {
+
+// The menus on the real scene, played through clicks on the buttons.
+class MenusGameTest : public testing_support::GameFixture {
+ protected:
+  static constexpr const char* kItems = "Canvas/Pages/Page_Upgrades/Upgrade Items/";
+
+  // Boots with the tutorial done, as on any launch after the first game.
+  void BootPlayed() {
+    Boot();
+    Step();
+    Game().data->SetInt("isTutorOn", 0);
+    Game().settings->isEnableInGameTutorial = false;
+  }
+  void ClickOrFail(const std::string& name) { EXPECT_TRUE(Click(name)) << "no visible button " << name; }
+  bool BadgesShown() {
+    int shown = 0, all = 0;
+    for (const auto& go : Scene().Objects())
+      if (go->Tag() == "UpgradeNotification") {
+        ++all;
+        shown += go->ActiveSelf() ? 1 : 0;
+      }
+    EXPECT_GT(all, 0);
+    EXPECT_TRUE(shown == 0 || shown == all) << shown << " of " << all << " badges shown";
+    return shown > 0;
+  }
+  float TimeScale() { return Engine().time().timeScale; }
+};
+
+TEST_F(MenusGameTest, FirstLaunchShowsHomeWithBestScoreZeroAndNoBadges) {
+  Boot();
+  Step();
+  EXPECT_EQ(VisiblePage(), "Home");
+  EXPECT_EQ(Text(Game().nme_BestScore), "0");
+  EXPECT_FALSE(BadgesShown());
+}
+
+struct NavigationCase {
+  const char* from;  // a button on Home that opens the page
+  const char* page;
+  const char* back;
+};
+
+class MenusNavigationTest : public MenusGameTest, public ::testing::WithParamInterface<NavigationCase> {};
+
+TEST_P(MenusNavigationTest, EachHomeButtonOpensItsPageAndBackReturnsHome) {
+  const NavigationCase& c = GetParam();
+  BootPlayed();
+  ClickOrFail(c.from);
+  EXPECT_EQ(VisiblePage(), c.page);
+  ClickOrFail(c.back);
+  EXPECT_EQ(VisiblePage(), "Home");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, MenusNavigationTest,
+                         ::testing::Values(NavigationCase{"btn_HomeUpgrades", "Upgrades", "btn_UpgradesBack"},
+                                           NavigationCase{"btn_HomeStatistics", "Statistics", "btn_StatisticsBack"},
+                                           NavigationCase{"btn_HomeSettings", "Settings", "btn_SettingsBack"}),
+                         [](const auto& info) { return std::string(info.param.page); });
+
+TEST_F(MenusGameTest, BuyingJumpOnTheUpgradePageFrom2500Coins) {
+  BootPlayed();
+  Game().data->SetInt("Coins", 2500);
+  ClickOrFail("btn_HomeUpgrades");  // home re-evaluates nothing on the way out; the page refreshes
+  EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "2500");
+  ClickOrFail(std::string(kItems) + "Jump/btn_UpgradeItem");
+  EXPECT_EQ(Saved("Coins"), 500);
+  EXPECT_EQ(Saved("Level_Jump"), 1);
+  EXPECT_FLOAT_EQ(Game().settings->jumpForce, 2100.0f);
+  EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "500");
+  engine::GameObject* item = Scene().FindPath(std::string(kItems) + "Jump");
+  ASSERT_NE(item, nullptr);
+  auto text = [&](const char* path) {
+    return item->transform().FindPath(path)->gameObject().GetComponent<engine::Text>()->GetText();
+  };
+  EXPECT_EQ(text("txt_ItemDescLbl"), "+5% force");
+  EXPECT_EQ(text("btn_UpgradeItem/txt_ItemBuyPrice"), "4000");
+  EXPECT_FALSE(item->transform().Find("btn_UpgradeItem")->gameObject().GetComponent<engine::Button>()->interactable);
+  // A button that is not interactable does not click: a second purchase needs more coins.
+  Click(std::string(kItems) + "Jump/btn_UpgradeItem");
+  EXPECT_EQ(Saved("Level_Jump"), 1);
+  EXPECT_EQ(Saved("Coins"), 500);
+}
+
+TEST_F(MenusGameTest, BadgesShowOnHomeWhenAnUpgradeIsAffordable) {
+  BootPlayed();
+  Game().data->SetInt("Coins", 2000);
+  ClickOrFail("btn_HomeSettings");
+  ClickOrFail("btn_SettingsBack");
+  EXPECT_TRUE(BadgesShown());
+  ClickOrFail("btn_HomeUpgrades");
+  ClickOrFail(std::string(kItems) + "Move/btn_UpgradeItem");
+  EXPECT_TRUE(BadgesShown());  // the upgrade page leaves them alone
+  ClickOrFail("btn_UpgradesBack");
+  EXPECT_FALSE(BadgesShown());
+}
+
+TEST_F(MenusGameTest, PauseAt1Point3AndResumeRestoresTheSpeed) {
+  BootPlayed();
+  ClickOrFail("btn_HomePlay");
+  EXPECT_EQ(VisiblePage(), "GamePlay");
+  engine::Time::SetTimeScale(1.3f);
+  ClickOrFail("btn_Pause");
+  EXPECT_EQ(VisiblePage(), "Pause");
+  EXPECT_EQ(TimeScale(), 0.0f);
+  Step(30);
+  EXPECT_EQ(TimeScale(), 0.0f);
+  ClickOrFail("btn_PauseResume");
+  EXPECT_EQ(VisiblePage(), "GamePlay");
+  EXPECT_EQ(TimeScale(), 1.3f);
+}
+
+class MenusRestartTest : public MenusGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MenusRestartTest, RestartEndsAtTheStartingSpeedWithTheTutorialOnOrOff) {
+  const bool tutorial = GetParam();
+  BootPlayed();
+  ClickOrFail("btn_HomePlay");
+  ClickOrFail("btn_Pause");
+  Game().settings->isEnableInGameTutorial = tutorial;
+  ClickOrFail("btn_PauseRestart");
+  EXPECT_EQ(TimeScale(), Game().settings->gameSpeedStart);
+  EXPECT_EQ(VisiblePage(), "GamePlay");
+  EXPECT_EQ(Game().score->score, 0);
+  EXPECT_EQ(Text(Game().nme_CountDown), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(Tutorial, MenusRestartTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "TutorialOn" : "TutorialOff"; });
+
+TEST_F(MenusGameTest, ToggleSoundsTwiceThroughTheSettingsPage) {
+  BootPlayed();
+  ClickOrFail("btn_HomeSettings");
+  EXPECT_EQ(Text(Game().nme_ButtonSoundsLbl), "Sounds: ON");
+  ClickOrFail(Game().nme_ButtonSounds);
+  EXPECT_EQ(Saved("isSoundsOn"), 0);
+  EXPECT_EQ(Text(Game().nme_ButtonSoundsLbl), "Sounds: OFF");
+  EXPECT_FALSE(Game().trans_audioFX->gameObject().ActiveSelf());
+  ClickOrFail(Game().nme_ButtonSounds);
+  EXPECT_EQ(Saved("isSoundsOn"), 1);
+  EXPECT_EQ(Text(Game().nme_ButtonSoundsLbl), "Sounds: ON");
+  EXPECT_TRUE(Game().trans_audioFX->gameObject().ActiveSelf());
+  EXPECT_EQ(Text(Game().nme_ButtonMusicLbl), "Music: ON");
+}
+
+TEST_F(MenusGameTest, InstructionsRunTheTutorialWithoutChangingTheSavedSwitch) {
+  BootPlayed();
+  ASSERT_EQ(Saved("isTutorOn"), 0);
+  ClickOrFail("btn_HomeInstructions");
+  EXPECT_EQ(VisiblePage(), "GamePlay");
+  EXPECT_TRUE(Game().settings->isEnableInGameTutorial);
+  EXPECT_TRUE(Game().settings->isGameTutorialStarted);
+  EXPECT_TRUE(Visible(Game().nme_InstStep1));
+  EXPECT_EQ(TimeScale(), 0.0f);  // the first step waits for the player
+  EXPECT_EQ(Saved("isTutorOn"), 0);
+}
+
+TEST_F(MenusGameTest, HomeDuringAGameOverLeadsBackToTheResult) {
+  BootPlayed();
+  ClickOrFail("btn_HomePlay");
+  Game().play->GameOver();  // the character fell into the sea without a point
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "GameOver");
+  EXPECT_EQ(Text(Game().nme_GameOverEarnedlbl), "0");
+  EXPECT_EQ(Text(Game().nme_GameOverTotalMult), "x0");
+  ClickOrFail("btn_GameOverUpgrades");
+  EXPECT_EQ(VisiblePage(), "Upgrades");
+  ClickOrFail("btn_UpgradesBack");
+  EXPECT_EQ(VisiblePage(), "GameOver");
+}
+
+TEST_F(MenusGameTest, HomeFromTheGameOverRebuildsTheSceneAndKeepsTheRecord) {
+  BootPlayed();
+  Game().data->SetInt("HighScore", 4);
+  ClickOrFail("btn_HomePlay");
+  Game().play->GameOver();
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "GameOver");
+  const int loads = Engine().SceneLoadCount();
+  ClickOrFail("btn_GameOverHome");
+  Step();
+  EXPECT_EQ(Engine().SceneLoadCount(), loads + 1);
+  EXPECT_EQ(VisiblePage(), "Home");
+  EXPECT_FALSE(Game().play->isGameOver);
+  EXPECT_EQ(Text(Game().nme_BestScore), "4");
+  // The rebuilt scene's buttons work.
+  ClickOrFail("btn_HomeStatistics");
+  EXPECT_EQ(VisiblePage(), "Statistics");
+}
+
+}  // namespace
