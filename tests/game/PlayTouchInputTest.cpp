@@ -31,6 +31,8 @@ TEST(PlayTouchInput, DragsGiveTheirAngleAndStrength) {
       {"tap", {530.0f, 770.0f}, 90.0f, 0.0f, 0.0f},
       {"tap at 49 px on both axes", {451.0f, 751.0f}, 90.0f, 0.0f, 0.0f},
       {"50 px down and left leaves the buffer", {450.0f, 750.0f}, 45.0f, -45.0f, 0.9f},
+      {"50 px left is outside on one axis", {450.0f, 770.0f}, 30.963757f, -50.0f, 1.0f},
+      {"50 px down is outside on one axis", {470.0f, 750.0f}, 59.036243f, -30.963757f, 0.6192751f},
       {"100 px down and 100 px left", {400.0f, 700.0f}, 45.0f, -45.0f, 0.9f},
       {"half tilt", Tilted(25.0f), 65.0f, -25.0f, 0.5f},
       {"full tilt", Tilted(50.0f), 40.0f, -50.0f, 1.0f},
