@@ -40,7 +40,7 @@ enum Layer : int {
   kSky = -100,
   kClouds = -50,
   kBackSea = -20,
-  kPost = -10,
+  kPost = -30,  // behind the sea, so the posts vanish below the water line
   kFrame = 0,
   kCharacter = 10,
   kBand = 11,
@@ -147,6 +147,7 @@ void AddStagePlatform(Scene& s, Transform& stage) {
   GameObject& post =
       SpriteObject(s, "img_platformPost", &platform.transform(), std::string(kArt) + "Slingshot/img_platformPost",
                    {0.0f, -0.25f, 0.0f}, kPost, {0.4f, kPostLength});
+  if (auto& art = post.GetComponent<engine::SpriteRenderer>()->sprite) art->pivot = {0.5f, 1.0f};
   post.SetTag(n.tag_GameOverField);
   post.AddComponent<engine::BoxCollider2D>(Vector2{0.4f, kPostLength}).SetOffset({0.0f, -kPostLength * 0.5f});
 }
@@ -243,7 +244,10 @@ void BuildEffectsAndAim(Scene& s) {
 
   // Aiming aids: placed by the character's controller; parked out of sight until then.
   const Vector3 parked{0.0f, -100.0f, 0.0f};
-  SpriteObject(s, n.nme_GamePlayGuide, nullptr, std::string(kArt) + "Control/img_ControlGuide", parked, kAim);
+  GameObject& guide =
+      SpriteObject(s, n.nme_GamePlayGuide, nullptr, std::string(kArt) + "Control/img_ControlGuide", parked, kAim);
+  if (auto& art = guide.GetComponent<engine::SpriteRenderer>()->sprite)
+    art->pivot = {0.5f, 0.0f};  // turns about its foot
   SpriteObject(s, n.nme_GamePlayGuideTutorial, nullptr, std::string(kArt) + "Control/img_ControlGuideTutorial", parked,
                kAim + 1);
   GameObject& direction = SpriteObject(s, n.nme_GamePlayDirection, nullptr,
