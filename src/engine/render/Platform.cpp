@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
@@ -18,7 +20,24 @@
 namespace engine {
 
 namespace {
+
 constexpr SDL_FingerID kNoFinger = -1;
+
+bool HasGpu() {
+  std::error_code ec;
+  if (std::filesystem::is_directory("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec)) return true;
+  return std::filesystem::exists("/dev/nvidia0", ec);
+}
+
+// Without a GPU, SDL's "accelerated" renderers run on Mesa's CPU rasteriser: no faster than SDL's own
+// software renderer here, and loading it costs about 90 MB. SDL would even load it to probe whether
+// to present the software renderer's frames through OpenGL. The user's own SDL_RENDER_DRIVER and
+// SDL_FRAMEBUFFER_ACCELERATION settings still win.
+void PreferSoftwareRendering() {
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
 }  // namespace
 
 struct Platform::Impl {
@@ -30,6 +49,7 @@ struct Platform::Impl {
   RenderSystem* render = nullptr;
   std::unique_ptr<SoftwareTarget> shot;
   SDL_FingerID finger = kNoFinger;
+  std::chrono::duration<double> minFrame{0.0};  // pacing where presenting does not wait for the display
   bool spaceHeld = false;
   Vector2 pointer{};
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
@@ -46,6 +66,7 @@ bool Platform::Impl::OpenWindow() {
     Log::Error(std::string("SDL could not start: ") + SDL_GetError());
     return false;
   }
+  if (!HasGpu()) PreferSoftwareRendering();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -54,12 +75,25 @@ bool Platform::Impl::OpenWindow() {
     Log::Error(std::string("No window: ") + SDL_GetError());
     return false;
   }
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (HasGpu()) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) {
+    PreferSoftwareRendering();
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) {
     Log::Error(std::string("No renderer: ") + SDL_GetError());
     return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+  Log::Info(std::string("Renderer: ") + info.name);
+  if ((info.flags & SDL_RENDERER_SOFTWARE) || !(info.flags & SDL_RENDERER_PRESENTVSYNC)) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    const int hz = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    minFrame = std::chrono::duration<double>(1.0 / hz);
   }
   return true;
 }
@@ -181,6 +215,10 @@ bool Platform::PumpEvents() {
 }
 
 float Platform::FrameDelta() {
+  if (impl_->window && impl_->minFrame.count() > 0.0) {
+    const auto due = impl_->last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(impl_->minFrame);
+    std::this_thread::sleep_until(due);
+  }
   const auto now = std::chrono::steady_clock::now();
   const float dt = std::chrono::duration<float>(now - impl_->last).count();
   impl_->last = now;
