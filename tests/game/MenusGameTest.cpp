@@ -39,6 +39,39 @@ class MenusGameTest : public testing_support::GameFixture {
   float TimeScale() { return Engine().time().timeScale; }
 };
 
+TEST_F(MenusGameTest, APerfectSlideScoresAndTheGameEndsWithItsCoins) {
+  BootPlayed();
+  ClickOrFail("btn_HomePlay");
+  Step(60);
+  // A full slide from rest into the next stage, touching no frame.
+  Press(270, 480);
+  Move(120, 400);
+  Step(5);
+  Release(120, 400);
+  ASSERT_TRUE(StepUntil([&] { return Game().score->score > 0; }, 400));
+  EXPECT_EQ(Text(Game().nme_Score), "1");
+  EXPECT_EQ(Text(Game().nme_CommPerfect), "Perfect x1!");
+  EXPECT_EQ(Text(Game().nme_CommPerfectDesc), "+1 multiplier");
+  EXPECT_EQ(Text(Game().nme_CommCombo), "Combo x1!");
+  EXPECT_EQ(Text(Game().nme_CommComboDesc), "+1 multiplier");
+  EXPECT_EQ(Text(Game().nme_CommSkipped), "");
+  EXPECT_EQ(Saved("HighScore"), 1);
+  EXPECT_TRUE(Object(Game().nme_GameOVerNewBest)->ActiveSelf());  // shows with the game-over page
+
+  Game().play->GameOver();  // the character reached the sea
+  StepScaled(1.6);
+  EXPECT_EQ(VisiblePage(), "Continue");  // a point scored: a continue is offered for three seconds
+  StepScaled(3.1);
+  ASSERT_EQ(VisiblePage(), "GameOver");
+  EXPECT_EQ(Text(Game().nme_GameOverTotalMult), "x20");
+  EXPECT_EQ(Text(Game().nme_GameOverEarnedlbl), "20");
+  EXPECT_EQ(Text(Game().nme_GameOverAllCoins), "20");
+  EXPECT_EQ(Text(Game().nme_GameOverScore), "1");
+  EXPECT_EQ(Text(Game().nme_GameOverBest), "1");
+  EXPECT_EQ(Text(Game().nme_GameOverRightTxt), "1\n1\n0");
+  EXPECT_EQ(Saved("Coins"), 20);
+}
+
 TEST_F(MenusGameTest, FirstLaunchShowsHomeWithBestScoreZeroAndNoBadges) {
   Boot();
   Step();
