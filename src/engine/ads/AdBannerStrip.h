@@ -14,7 +14,7 @@ namespace engine::ads {
 // network whose banner shows (the one shown last, while several are visible). It takes the pointer.
 class AdBannerStrip {
  public:
-  static constexpr float kHeight = 150.0f;  // reference pixels of the 1080 x 1920 canvas
+  static constexpr float kHeight = 130.0f;  // reference pixels of the 1080 x 1920 canvas
 
   explicit AdBannerStrip(GameObject& canvas);
   void SetVisible(const std::string& network, bool visible);
