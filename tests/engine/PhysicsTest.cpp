@@ -168,6 +168,49 @@ TEST_F(Physics, CallbacksReachTheBodysObjectWhenTheColliderSitsOnAChild) {
   EXPECT_EQ(shape.GetComponent<Collider2D>()->AttachedRigidbody(), character.GetComponent<Rigidbody2D>());
 }
 
+TEST_F(Physics, AColliderMovesToTheNearestBodyAsBodiesComeAndGo) {
+  // The collider is enabled before the body on its object: it starts static, then joins the body.
+  GameObject& ball = Make("Ball", {0.0f, 2.0f});
+  ball.AddComponent<CircleCollider2D>(0.25f);
+  Rigidbody2D& rb = ball.AddComponent<Rigidbody2D>();
+  Steps(10);
+  EXPECT_LT(Y(ball), 2.0f);
+  EXPECT_EQ(ball.GetComponent<Collider2D>()->AttachedRigidbody(), &rb);
+  // Without its body it is a static shape again, where it stands: another ball lands on it.
+  rb.SetEnabled(false);
+  EXPECT_EQ(ball.GetComponent<Collider2D>()->AttachedRigidbody(), nullptr);
+  const float y = Y(ball);
+  GameObject& other = Ball("Other", {0.0f, y + 2.0f});
+  Steps(100);
+  EXPECT_EQ(Y(ball), y);
+  EXPECT_NEAR(Y(other), y + 0.5f, 0.02f);
+  EXPECT_EQ(Events(other), (Seen{"collide Ball"}));
+}
+
+// Destroys the other object on its first touch.
+struct Destroyer : Component {
+  void OnTriggerEnter2D(Collider2D& other) override { other.gameObject().scene().Destroy(other.gameObject()); }
+};
+
+TEST_F(Physics, ObjectsDestroyedWhileTouchingAreForgotten) {
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  Body(ball).SetGravityScale(0.0f);
+  GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 2.0f}, true);
+  zone.AddComponent<Destroyer>();
+  Steps(5);
+  // The zone saw the ball come and, destroyed from its own callback, go; the ball's side is gone.
+  EXPECT_EQ(Events(zone), (Seen{"enter Ball", "leave Ball"}));
+  // A reload with touching objects leaves nothing behind to call.
+  GameObject& ball2 = Ball("Ball2", {10.0f, 0.0f});
+  Body(ball2).SetGravityScale(0.0f);
+  Box("Zone2", {10.0f, 0.0f}, {2.0f, 2.0f}, true);
+  Steps(2);
+  ball2.SetActive(false);  // queues leaves for the next step
+  engine_.LoadScene("Physics");
+  Steps(5);
+  EXPECT_TRUE(engine_.scene().Objects().empty());
+}
+
 TEST_F(Physics, OneStepOfAForceChangesTheVelocityByForceTimesStepOverMass) {
   world_.SetGravity({0.0f, 0.0f});
   for (float mass : {1.0f, 6.1f, 0.6f}) {

@@ -40,7 +40,11 @@ void Collider2D::Rebuild() {
 void Collider2D::SetTrigger(bool trigger) {
   if (isTrigger_ == trigger) return;
   isTrigger_ = trigger;
-  Rebuild();
+  // A touch changes kind: trigger touches end with their leave and the new kind begins afresh.
+  PhysicsWorld::Impl* w = World();
+  if (!w || !fixture_ || !fixture_->fixture) return;
+  w->RemoveCollider(*this);
+  w->AddCollider(*this);
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
