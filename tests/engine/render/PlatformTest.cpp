@@ -1,0 +1,136 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "engine/input/InputSystem.h"
+#include "engine/loop/Engine.h"
+#include "engine/render/Platform.h"
+
+using engine::Engine;
+using engine::InputSystem;
+using engine::Platform;
+using engine::Vector2;
+
+namespace {
+
+// A real window on SDL's dummy video driver: events pushed into SDL's queue go through the platform as
+// they would from a desktop.
+class WindowEvents : public ::testing::Test {
+ protected:
+  WindowEvents() {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine.emplace(engine::EngineOptions{false, 1, 540, 960});
+    engine::PlatformOptions options;
+    options.headless = false;
+    options.mute = true;
+    platform.emplace(*engine, options);
+  }
+  ~WindowEvents() override {
+    platform.reset();
+    engine.reset();
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); }
+  static void Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    Push(e);
+  }
+  static void Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    Push(e);
+  }
+  void Step() {
+    ASSERT_TRUE(platform->PumpEvents());
+    engine->Frame(1.0f / 60.0f);
+  }
+  InputSystem& Input() { return *engine->GetSubsystem<InputSystem>(); }
+
+  std::optional<Engine> engine;
+  std::optional<Platform> platform;
+};
+
+TEST_F(WindowEvents, TheMouseIsThePointerInPixelsFromTheBottomLeft) {
+  ASSERT_TRUE(platform->Windowed());
+  EXPECT_EQ(engine->ScreenWidth(), 540);
+  EXPECT_EQ(engine->ScreenHeight(), 960);
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+  Step();
+  EXPECT_TRUE(Input().WentDown());
+  EXPECT_EQ(Input().MousePosition(), (Vector2{100, 760}));
+  Mouse(SDL_MOUSEBUTTONUP, 300, 900);
+  Step();
+  EXPECT_TRUE(Input().CameUp());
+  EXPECT_EQ(Input().MousePosition(), (Vector2{300, 60}));
+  // Touches also arrive as mouse events; only their finger events count.
+  Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+  Step();
+  EXPECT_FALSE(Input().WentDown());
+}
+
+TEST_F(WindowEvents, TheFirstFingerIsThePointer) {
+  SDL_Event e{};
+  e.type = SDL_FINGERDOWN;
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.5f;
+  e.tfinger.y = 0.25f;
+  Push(e);
+  e.tfinger.fingerId = 8;  // a second finger is ignored
+  e.tfinger.x = 0.9f;
+  Push(e);
+  Step();
+  EXPECT_TRUE(Input().WentDown());
+  EXPECT_EQ(Input().MousePosition(), (Vector2{270, 720}));
+  e.type = SDL_FINGERUP;
+  Push(e);
+  Step();
+  EXPECT_FALSE(Input().CameUp());
+  e.tfinger.fingerId = 7;
+  e.tfinger.x = 0.5f;
+  Push(e);
+  Step();
+  EXPECT_TRUE(Input().CameUp());
+}
+
+TEST_F(WindowEvents, KeysArriveByNameAndSpaceIsTheFingerAtThePointer) {
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 40;
+  move.motion.y = 60;
+  Push(move);
+  Key(SDL_KEYDOWN, SDLK_SPACE);
+  Key(SDL_KEYDOWN, SDLK_m);
+  Step();
+  EXPECT_TRUE(Input().KeyDown("Space"));
+  EXPECT_TRUE(Input().KeyDown("M"));
+  EXPECT_TRUE(Input().WentDown());
+  EXPECT_EQ(Input().MousePosition(), (Vector2{40, 900}));
+  Key(SDL_KEYUP, SDLK_SPACE);
+  Step();
+  EXPECT_TRUE(Input().CameUp());
+  EXPECT_FALSE(Input().KeyDown("Space"));
+}
+
+TEST_F(WindowEvents, FocusLossIsReportedAndClosingEndsTheLoop) {
+  int lost = 0;
+  platform->onFocusLost = [&lost] { ++lost; };
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(e);
+  Step();
+  EXPECT_EQ(lost, 1);
+  e.type = SDL_QUIT;
+  Push(e);
+  EXPECT_FALSE(platform->PumpEvents());
+}
+
+}  // namespace
