@@ -37,7 +37,6 @@ std::string UpgradeKeyOf(const engine::GameObject& button, const GameAssets& ass
 
 void BindButtons(engine::Scene& scene) {
   ConsoleButtons* buttons = FindComponentAnywhere<ConsoleButtons>(scene);
-  AdsManager* ads = FindComponentAnywhere<AdsManager>(scene);
   GameAssets* assets = FindComponentAnywhere<GameAssets>(scene);
   if (!buttons || !assets) return;
 
@@ -55,9 +54,10 @@ void BindButtons(engine::Scene& scene) {
       {"btn_ContinueVideo", [buttons] { buttons->ContinueGame(); }},
       {"btn_HomeAddCoins", [buttons] { buttons->AddCoins(); }},
       {"btn_GameOverAddCoins", [buttons] { buttons->AddCoins(); }},
+      // The ad manager through the registry at click time: the registry is filled after binding.
       {assets->nme_AdsCharUpgrade,
-       [ads] {
-         if (ads) ads->UpgradeChar();
+       [assets] {
+         if (assets->ads) assets->ads->UpgradeChar();
        }},
       {assets->nme_ButtonSounds, [buttons] { buttons->ToggleSounds(); }},
       {assets->nme_ButtonMusic, [buttons] { buttons->ToggleMusic(); }},
