@@ -5,7 +5,9 @@
 #include "GameFixture.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/Button.h"
+#include "game/ads/AdsManager.h"
 #include "game/core/GameSettings.h"
+#include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
 #include "game/scoring/ScoreManager.h"
@@ -232,5 +234,59 @@ TEST_F(MenusGameTest, HomeFromTheGameOverRebuildsTheSceneAndKeepsTheRecord) {
   ClickOrFail("btn_HomeStatistics");
   EXPECT_EQ(VisiblePage(), "Statistics");
 }
+
+}  // namespace
+
+namespace {
+
+// The buttons not met on the paths above, each clicked on the page that carries it.
+struct BindingCase {
+  const char* button;
+  const char* from;  // "GameOver" is reached by losing a game without a point
+  const char* pageAfter;
+  bool reloads;
+  const char* bonus;          // the reward the ad manager is asked for, or nullptr
+  const char* field;          // a saved field the click sets to 0, or nullptr
+  bool asksContinue = false;  // the score manager counts no skip at the next landing
+};
+
+class MenusBindingTest : public MenusGameTest, public ::testing::WithParamInterface<BindingCase> {};
+
+TEST_P(MenusBindingTest, TheButtonReachesItsHandler) {
+  const BindingCase& c = GetParam();
+  BootPlayed();
+  ClickOrFail("btn_HomePlay");
+  if (std::string(c.from) == "GameOver") {
+    Game().play->GameOver();
+    StepScaled(1.6);
+  } else {
+    Game().page->ShowPage(c.from);
+  }
+  ASSERT_EQ(VisiblePage(), c.from);
+  const int loads = Engine().SceneLoadCount();
+  ClickOrFail(c.button);
+  Step();
+  EXPECT_EQ(Engine().SceneLoadCount(), loads + (c.reloads ? 1 : 0));
+  EXPECT_EQ(VisiblePage(), c.pageAfter);
+  if (c.bonus) {
+    EXPECT_EQ(Game().ads->bonusType, c.bonus);
+  }
+  if (c.field) {
+    EXPECT_EQ(Saved(c.field), 0);
+  }
+  EXPECT_EQ(Game().score->isGameContinue, c.asksContinue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, MenusBindingTest,
+    ::testing::Values(BindingCase{"btn_Music", "Settings", "Settings", false, nullptr, "isMusicOn"},
+                      BindingCase{"btn_PauseHome", "Pause", "Home", true, nullptr, nullptr},
+                      BindingCase{"btn_ContinueHome", "Continue", "Home", true, nullptr, nullptr},
+                      BindingCase{"btn_GameOverRestart", "GameOver", "GamePlay", false, nullptr, nullptr},
+                      BindingCase{"btn_ContinueVideo", "Continue", "Continue", false, nullptr, nullptr, true},
+                      BindingCase{"btn_HomeAddCoins", "Home", "Home", false, "AddCoins", nullptr},
+                      BindingCase{"btn_GameOverAddCoins", "GameOver", "GameOver", false, "AddCoins", nullptr},
+                      BindingCase{"btn_AdsLvlUp", "GameOver", "GameOver", false, "Upgrade", nullptr}),
+    [](const auto& info) { return std::string(info.param.button); });
 
 }  // namespace
