@@ -103,16 +103,19 @@ TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface) {
   return tex;
 }
 
-// The raster to stretch from: one within tolerance (any for PNG art), or a new one at this size.
-SDL_Surface* TextureCache::RasterFor(Art& art, const std::string& file, int width, int height) {
+// The raster to stretch from: one within tolerance (any for PNG art), or a new one at this size. Big
+// rasters are not kept (`kept` false: the caller frees it): big art is rarely drawn at changing sizes.
+TextureCache::Source TextureCache::RasterFor(Art& art, const std::string& file, int width, int height) {
   for (Raster& r : art.rasters)
     if (!IsSvg(file) || (WithinTolerance(r.surface->w, width) && WithinTolerance(r.surface->h, height))) {
       r.lastUsed = frame_;
-      return r.surface;
+      return {r.surface, true};
     }
   SDL_Surface* surface = Rasterise(file, width, height);
-  if (surface) art.rasters.push_back({surface, frame_});
-  return surface;
+  if (!surface || static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h) > kMaxKeptRasterPixels)
+    return {surface, false};
+  art.rasters.push_back({surface, frame_});
+  return {surface, true};
 }
 
 TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height) {
@@ -136,13 +139,15 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
     SDL_Surface* surface = Rasterise(file, width, height);
     if (surface) tex = MakeTexture(surface);
     SDL_FreeSurface(surface);
-  } else if (SDL_Surface* raster = RasterFor(art, file, width, height)) {
+  } else if (const Source source = RasterFor(art, file, width, height); source.surface) {
+    SDL_Surface* raster = source.surface;
     if (Exact(raster->w, raster->h, width, height)) {
       tex = MakeTexture(raster);
     } else if (SDL_Surface* stretched = Stretch(raster, width, height)) {
       tex = MakeTexture(stretched);
       SDL_FreeSurface(stretched);
     }
+    if (!source.kept) SDL_FreeSurface(raster);
   }
   if (!tex.texture) {
     failed_.insert(file);

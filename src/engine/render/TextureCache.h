@@ -51,6 +51,7 @@ class TextureCache {
   static constexpr std::uint64_t kCollectIdleFrames = 120;
   static constexpr std::uint64_t kSelfIdleFrames = 1800;
   static constexpr std::size_t kMaxSizesPerArt = 6;
+  static constexpr std::size_t kMaxKeptRasterPixels = 256 * 1024;
 
  private:
   struct Entry {
@@ -62,12 +63,16 @@ class TextureCache {
     SDL_Surface* surface;
     std::uint64_t lastUsed;
   };
+  struct Source {
+    SDL_Surface* surface;
+    bool kept;
+  };
   struct Art {
     std::vector<Entry> textures;
     std::vector<Raster> rasters;
   };
   SDL_Surface* Rasterise(const std::string& file, int width, int height);
-  SDL_Surface* RasterFor(Art& art, const std::string& file, int width, int height);
+  Source RasterFor(Art& art, const std::string& file, int width, int height);
   Texture MakeTexture(SDL_Surface* surface);
   void DropLeastRecent(Art& art);
 
