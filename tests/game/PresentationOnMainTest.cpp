@@ -6,10 +6,16 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/VirtualCamera.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/core/GameSettings.h"
+#include "game/persistence/GameData.h"
+#include "game/play/Gameplay.h"
 #include "game/presentation/ResolutionScaler.h"
 #include "game/scoring/ScoreManager.h"
 
@@ -40,6 +46,25 @@ class PresentationOnMain : public testing_support::GameFixture {
     Move(120, 400);
     Step(5);
     Release(120, 400);
+  }
+  // Taps until the character jumps out of the rubber (a tap lands only while it is in the jump zone).
+  bool JumpOnce() {
+    const int before = Game().play->jumpCount;
+    for (int tries = 0; tries < 120; ++tries) {
+      Tap();
+      if (Game().play->jumpCount != before) return true;
+      Step(3);
+    }
+    return false;
+  }
+  engine::AudioSource& Sound(const std::string& path) {
+    return *Scene().FindPath("AudioManager/Effects/" + path)->GetComponent<engine::AudioSource>();
+  }
+  int SplashSounds() {
+    int n = 0;
+    for (engine::Transform* t : Scene().FindPath("AudioManager/Effects/WaterSplashes")->transform().Children())
+      n += t->gameObject().GetComponent<engine::AudioSource>()->PlayCount();
+    return n;
   }
 };
 
@@ -84,8 +109,7 @@ TEST_F(PresentationOnMain, TheTapPromptBlinksBetweenItsOpacities) {
 
 TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound) {
   StartPlaying();
-  const engine::AudioSource& sound =
-      *Scene().FindPath("AudioManager/Effects/Score/Comment")->GetComponent<engine::AudioSource>();
+  const engine::AudioSource& sound = Sound("Score/Comment");
   const int soundsBefore = sound.PlayCount();
   const float dampingBefore = Framing().horizontalDamping;
   FullSlide();
@@ -118,5 +142,48 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   EXPECT_EQ(Label("txt_perfect").GetText(), "");
   EXPECT_EQ(Framing().horizontalDamping, 3.0f) << "the landing faded the damping back in";
 }
+
+struct WearStep {
+  int level;
+  float width;
+};
+
+// Level_Dura 0 and 1: the look after each straight jump (jump k + 1 is made with jump count k).
+class PresentationOnMainWear : public PresentationOnMain, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PresentationOnMainWear, StraightJumpsWearTheRubberUntilItBreaksAndTheFallSplashesOnce) {
+  const int dura = GetParam();
+  const std::vector<WearStep> table =
+      dura == 0
+          ? std::vector<WearStep>{{0, 0.2f},   {0, 0.2f},  {1, 0.19f},  {1, 0.165f}, {2, 0.14f},
+                                  {3, 0.115f}, {3, 0.09f}, {4, 0.065f}, {4, 0.0f}}
+          : std::vector<WearStep>{{0, 0.2f},       {0, 0.2f},       {1, 0.1955556f}, {1, 0.1733333f}, {2, 0.1511111f},
+                                  {2, 0.1288889f}, {3, 0.1066667f}, {3, 0.0844444f}, {4, 0.0622222f}, {4, 0.0f}};
+  Game().data->SetInt("Level_Dura", dura);
+  Game().settings->isEnableInGameTutorial = false;
+  ASSERT_EQ(Game().settings->maxJumps, 8.0f + static_cast<float>(dura));
+  StartPlaying();
+  engine::Transform* rubber = Game().currentStage->Find(Game().nme_SlingshotRubber);
+  auto& line = *rubber->Find(Game().nme_SlingshotRubberSegments)->gameObject().GetComponent<engine::LineRenderer>();
+  auto& left = *rubber->Find(Game().nme_SlingshotRubberLeft)->gameObject().GetComponent<engine::SpriteRenderer>();
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    SCOPED_TRACE(testing::Message() << "jump " << k + 1);
+    ASSERT_TRUE(JumpOnce());
+    EXPECT_EQ(left.sprite->Path(),
+              "Images/GameObjects/Slingshot/Rubber/img_slingshotRubberLeft" + std::to_string(table[k].level));
+    EXPECT_NEAR(line.startWidth, table[k].width, 1e-6);
+    const bool last = k + 1 == table.size();
+    EXPECT_EQ(Sound("Slingshot/Broken").PlayCount(), last ? 1 : 0);
+    EXPECT_EQ(Game().play->EnableGameOver, last);
+  }
+  // The broken slingshot lets go: the character falls into the sea with one splash.
+  ASSERT_TRUE(StepUntil([&] { return SplashSounds() > 0; }, 240));
+  EXPECT_NEAR(Game().particlesWaterEffect->transform().Position().x, Game().trans_Character->Position().x, 0.5f);
+  EXPECT_TRUE(Game().particlesWaterEffect->IsPlaying());
+  ASSERT_TRUE(StepUntil([&] { return VisiblePage() == "GameOver"; }, 240));
+  EXPECT_EQ(SplashSounds(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PresentationDura, PresentationOnMainWear, ::testing::Values(0, 1));
 
 }  // namespace
