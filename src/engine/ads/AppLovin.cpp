@@ -119,6 +119,8 @@ void AppLovin::Emit(const std::string& ev) {
   worker_->Push([this, alive, ev] {
     if (auto a = alive.lock(); a && *a) Deliver(ev);
   });
+  // Handed over before this returns, so an event is always delivered at the next frame's drain.
+  worker_->Flush();
 }
 
 void AppLovin::Flush() { worker_->Flush(); }

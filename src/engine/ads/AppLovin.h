@@ -45,10 +45,10 @@ class AppLovin {
   void ShowRewardedInterstitial();
 
   void Tick(double now);
-  // Waits until the network's thread has handed every event so far to the main thread, so they are
-  // delivered in the next frame.
+  // Waits until the network's thread has handed every event so far to the main thread.
   void Flush();
-  // Sends an event text as the network would (tests use it for texts the network may send).
+  // Sends an event text as the network would (tests use it for texts the network may send). The
+  // network's thread hands it to the main thread, which delivers it in its next frame.
   void Emit(const std::string& ev);
 
  private:

@@ -1,0 +1,618 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "engine/ads/AdBannerStrip.h"
+#include "engine/ads/AdMobBanner.h"
+#include "engine/ads/AdNetworks.h"
+#include "engine/ads/AdOverlay.h"
+#include "engine/ads/AppLovin.h"
+#include "engine/ads/Chartboost.h"
+#include "engine/ads/Vexal.h"
+#include "engine/device/Log.h"
+#include "engine/loop/Time.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/core/GameSettings.h"
+#include "game/menus/ConsoleButtons.h"
+#include "game/menus/ConsolePages.h"
+#include "game/persistence/GameData.h"
+#include "game/play/Gameplay.h"
+#include "game/scoring/ScoreManager.h"
+#include "game/world/StageGenerator.h"
+
+namespace {
+
+using engine::ads::AdNetworks;
+using engine::ads::AdsSettings;
+
+// The ad manager on the real scene with simulated networks set per test: by default every network
+// fills at once (after half a second of real time).
+class AdsGameTest : public testing_support::GameFixture {
+ protected:
+  static constexpr int kStart = static_cast<int>(kStartClock);
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    saved_ = AdsSettings::Defaults();
+    Net().SetFill(1.0);
+    Net().SetLoadSeconds(0.5f, 0.5f);
+  }
+  void TearDown() override {
+    GameFixture::TearDown();
+    AdsSettings::Defaults() = saved_;
+    engine::Log::SetEnabled(false);
+  }
+  // The settings the networks start from (before Boot).
+  AdsSettings& Net() { return AdsSettings::Defaults(); }
+
+  // Boots with the tutorial done and lets the first loads end.
+  void BootPlayed() {
+    Boot();
+    Step();
+    Game().data->SetInt("isTutorOn", 0);
+    Game().settings->isEnableInGameTutorial = false;
+    StepSeconds(1.0);
+  }
+  game::AdsManager& Ads() { return *Game().ads; }
+  AdNetworks& Networks() { return AdNetworks::Current(); }
+  engine::ads::AdOverlay& Overlay() { return Networks().Overlay(); }
+  std::string Showing() { return Overlay().Showing() ? Overlay().Network() : ""; }
+  void CloseAd() { Overlay().Close(Networks().Now()); }
+  void WatchAd() { StepSeconds(Networks().Settings().rewardedSeconds + 0.2); }
+  void SetClock(double offset) { Engine().clock().SetFixed(kStartClock + offset); }
+  // Makes the attempt once its network has the ad, asking the networks to load in the meantime.
+  bool ServeSoon(const std::function<bool()>& ready, const std::function<bool()>& attempt) {
+    for (int tries = 0; tries < 5; ++tries) {
+      if (ready()) return attempt();
+      Ads().CacheRewardedVideos();
+      StepSeconds(1.0);
+    }
+    return false;
+  }
+  // Runs `f` with the program log on, as with --log, and returns what the on-screen logger got.
+  std::string Logged(const std::function<void()>& f) {
+    engine::Log::SetEnabled(true);
+    const std::string before = Text(Game().nme_debugLogger);
+    f();
+    engine::Log::SetEnabled(false);
+    return Text(Game().nme_debugLogger).substr(before.size());
+  }
+  int LiveAdManagers() {
+    int n = 0;
+    for (const auto& go : Scene().Objects())
+      if (!go->IsDestroyed() && go->GetComponent<game::AdsManager>()) ++n;
+    return n;
+  }
+
+ private:
+  AdsSettings saved_;
+};
+
+// ---- The game-over ad ------------------------------------------------------------------------------
+
+struct IntervalCase {
+  const char* name;
+  int offset;  // seconds after the first launch
+  bool shown;
+  int adLastRun;  // offset saved afterwards
+};
+
+class AdsGameOverIntervalTest : public AdsGameTest, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(AdsGameOverIntervalTest, IsDueOnlyWhenTheIntervalHasPassed) {
+  const IntervalCase c = GetParam();
+  BootPlayed();
+  ASSERT_EQ(Saved("AdLastRun"), kStart);  // set at the first launch
+  SetClock(c.offset);
+  const std::string log = Logged([&] { Ads().ShowGameOverAd(); });
+  EXPECT_EQ(Showing(), c.shown ? "Vexal" : "");
+  EXPECT_EQ(Ads().VexalIntVid, c.shown ? 1 : 0);
+  EXPECT_EQ(Saved("AdLastRun"), kStart + c.adLastRun);
+  const bool waiting = !c.shown && c.offset >= 0;
+  EXPECT_EQ(log.find("Ad last run: " + std::to_string(c.offset)) != std::string::npos, waiting) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, AdsGameOverIntervalTest,
+                         ::testing::Values(IntervalCase{"Within", 60, false, 0},
+                                           IntervalCase{"Exactly180", 180, false, 0},
+                                           IntervalCase{"At181", 181, true, 181},
+                                           IntervalCase{"ClockSetBack", -30, false, -30}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsGameTest, VexalFullScreenAttemptsCountAsServedEvenWhenNotReady) {
+  Net().vexal.fill = 0.0;
+  BootPlayed();
+  for (int i = 1; i <= 3; ++i) {
+    SetClock(181.0 * i);
+    Ads().ShowGameOverAd();
+    EXPECT_EQ(Ads().VexalIntVid, i);
+    EXPECT_EQ(Showing(), "");  // nothing to show, yet counted
+    EXPECT_EQ(Saved("AdLastRun"), kStart + 181 * i);
+  }
+  SetClock(181.0 * 4);
+  Ads().ShowGameOverAd();
+  EXPECT_EQ(Showing(), "Chartboost");
+  EXPECT_EQ(Ads().ChartIntVid, 1);
+}
+
+TEST_F(AdsGameTest, AnUninitialisedVexalStartsInitialisingAndDeclines) {
+  Net().vexal.initialises = false;
+  BootPlayed();
+  SetClock(181);
+  const std::string log = Logged([&] { Ads().ShowGameOverAd(); });
+  EXPECT_EQ(Ads().VexalIntVid, 0);
+  EXPECT_EQ(Showing(), "Chartboost");
+  EXPECT_NE(log.find("Showing vexal ad\nIsInitializedFalse\nIsInterstitial ready: False\nInitializing Vexal Ads\n"),
+            std::string::npos)
+      << log;
+}
+
+struct ResetCase {
+  const char* name;
+  double adMobFill;
+  const char* shown;
+  int vexalAfter;
+};
+
+class AdsGameOverResetTest : public AdsGameTest, public ::testing::WithParamInterface<ResetCase> {};
+
+// Once the three capped networks are at the cap, the next due ad resets them and asks AdMob, then Vexal.
+TEST_P(AdsGameOverResetTest, TheFourthDueAdResetsTheCounters) {
+  const ResetCase c = GetParam();
+  Net().adMob.fill = c.adMobFill;
+  BootPlayed();
+  Ads().VexalIntVid = Ads().ChartIntVid = Ads().ApLovIntVid = 3;
+  SetClock(181);
+  Ads().ShowGameOverAd();
+  EXPECT_EQ(Showing(), c.shown);
+  EXPECT_EQ(Ads().VexalIntVid, c.vexalAfter);
+  EXPECT_EQ(Ads().ChartIntVid, 0);
+  EXPECT_EQ(Ads().ApLovIntVid, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdMob, AdsGameOverResetTest,
+                         ::testing::Values(ResetCase{"Fills", 1.0, "AdMob", 0}, ResetCase{"Declines", 0.0, "Vexal", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsGameTest, AdMobFullScreenAdsAreNeverCapped) {
+  BootPlayed();
+  Ads().VexalIntVid = Ads().ChartIntVid = Ads().ApLovIntVid = 3;
+  for (int round = 0; round < 5; ++round) {
+    Ads().ShowBestFullscreenAd();
+    if (Showing().empty()) {  // the shown interstitial loads again first
+      StepSeconds(1.0);
+      Ads().ShowBestFullscreenAd();
+    }
+    ASSERT_EQ(Showing(), "AdMob") << "round " << round;
+    StepSeconds(Networks().Settings().interstitialSeconds + 0.2);
+  }
+  EXPECT_EQ(Ads().VexalIntVid + Ads().ChartIntVid + Ads().ApLovIntVid, 9);  // no reset outside the game over
+}
+
+struct RewardedResetCase {
+  const char* name;
+  double fill;
+  bool served;
+  int chartboostAfter;
+};
+
+class AdsRewardedResetTest : public AdsGameTest, public ::testing::WithParamInterface<RewardedResetCase> {};
+
+TEST_P(AdsRewardedResetTest, TheRewardedRequestResetsTheCountersAndAsksChartboostOnly) {
+  const RewardedResetCase c = GetParam();
+  Net().SetFill(c.fill);
+  BootPlayed();
+  Ads().VexalRewVid = Ads().ChartRewVid = Ads().ApLovRewVid = 3;
+  EXPECT_EQ(Ads().ShowBestRewardedVideo(), c.served);
+  EXPECT_EQ(Showing(), c.served ? "Chartboost" : "");
+  EXPECT_EQ(Ads().ChartRewVid, c.chartboostAfter);
+  EXPECT_EQ(Ads().VexalRewVid, 0);
+  EXPECT_EQ(Ads().ApLovRewVid, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, AdsRewardedResetTest,
+                         ::testing::Values(RewardedResetCase{"ChartboostReady", 1.0, true, 1},
+                                           RewardedResetCase{"NothingReady", 0.0, false, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- AppLovin event texts --------------------------------------------------------------------------
+
+struct AppLovinCase {
+  const char* name;
+  const char* text;
+  bool loggedAsFailedLoad;
+  bool preloads;
+  bool rewards;
+};
+
+class AdsAppLovinTextTest : public AdsGameTest, public ::testing::WithParamInterface<AppLovinCase> {};
+
+TEST_P(AdsAppLovinTextTest, EventTextsAreReadByTheirKeywords) {
+  const AppLovinCase c = GetParam();
+  Net().appLovin.fill = 0.0;  // nothing preloaded: a preload asked for shows up once it fills
+  BootPlayed();
+  Ads().bonusType = "AddCoins";
+  const int coins = Saved("Coins");
+  Networks().Settings().appLovin.fill = 1.0;
+  const std::string log = Logged([&] {
+    Networks().GetAppLovin().Emit(c.text);  // through the network's thread, as it would send it
+    Step();
+  });
+  StepSeconds(1.0);
+  EXPECT_EQ(log.find("AppLovin interstitial ad failed to load.") != std::string::npos, c.loggedAsFailedLoad) << log;
+  EXPECT_EQ(Networks().GetAppLovin().HasPreloadedInterstitial(), c.preloads);
+  EXPECT_EQ(Saved("Coins"), coins + (c.rewards ? 600 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AdsAppLovinTextTest,
+    ::testing::Values(AppLovinCase{"LoadFailedExactly", "LOADINTERFAILED", true, false, false},
+                      AppLovinCase{"LongerTextIsNotAFailedLoad", "LOADINTERFAILED2", false, false, false},
+                      AppLovinCase{"HiddenAndRewardApproved", "HIDDENINTER REWARDAPPROVEDINFO", false, true, true},
+                      AppLovinCase{"RewardApproved", "REWARDAPPROVEDINFO|10|coins", false, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Rewards ---------------------------------------------------------------------------------------
+
+struct OriginCase {
+  const char* name;
+  std::function<bool(game::AdsManager&)> ready;
+  std::function<bool(game::AdsManager&)> show;
+};
+
+class AdsPendingRewardTest : public AdsGameTest, public ::testing::WithParamInterface<OriginCase> {};
+
+// A kind left pending (no video could be shown, or it was skipped) is granted once by the next video
+// of any origin that plays to its end, with exactly the bonus coins whatever the network reports.
+TEST_P(AdsPendingRewardTest, APendingKindIsGrantedOnceByTheNextCompletedVideo) {
+  const OriginCase& c = GetParam();
+  Net().SetFill(0.0);
+  Net().vexalRetrySeconds = 0.5f;
+  BootPlayed();
+  const int coins = Saved("Coins");
+  Ads().AddCoins();  // nothing can show a video
+  EXPECT_EQ(Showing(), "");
+  EXPECT_EQ(Ads().bonusType, "AddCoins");
+
+  Networks().Settings().SetFill(1.0);
+  ASSERT_TRUE(ServeSoon([&] { return c.ready(Ads()); }, [&] { return c.show(Ads()); }));
+  ASSERT_NE(Showing(), "");
+  StepSeconds(1.0);
+  CloseAd();  // skipped: nothing granted, still pending
+  StepSeconds(1.0);
+  EXPECT_EQ(Saved("Coins"), coins);
+  EXPECT_EQ(Ads().bonusType, "AddCoins");
+
+  ASSERT_TRUE(ServeSoon([&] { return c.ready(Ads()); }, [&] { return c.show(Ads()); }));
+  WatchAd();
+  Step(2);
+  EXPECT_EQ(Saved("Coins"), coins + 600);
+  EXPECT_EQ(Ads().bonusType, "");
+  EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), std::to_string(coins + 600));
+}
+
+const auto kVexalReady = [](const char* placement) {
+  return [placement](game::AdsManager&) { return AdNetworks::Current().GetVexal().IsReady(placement); };
+};
+constexpr auto kChartboostReady = [](game::AdsManager&) {
+  return AdNetworks::Current().GetChartboost().HasRewardedVideo(engine::ads::Chartboost::kDefaultLocation);
+};
+constexpr auto kAppLovinReady = [](game::AdsManager&) {
+  return AdNetworks::Current().GetAppLovin().IsIncentInterstitialReady();
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, AdsPendingRewardTest,
+    ::testing::Values(OriginCase{"ChartboostRewarded", kChartboostReady,
+                                 [](game::AdsManager& a) { return a.ShowChartboostRewardedVideoAd(); }},
+                      OriginCase{"AppLovinRewarded", kAppLovinReady,
+                                 [](game::AdsManager& a) { return a.ShowAppLovinRewardedVideoAd(); }},
+                      // Its result callback and its listener both report the end: granted once all the same.
+                      OriginCase{"VexalRewarded", kVexalReady("rewardedVideo"),
+                                 [](game::AdsManager& a) { return a.ShowVexalRewardedVideoAd(); }},
+                      OriginCase{"VexalFullScreen", kVexalReady("InterstitialVideo"),
+                                 [](game::AdsManager& a) { return a.ShowVexalAd(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsGameTest, ASecondRequestReplacesThePendingKind) {
+  Net().SetFill(0.0);
+  BootPlayed();
+  const int coins = Saved("Coins");
+  Ads().AddCoins();
+  Ads().UpgradeChar();
+  Networks().Settings().SetFill(1.0);
+  ASSERT_TRUE(
+      ServeSoon([&] { return kChartboostReady(Ads()); }, [&] { return Ads().ShowChartboostRewardedVideoAd(); }));
+  WatchAd();
+  EXPECT_EQ(Saved("Coins"), coins);
+  EXPECT_EQ(Saved("AdisCharUpg"), 1);
+}
+
+// ---- The continue ------------------------------------------------------------------------------------
+
+class AdsContinueTest : public AdsGameTest {
+ protected:
+  // Starts a game, scores one point with a full slide, then the rubber gives way and the character falls
+  // into the sea.
+  void ScoreThenFall() {
+    ASSERT_TRUE(Click("btn_HomePlay"));
+    Step(60);
+    Press(270, 480);
+    Move(120, 400);
+    Step(5);
+    Release(120, 400);
+    ASSERT_TRUE(StepUntil([&] { return Game().score->score > 0; }, 400));
+    Step(120);
+    Fall();
+  }
+  void Fall() {
+    Game().play->ParalyzeCurrentSlingshot();
+    ASSERT_TRUE(StepUntil([&] { return Game().play->isGameOver; }, 600)) << "the character did not fall";
+  }
+};
+
+TEST_F(AdsContinueTest, AWatchedVideoContinuesTheGameOnceWithTheSameScore) {
+  BootPlayed();
+  ScoreThenFall();
+  const int score = Game().score->score;
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "Continue");
+  ASSERT_TRUE(Click("btn_ContinueVideo"));
+  EXPECT_EQ(Showing(), "Chartboost");
+  EXPECT_FALSE(Click("btn_ContinueHome"));  // the video covers the page
+  const engine::Vector3 restart = Game().stage->GetNextInactiveStagePosition();
+
+  WatchAd();
+  Step(2);
+  EXPECT_EQ(Ads().GameContinueCtr, 1);
+  EXPECT_EQ(VisiblePage(), "GamePlay");
+  EXPECT_EQ(Game().score->score, score);
+  const engine::Vector3 at = Game().trans_Character->LocalPosition();
+  EXPECT_NEAR(at.x, restart.x, 1e-3f);
+  EXPECT_NEAR(at.y, restart.y, 1e-3f);
+  EXPECT_FALSE(Game().play->isGameOver);
+
+  // Play goes on after the countdown; the second fall of this game ends it at once.
+  StepScaled(3.5);
+  ASSERT_TRUE(StepUntil([&] { return Game().play->firstJumped; }, 600)) << "no landing after the continue";
+  Step(60);
+  Fall();
+  StepScaled(1.6);
+  EXPECT_EQ(VisiblePage(), "GameOver");
+  EXPECT_EQ(Text(Game().nme_GameOverScore), std::to_string(score));
+}
+
+struct NoVideoCase {
+  const char* name;
+  double fill;
+  bool skip;
+  const char* page;  // after the offer ran out
+};
+
+class AdsContinueOutcomeTest : public AdsContinueTest, public ::testing::WithParamInterface<NoVideoCase> {};
+
+// When no network can show a video, the offer runs out into the game-over page with its coins, as if it
+// had not been taken; a video that was shown and skipped leaves the page as it is.
+TEST_P(AdsContinueOutcomeTest, TheOfferEndsByWhetherAVideoWasShown) {
+  const NoVideoCase c = GetParam();
+  Net().SetFill(c.fill);
+  Net().vexal.supported = c.fill > 0.0;
+  BootPlayed();
+  ScoreThenFall();
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "Continue");
+  ASSERT_TRUE(Click("btn_ContinueVideo"));
+  if (c.skip) {
+    ASSERT_NE(Showing(), "");
+    CloseAd();
+  }
+  StepScaled(3.5);
+  EXPECT_EQ(VisiblePage(), c.page);
+  EXPECT_EQ(Ads().GameContinueCtr, 0);
+  EXPECT_FALSE(Game().play->isGameContinue);
+  if (std::string(c.page) == "GameOver") {
+    EXPECT_EQ(Text(Game().nme_GameOverEarnedlbl), std::to_string(Game().score->TotalPointsEarned));
+    EXPECT_GT(Game().score->TotalPointsEarned, 0);
+    EXPECT_EQ(Ads().bonusType, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Videos, AdsContinueOutcomeTest,
+                         ::testing::Values(NoVideoCase{"NoNetworkCanShow", 0.0, false, "GameOver"},
+                                           NoVideoCase{"ShownAndSkipped", 1.0, true, "Continue"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The passive boost -------------------------------------------------------------------------------
+
+class AdsBoostTest : public AdsGameTest {
+ protected:
+  std::array<std::string, 5> Descriptions() {
+    std::array<std::string, 5> out;
+    Game().page->UpdateUpgradePage();
+    int i = 0;
+    for (const char* key : game::GameSettings::kUpgradeKeys)
+      out[i++] = Text("Canvas/Pages/Page_Upgrades/Upgrade Items/" + std::string(key) + "/txt_ItemDescLbl");
+    return out;
+  }
+  // The label by slash path.
+  std::string Text(const std::string& pathOrName) {
+    if (pathOrName.find('/') == std::string::npos) return GameFixture::Text(pathOrName);
+    engine::GameObject* go = Scene().FindPath(pathOrName);
+    auto* t = go ? go->GetComponent<engine::Text>() : nullptr;
+    return t ? t->GetText() : "<no label " + pathOrName + ">";
+  }
+  // Ends the engine and launches again on the same saved record at `offset` seconds from the start.
+  void Relaunch(double offset) {
+    GameFixture::TearDown();
+    GameFixture::SetUp();
+    Boot();
+    SetClock(offset);
+  }
+};
+
+TEST_F(AdsBoostTest, AWatchedBoostVideoRaisesEveryUpgradeOneLevelForThirtyMinutes) {
+  BootPlayed();
+  const auto plain = Descriptions();
+  for (const char* key : game::GameSettings::kUpgradeKeys) Game().data->SetInt(std::string("Level_") + key, 1);
+  const auto levelOne = Descriptions();
+  for (const char* key : game::GameSettings::kUpgradeKeys) Game().data->SetInt(std::string("Level_") + key, 0);
+  ASSERT_NE(plain, levelOne);
+
+  ASSERT_TRUE(Click("btn_HomePlay"));
+  Game().play->GameOver();
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "GameOver");
+  ASSERT_TRUE(Click(Game().nme_AdsCharUpgrade));
+  ASSERT_EQ(Showing(), "Chartboost");
+  WatchAd();
+  const int grantedAt = Game().settings->CurrentTime();
+  EXPECT_EQ(Saved("AdisCharUpg"), 1);
+  EXPECT_NEAR(Saved("AdCharUpgTime"), grantedAt, 1);
+  EXPECT_FALSE(Visible(Game().nme_AdsCharUpgrade));
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "30:00");
+  EXPECT_FLOAT_EQ(Game().settings->jumpForce, 2100.0f);
+  EXPECT_FLOAT_EQ(Game().settings->moveForce, 2100.0f);
+  EXPECT_FLOAT_EQ(Game().settings->maxJumps, 9.0f);
+  EXPECT_FLOAT_EQ(Game().settings->comboMultiplier, 0.2f);
+  EXPECT_FLOAT_EQ(Game().settings->perfectMultipler, 0.2f);
+  EXPECT_EQ(Descriptions(), levelOne);
+  StepScaled(1.0);
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "29:59");
+}
+
+TEST_F(AdsBoostTest, TheCountdownEndsTheBoostAfterShowingOneSecondLeft) {
+  BootPlayed();
+  Game().data->SetInt("AdisCharUpg", 1);
+  Game().data->SetInt("AdCharUpgTime", kStart - 1797);
+  Relaunch(0);
+  Step();
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:03");
+  StepScaled(2.0);
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:01");
+  EXPECT_EQ(Saved("AdisCharUpg"), 1);
+  StepScaled(1.0);
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:01");
+  EXPECT_EQ(Saved("AdisCharUpg"), 0);
+  EXPECT_FLOAT_EQ(Game().settings->jumpForce, 2000.0f);
+}
+
+struct LaunchCase {
+  const char* name;
+  int sinceGrant;
+  int upgraded;
+  int grantTimeKept;
+};
+
+class AdsBoostLaunchTest : public AdsBoostTest, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(AdsBoostLaunchTest, ALaunchKeepsOrClearsTheBoostByTheClock) {
+  const LaunchCase c = GetParam();
+  BootPlayed();
+  Game().data->SetInt("AdisCharUpg", 1);
+  Game().data->SetInt("AdCharUpgTime", kStart - c.sinceGrant);
+  Relaunch(0);
+  EXPECT_EQ(Saved("AdisCharUpg"), c.upgraded);
+  EXPECT_EQ(Saved("AdCharUpgTime"), c.grantTimeKept ? kStart - c.sinceGrant : 0);
+  EXPECT_FLOAT_EQ(Game().settings->jumpForce, c.upgraded ? 2100.0f : 2000.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, AdsBoostLaunchTest,
+                         ::testing::Values(LaunchCase{"At1800", 1800, 1, 1}, LaunchCase{"At1801", 1801, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The banner ----------------------------------------------------------------------------------------
+
+struct BannerCase {
+  const char* name;
+  double adMobFill;
+  double vexalFill;
+  const char* shown;
+};
+
+class AdsBannerTest : public AdsGameTest, public ::testing::WithParamInterface<BannerCase> {};
+
+TEST_P(AdsBannerTest, AdMobFirstThenVexal) {
+  const BannerCase c = GetParam();
+  Net().adMob.fill = c.adMobFill;
+  Net().vexal.fill = c.vexalFill;
+  Net().vexal.loadSecondsMin = Net().vexal.loadSecondsMax = 0.2f;  // its banner is ready by the AdMob failure
+  BootPlayed();
+  EXPECT_EQ(Networks().Banner().Visible(), c.shown);
+  EXPECT_EQ(Ads().canShowBanner, std::string(c.shown) != "Vexal");  // false once Vexal took over
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, AdsBannerTest,
+                         ::testing::Values(BannerCase{"AdMobFills", 1.0, 1.0, "AdMob"},
+                                           BannerCase{"AdMobFailsVexalReady", 0.0, 1.0, "Vexal"},
+                                           BannerCase{"NeitherFills", 0.0, 0.0, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AdsGameTest, AFailingAdMobBannerIsAskedAgainEveryThirtyScaledSeconds) {
+  Net().adMob.fill = 0.0;
+  Net().vexal.fill = 0.0;
+  BootPlayed();
+  // From each failure (the banner destroyed) to the next request.
+  std::vector<double> waits;
+  double failedAt = -1.0;
+  bool requested = Ads().admobBannerView != nullptr;
+  for (int frame = 0; frame < 60 * 100; ++frame) {
+    Step();
+    const bool now = Ads().admobBannerView != nullptr;
+    if (requested && !now) failedAt = Engine().time().scaledTime;
+    if (!requested && now && failedAt >= 0.0) waits.push_back(Engine().time().scaledTime - failedAt);
+    requested = now;
+  }
+  ASSERT_GE(waits.size(), 2u);
+  for (double w : waits) EXPECT_NEAR(w, 30.0, 0.05);
+  EXPECT_EQ(Networks().Banner().Visible(), "");
+
+  // While the game stands still, so does the wait.
+  ASSERT_TRUE(StepUntil([&] { return Ads().admobBannerView == nullptr; }, 120));
+  engine::Time::SetTimeScale(0.0f);
+  StepSeconds(60.0);
+  EXPECT_EQ(Ads().admobBannerView, nullptr);
+  engine::Time::SetTimeScale(1.0f);
+  EXPECT_TRUE(StepUntil([&] { return Ads().admobBannerView != nullptr; }, 60 * 31));
+}
+
+TEST_F(AdsGameTest, OnceTheVexalBannerShowsNoMoreAdMobBannersAreAskedFor) {
+  Net().adMob.fill = 0.0;
+  Net().vexal.loadSecondsMin = Net().vexal.loadSecondsMax = 0.2f;
+  BootPlayed();
+  ASSERT_EQ(Networks().Banner().Visible(), "Vexal");
+  StepScaled(65.0);
+  EXPECT_EQ(Ads().admobBannerView, nullptr);
+  EXPECT_EQ(Networks().Banner().Visible(), "Vexal");
+}
+
+// ---- Reloading the scene -------------------------------------------------------------------------------
+
+TEST_F(AdsGameTest, AfterReloadsOneManagerGrantsEachRewardOnce) {
+  BootPlayed();
+  game::AdsManager* first = &Ads();
+  for (int reload = 0; reload < 2; ++reload) {
+    Scene().FindObjectOfType<game::ConsoleButtons>()->RestartScene();
+    Step();
+    StepSeconds(1.0);
+  }
+  EXPECT_EQ(&Ads(), first);  // the surviving manager goes on, bound to the rebuilt scene
+  EXPECT_EQ(Ads().Game, &Game());
+  EXPECT_EQ(game::AdsManager::SharedInstance(), first);
+  EXPECT_EQ(game::AdsManager::onRewardedVideoAd.HandlerCount(), 1u);
+  EXPECT_EQ(Networks().GetChartboost().didCompleteRewardedVideo.Count(), 1u);
+  EXPECT_LE(LiveAdManagers(), 2);  // the survivor and the idle one the reload built
+
+  const int coins = Saved("Coins");
+  ASSERT_TRUE(Click("btn_HomeAddCoins"));
+  ASSERT_EQ(Showing(), "Chartboost");
+  WatchAd();
+  Step(2);
+  EXPECT_EQ(Saved("Coins"), coins + 600);
+}
+
+}  // namespace
