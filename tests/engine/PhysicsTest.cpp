@@ -185,6 +185,14 @@ TEST_F(Physics, AColliderMovesToTheNearestBodyAsBodiesComeAndGo) {
   EXPECT_EQ(Y(ball), y);
   EXPECT_NEAR(Y(other), y + 0.5f, 0.02f);
   EXPECT_EQ(Events(other), (Seen{"collide Ball"}));
+  // A static collider re-parented under a body joins it.
+  GameObject& carrier = Make("Carrier", {5.0f, 3.0f});
+  Rigidbody2D& carried = carrier.AddComponent<Rigidbody2D>();
+  GameObject& crate = Box("Crate", {5.0f, 2.0f}, {0.5f, 0.5f});
+  crate.transform().SetParent(&carrier.transform());
+  Steps(10);
+  EXPECT_EQ(crate.GetComponent<Collider2D>()->AttachedRigidbody(), &carried);
+  EXPECT_LT(Y(crate), 1.9f);
 }
 
 // Destroys the other object on its first touch.

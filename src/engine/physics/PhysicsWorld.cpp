@@ -37,6 +37,14 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 
 Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer); }
 
+// The nearest rigidbody in the world at or above `t`: the body a collider there belongs to.
+Rigidbody2D* NearestBody(const Transform& t) {
+  for (const Transform* at = &t; at; at = at->Parent())
+    for (const auto& c : at->gameObject().Components())
+      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->Internal() && rb->Internal()->body) return rb;
+  return nullptr;
+}
+
 void Teleport(b2Body* body, const Transform& t) {
   const Vector3 p = t.Position();
   body->SetTransform({p.x, p.y}, t.Rotation() * Mathf::Deg2Rad);
@@ -252,14 +260,7 @@ void PhysicsWorld::Impl::ReattachColliders(GameObject& root) {
   const std::vector<Collider2D*> all = colliders;
   for (Collider2D* c : all) {
     if (!c->transform().IsChildOf(root.transform())) continue;
-    Rigidbody2D* want = nullptr;
-    for (const Transform* t = &c->transform(); t && !want; t = t->Parent())
-      for (Rigidbody2D* rb : t->gameObject().GetComponents<Rigidbody2D>())
-        if (rb->body_ && rb->body_->body) {
-          want = rb;
-          break;
-        }
-    if (c->fixture_->rigidbody == want) continue;
+    if (c->fixture_->rigidbody == NearestBody(c->transform())) continue;
     RemoveCollider(*c, /*keepContacts=*/true);
     AddCollider(*c);
   }
@@ -276,13 +277,7 @@ void PhysicsWorld::Impl::AddCollider(Collider2D& c) {
 
 void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
   Collider2D::Fixture& f = *c.fixture_;
-  Rigidbody2D* rb = nullptr;
-  for (const Transform* t = &c.transform(); t && !rb; t = t->Parent())
-    for (Rigidbody2D* candidate : t->gameObject().GetComponents<Rigidbody2D>())
-      if (candidate->body_ && candidate->body_->body) {
-        rb = candidate;
-        break;
-      }
+  Rigidbody2D* rb = NearestBody(c.transform());
   f.rigidbody = rb;
   if (rb) {
     f.body = rb->body_->body;
@@ -443,6 +438,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
+    if (Depth(rb->transform()) != body.depth) bodiesSorted = false;  // re-parented: write-back order
     Teleport(body.body, rb->transform());
     body.writtenPosition = body.body->GetPosition();
     body.writtenAngle = body.body->GetAngle();
@@ -452,8 +448,9 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     const Collider2D::Fixture& f = *c->fixture_;
     const Transform& t = c->transform();
     if (!t.ChangedSince(f.syncedStamp)) continue;
+    // Moved under its body, re-parented to another body, or scaled: the shape is made anew.
     const bool moved = f.rigidbody && ChangedBelow(t, f.rigidbody->transform(), f.syncedStamp);
-    if (moved || !(t.LossyScale() == f.scale))
+    if (moved || NearestBody(t) != f.rigidbody || !(t.LossyScale() == f.scale))
       rebuild.push_back(c);
     else if (!f.rigidbody)
       Teleport(f.body, t);
