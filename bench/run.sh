@@ -21,6 +21,7 @@ FRAME_MS = 1000.0 / 60.0
 # benchmark name -> (budget in ms, how the budget is set)
 BUDGETS = {
     "BM_DrawFrame540x960Software": (FRAME_MS * 0.25, "25% of a 60 Hz frame"),
+    "BM_PhysicsFixedStepGameWorld": (FRAME_MS * 0.002, "0.2% of a 60 Hz frame: one physics step"),
 }
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 
