@@ -143,6 +143,26 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   EXPECT_EQ(Framing().horizontalDamping, 3.0f) << "the landing faded the damping back in";
 }
 
+TEST_F(PresentationOnMain, APassiveBoostCountsDownAcrossALaunchAndEnds) {
+  const int now = Game().settings->CurrentTime();
+  Game().data->SetInt("AdisCharUpg", 1);
+  Game().data->SetInt("AdCharUpgTime", now - 1735);
+  Engine().LoadScene("Main");  // the next launch, on the saved record
+  const double started = Engine().time().scaledTime;
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "01:05") << "resumes from the time left by the clock";
+  Game().settings->isEnableInGameTutorial = false;
+  StartPlaying();
+  EXPECT_TRUE(Visible(Game().nme_GamePlayPassive));
+  StepScaled(started + 64.5 - Engine().time().scaledTime);
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:01");
+  EXPECT_EQ(Saved("AdisCharUpg"), 1);
+  StepScaled(1.0);
+  EXPECT_EQ(Saved("AdisCharUpg"), 0);
+  EXPECT_EQ(Saved("AdCharUpgTime"), now - 1735);
+  EXPECT_FALSE(Visible(Game().nme_GamePlayPassive));
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:01");
+}
+
 struct WearStep {
   int level;
   float width;
