@@ -60,12 +60,14 @@ class PresentationOnMain : public testing_support::GameFixture {
   engine::AudioSource& Sound(const std::string& path) {
     return *Scene().FindPath("AudioManager/Effects/" + path)->GetComponent<engine::AudioSource>();
   }
-  int SplashSounds() {
+  // Plays of every source in a group under "Effects".
+  int GroupPlays(const std::string& group) {
     int n = 0;
-    for (engine::Transform* t : Scene().FindPath("AudioManager/Effects/WaterSplashes")->transform().Children())
+    for (engine::Transform* t : Scene().FindPath("AudioManager/Effects/" + group)->transform().Children())
       n += t->gameObject().GetComponent<engine::AudioSource>()->PlayCount();
     return n;
   }
+  int SplashSounds() { return GroupPlays("WaterSplashes"); }
 };
 
 TEST_F(PresentationOnMain, CamerasShowFifteenPointThreeSixUnitsAcrossOnEitherOrientation) {
@@ -112,8 +114,12 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   const engine::AudioSource& sound = Sound("Score/Comment");
   const int soundsBefore = sound.PlayCount();
   const float dampingBefore = Framing().horizontalDamping;
+  const int jumps = GroupPlays("Jumps"), wees = GroupPlays("Wees"), earned = Sound("Score/Earned").PlayCount();
   FullSlide();
+  EXPECT_EQ(GroupPlays("Jumps") - jumps, 1) << "a slide plays a jump variant";
+  EXPECT_EQ(GroupPlays("Wees") - wees, 1) << "and a wee with it";
   ASSERT_TRUE(StepUntil([&] { return Game().score->score == 1; }, 240)) << "the full slide lands";
+  EXPECT_EQ(Sound("Score/Earned").PlayCount() - earned, 1);
   EXPECT_LT(Framing().horizontalDamping, dampingBefore) << "the slide faded the follow damping out";
 
   const std::vector<std::string> labels = {"txt_skipped", "txt_perfect", "txt_combo"};
