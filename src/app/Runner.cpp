@@ -9,6 +9,7 @@
 #include "app/ReplayScript.h"
 #include "app/RunStats.h"
 #include "app/StateDump.h"
+#include "engine/ads/AdsSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
 #include "engine/input/InputSystem.h"
@@ -64,6 +65,10 @@ int Runner::Run() {
   }
   engine::KeyValueStore::SetDefault(store.get());
   engine::KeyValueStore::InstallExitFlush();
+
+  if (auto problem = engine::ads::AdsSettings::Defaults().Configure(options_.dataDir, options_.adsFill,
+                                                                     options_.noAds, options_.seed))
+    std::fprintf(stderr, "tolvane: ignoring the ad settings %s\n", problem->c_str());
 
   engine::Engine engine({options_.headless, options_.seed, options_.width, options_.height});
   engine::Platform platform(engine, {options_.headless, options_.mute || options_.headless, options_.fullscreen,

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/store/DataDir.h"
+
 namespace engine::ads {
 
 namespace {
@@ -70,6 +72,22 @@ void AdsSettings::SetLoadSeconds(float min, float max) {
 void AdsSettings::DisableAll() {
   SetFill(0.0);
   vexal.supported = false;
+}
+
+std::optional<std::string> AdsSettings::Configure(const std::string& commandLineDataDir, double fillOption, bool noAds,
+                                                  std::uint32_t randomSeed) {
+  seed = randomSeed;
+  std::optional<std::string> problem;
+  try {
+    const auto file = DataDir::Resolve(commandLineDataDir) / "ads.json";
+    if (std::filesystem::exists(file))
+      if (auto error = LoadFile(file)) problem = file.string() + ": " + *error;
+  } catch (const std::exception&) {
+    // No data folder: nothing to read; the store reports the folder itself.
+  }
+  if (fillOption >= 0.0 && fillOption <= 1.0) SetFill(fillOption);
+  if (noAds) DisableAll();
+  return problem;
 }
 
 std::optional<std::string> AdsSettings::LoadFile(const std::filesystem::path& file) {

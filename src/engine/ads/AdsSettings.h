@@ -42,6 +42,12 @@ struct AdsSettings {
   // No network has anything to show: loads never fill and Vexal is not supported.
   void DisableAll();
 
+  // The program's settings: `ads.json` in the data folder named on the command line (or the default
+  // one) when present, then the command line's fill (when 0 to 1), no-ads switch and seed. Returns what
+  // was wrong with the file, which is then ignored.
+  std::optional<std::string> Configure(const std::string& commandLineDataDir, double fillOption, bool noAds,
+                                       std::uint32_t randomSeed);
+
   // Reads an ads.json file over these settings. Returns the reason when the file cannot be used; the
   // settings are then unchanged.
   std::optional<std::string> LoadFile(const std::filesystem::path& file);
