@@ -66,8 +66,8 @@ int Runner::Run() {
   engine::KeyValueStore::SetDefault(store.get());
   engine::KeyValueStore::InstallExitFlush();
 
-  if (auto problem = engine::ads::AdsSettings::Defaults().Configure(options_.dataDir, options_.adsFill,
-                                                                     options_.noAds, options_.seed))
+  if (auto problem = engine::ads::AdsSettings::Defaults().Configure(options_.dataDir, options_.adsFill, options_.noAds,
+                                                                    options_.seed))
     std::fprintf(stderr, "tolvane: ignoring the ad settings %s\n", problem->c_str());
 
   engine::Engine engine({options_.headless, options_.seed, options_.width, options_.height});
