@@ -172,6 +172,28 @@ TEST_F(Drawing, SpritesFollowPoseScaleDrawSizeColourAndRotation) {
   EXPECT_TRUE(Near(At(0.8f, -0.5f), kBackground)) << Show(At(0.8f, -0.5f));
 }
 
+TEST_F(Drawing, FlipsMirrorTheArtAndTilingRepeatsIt) {
+  // Left half red, right half blue.
+  art.Write("T/halves.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect width=\"50\" "
+            "height=\"50\" fill=\"#ff0000\"/><rect x=\"50\" width=\"50\" height=\"50\" fill=\"#0000ff\"/></svg>");
+  Build([](Scene& s) {
+    Square(s, "T/halves", {0, 0.6f});
+    Square(s, "T/halves", {0, 0}).flipX = true;
+    SpriteRenderer& strip = Square(s, "T/halves", {0, -0.6f});
+    strip.drawSize = {2.0f, 0.25f};  // tiles of 0.5 x 0.25 units
+    strip.tileX = true;
+  });
+  Render();
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  EXPECT_TRUE(Near(At(-0.25f, 0.6f), red));
+  EXPECT_TRUE(Near(At(0.25f, 0.6f), blue));
+  EXPECT_TRUE(Near(At(-0.25f, 0), blue));
+  EXPECT_TRUE(Near(At(0.25f, 0), red));
+  for (float x : {-0.9f, -0.4f, 0.1f, 0.6f}) EXPECT_TRUE(Near(At(x, -0.6f), red)) << x;
+  for (float x : {-0.6f, -0.1f, 0.4f, 0.9f}) EXPECT_TRUE(Near(At(x, -0.6f), blue)) << x;
+}
+
 TEST_F(Drawing, LinesRunThroughLocalPointsWithInterpolatedWidth) {
   Build([](Scene& s) {
     GameObject& go = s.CreateObject("Line");
