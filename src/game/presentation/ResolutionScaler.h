@@ -33,9 +33,6 @@ class ResolutionScaler : public engine::Component {
   void EnableViewrig(bool Enabled);
   void SnapToPosition();
 
-  engine::VirtualCamera* VirtualCameraInUse() const { return vc_Camera; }
-  engine::FramingTransposer* TransposerInUse() const { return vc_Transposer; }
-
  private:
   void FindViewrig();
   void LerpDampingToPosition();
