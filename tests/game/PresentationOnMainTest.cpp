@@ -149,6 +149,31 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   EXPECT_EQ(Framing().horizontalDamping, 3.0f) << "the landing faded the damping back in";
 }
 
+TEST_F(PresentationOnMain, CloudSetsFormARowThatDriftsAndWrapsAround) {
+  engine::Transform& clouds = *Game().trans_foreGroundCloudPar;
+  ASSERT_EQ(clouds.ChildCount(), 5);
+  std::vector<float> xs;
+  for (engine::Transform* set : clouds.Children()) xs.push_back(set->LocalPosition().x);
+  std::sort(xs.begin(), xs.end());
+  // Placed once each at start-up at 0, 30, ..., 120, and drifting left since.
+  EXPECT_NEAR(xs.front(), 0.0f, 0.1f);
+  for (std::size_t i = 1; i < xs.size(); ++i) EXPECT_NEAR(xs[i] - xs[i - 1], 30.0f, 1e-3);
+
+  // Bring the row to the wrap point: the leftmost set at -50.19 crosses -50 at the next drift step.
+  const float shift = -50.19f - xs.front();
+  for (engine::Transform* set : clouds.Children()) {
+    const engine::Vector3 p = set->LocalPosition();
+    set->SetLocalPosition({p.x + shift, p.y, p.z});
+  }
+  Step(2);
+  xs.clear();
+  for (engine::Transform* set : clouds.Children()) xs.push_back(set->LocalPosition().x);
+  std::sort(xs.begin(), xs.end());
+  EXPECT_NEAR(xs.back(), 99.8f, 0.02f) << "-50.2 jumps to 99.8";
+  for (std::size_t i = 1; i < xs.size(); ++i)
+    EXPECT_NEAR(xs[i] - xs[i - 1], 30.0f, 1e-3) << "the row keeps its spacing";
+}
+
 TEST_F(PresentationOnMain, APassiveBoostCountsDownAcrossALaunchAndEnds) {
   const int now = Game().settings->CurrentTime();
   Game().data->SetInt("AdisCharUpg", 1);
