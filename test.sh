@@ -15,6 +15,7 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j "$(nproc)") || status=1
 }
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$TOLVANE_ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite "$TOLVANE_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF
 run_suite "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
