@@ -10,6 +10,8 @@ namespace engine {
 class Rigidbody2D;
 
 // A joint between the body on this object and a connected body (or a fixed world point when none).
+// It is made before the first step in which both bodies are in the world and one of them is dynamic
+// (so fields set right after AddComponent count), and dropped while neither is dynamic.
 class Joint2D : public Component {
  public:
   Joint2D();
@@ -30,7 +32,8 @@ class Joint2D : public Component {
   std::unique_ptr<Impl> impl_;
 };
 
-// A hinge (revolute joint), optionally limited.
+// A hinge (revolute joint), optionally limited. The angle is the connected body's rotation relative to
+// this body's, from their angles when the joint is made.
 class HingeJoint2D : public Joint2D {
  public:
   bool useLimits = false;
@@ -38,7 +41,8 @@ class HingeJoint2D : public Joint2D {
   float upperAngle = 0.0f;
 };
 
-// A springy distance joint: frequency and damping ratio, with length limits.
+// A springy distance joint: frequency and damping ratio, with length limits. The stiffness follows the
+// bodies' masses every step. A frequency of 0 makes a rigid link of length `distance`.
 class SpringJoint2D : public Joint2D {
  public:
   float distance = 0.3f;      // rest length

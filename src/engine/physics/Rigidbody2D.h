@@ -23,7 +23,10 @@ enum RigidbodyConstraints2D : std::uint32_t {
 class PhysicsWorld;
 
 // A body simulated by the physics world. Colliders on this object and its children (down to the next
-// body) attach to it. Poses are written back to the transform after every step.
+// body) attach to it. Poses are written back to the transform after every step. The mass is exactly the
+// one set; the centre and the rotational inertia come from its solid colliders' shapes and densities
+// (no solid shape: centre at the origin and no rotation). Frozen axes are held exactly, by clamping
+// around each step.
 class Rigidbody2D : public Component {
  public:
   Rigidbody2D();
