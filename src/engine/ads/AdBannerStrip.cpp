@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/device/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
@@ -33,6 +34,8 @@ void AdBannerStrip::SetVisible(const std::string& network, bool visible) {
 
 void AdBannerStrip::Refresh() {
   const std::string network = Visible();
+  if (network != shown_) Log::Info(network.empty() ? "Ads: no banner" : "Ads: banner of " + network);
+  shown_ = network;
   root_->SetActive(!network.empty());
   if (!network.empty()) label_->SetText("Ad \xC2\xB7 " + network + " \xC2\xB7 Tolvane: five upgrades, one level up");
 }

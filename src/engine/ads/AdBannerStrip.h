@@ -27,6 +27,7 @@ class AdBannerStrip {
   GameObject* root_ = nullptr;
   Text* label_ = nullptr;
   std::vector<std::string> visible_;  // in the order they were shown
+  std::string shown_;
 };
 
 }  // namespace engine::ads

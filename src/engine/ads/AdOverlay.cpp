@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/device/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Resources.h"
 #include "engine/scene/GameObject.h"
@@ -71,6 +72,7 @@ bool AdOverlay::Show(const std::string& network, AdKind kind, double now, const 
   onEnd_ = std::move(onEnd);
   networkLabel_->SetText(network);
   root_->SetActive(true);
+  Log::Info("Ads: " + network + (rewarded ? " shows a rewarded video" : " shows an interstitial"));
   Refresh(now);
   return true;
 }
@@ -120,6 +122,7 @@ void AdOverlay::Close(double now) {
 void AdOverlay::End(AdEnd end) {
   showing_ = false;
   root_->SetActive(false);
+  Log::Info("Ads: " + network_ + (end == AdEnd::Completed ? " advert watched to its end" : " advert closed early"));
   auto done = std::move(onEnd_);
   onEnd_ = nullptr;
   if (done) done(end);
