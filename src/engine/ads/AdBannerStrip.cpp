@@ -37,7 +37,7 @@ void AdBannerStrip::Refresh() {
   if (network != shown_) Log::Info(network.empty() ? "Ads: no banner" : "Ads: banner of " + network);
   shown_ = network;
   root_->SetActive(!network.empty());
-  if (!network.empty()) label_->SetText("Ad \xC2\xB7 " + network + " \xC2\xB7 Tolvane: five upgrades, one level up");
+  if (!network.empty()) label_->SetText(network + " \xC2\xB7 Ad: level up in Tolvane!");
 }
 
 }  // namespace engine::ads

@@ -30,12 +30,11 @@ AdNetworks::AdNetworks(Engine& engine, GameObject& canvas)
     : engine_(engine),
       settings_(AdsSettings::Defaults()),
       random_(settings_.seed),
-      overlay_(std::make_unique<AdOverlay>(canvas)),
       banner_(std::make_unique<AdBannerStrip>(canvas)),
+      overlay_(std::make_unique<AdOverlay>(canvas)),
       chartboost_(std::make_unique<Chartboost>(*this)),
       appLovin_(std::make_unique<AppLovin>(*this, engine.mainThread())),
       vexal_(std::make_unique<Vexal>(*this)) {
-  // The banner strip lies under the full-screen advert: build the overlay last.
   Registry()[&engine_] = this;
 }
 

@@ -61,8 +61,8 @@ class AdNetworks {
   Engine& engine_;
   AdsSettings settings_;
   std::mt19937 random_;
-  std::unique_ptr<AdOverlay> overlay_;
   std::unique_ptr<AdBannerStrip> banner_;
+  std::unique_ptr<AdOverlay> overlay_;  // made after the strip, so drawn over it
   std::unique_ptr<Chartboost> chartboost_;
   std::unique_ptr<AppLovin> appLovin_;
   std::unique_ptr<Vexal> vexal_;
