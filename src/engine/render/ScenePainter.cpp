@@ -96,7 +96,10 @@ float AlignedOffset(TextAlign align, float room) {
 
 }  // namespace
 
-ScenePainter::ScenePainter(SDL_Renderer* renderer) : renderer_(renderer), textures_(renderer), texts_(renderer) {}
+ScenePainter::ScenePainter(SDL_Renderer* renderer)
+    : renderer_(renderer), rotations_(renderer), textures_(renderer), texts_(renderer) {
+  textures_.onDestroy = [this](SDL_Texture* t) { rotations_.Forget(t); };
+}
 
 std::vector<ScenePainter::Item> ScenePainter::WorldItems(Scene& scene) {
   std::vector<Item> items;
@@ -135,6 +138,7 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
   }
   textures_.EndFrame();
   texts_.EndFrame();
+  rotations_.EndFrame();
 }
 
 void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
@@ -157,9 +161,20 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   if (!r.tileX) {
     const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     if (!tex.texture) return;
+    const SDL_FRect dst = Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h});
+    if (std::abs(angle) >= 0.01 && textures_.ExactSizes() && dst.w == static_cast<float>(tex.width)) {
+      const SDL_FPoint pivot{r.sprite->pivot.x * dst.w, (1.0f - r.sprite->pivot.y) * dst.h};
+      const auto turned = rotations_.Get(tex.texture, tex.width, tex.height, angle, pivot.x, pivot.y, flip);
+      if (turned.texture) {
+        Modulate(turned.texture, r.color);
+        const SDL_FRect spot{std::round(at.x - turned.pivotX), std::round(at.y - turned.pivotY),
+                             static_cast<float>(turned.width), static_cast<float>(turned.height)};
+        SDL_RenderCopyF(renderer_, turned.texture, nullptr, &spot);
+        return;
+      }
+    }
     Modulate(tex, r.color);
-    Blit(renderer_, tex.texture, nullptr, Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h}), angle, centre,
-         sdlFlip);
+    Blit(renderer_, tex.texture, nullptr, dst, angle, centre, sdlFlip);
     return;
   }
   // Tiles keep the art's aspect at the drawn height, the last one cut to fit.
@@ -168,12 +183,19 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(tileW)), static_cast<int>(std::lround(h)));
   if (!tex.texture) return;
   Modulate(tex, r.color);
-  for (int i = 0; i < kMaxTiles && i * tileW < w; ++i) {
-    const float x0 = static_cast<float>(i) * tileW;
-    const float part = std::min(tileW, w - x0);
-    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex.width * part / tileW))), tex.height};
-    const SDL_FRect dst{at.x - centre.x + x0, at.y - centre.y, part, h};
-    Blit(renderer_, tex.texture, &src, dst, angle, {centre.x - x0, centre.y}, sdlFlip);
+  // Upright tiles close to the texture's size go on whole pixels, so that the software renderer copies them.
+  const SDL_FRect whole = Snapped(tex, {at.x - centre.x, at.y - centre.y, tileW, h});
+  const bool exact = std::abs(angle) < 0.01 && whole.w == static_cast<float>(tex.width);
+  const float step = exact ? whole.w : tileW;
+  const float total = exact ? std::round(w) : w;
+  const float left = exact ? std::round(at.x - centre.x) : at.x - centre.x;
+  const float top = exact ? whole.y : at.y - centre.y;
+  const float height = exact ? whole.h : h;
+  for (int i = 0; i < kMaxTiles && static_cast<float>(i) * step < total; ++i) {
+    const float x0 = static_cast<float>(i) * step;
+    const float part = std::min(step, total - x0);
+    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex.width * part / step))), tex.height};
+    Blit(renderer_, tex.texture, &src, {left + x0, top, part, height}, angle, {centre.x - x0, centre.y}, sdlFlip);
   }
 }
 
@@ -216,8 +238,12 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
     const int c = vertex(s[i + 1] + n * half[i + 1], u1, 0.0f), e = vertex(s[i + 1] - n * half[i + 1], u1, 1.0f);
     idx.insert(idx.end(), {a, b, c, c, b, e});
   }
-  // Round joins: a disc at every inner point fills the wedge between neighbouring segments.
+  // Round joins: a disc at an inner point fills the wedge between neighbouring segments, where the
+  // turn opens one of at least half a pixel.
   for (std::size_t i = 1; i + 1 < s.size(); ++i) {
+    const Vector2 in = s[i] - s[i - 1], out = s[i + 1] - s[i];
+    const float turn = std::abs(std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y));
+    if (half[i] * turn < 0.5f) continue;
     const int steps = std::clamp(static_cast<int>(half[i]), 8, 32);
     const float u = along[i] / total;
     const int centre = vertex(s[i], u, 0.5f);
@@ -232,6 +258,7 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
   if (texture) {
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(),
                      static_cast<int>(idx.size()));

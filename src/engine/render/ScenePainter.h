@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/RotationCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Math.h"
@@ -62,6 +63,7 @@ class ScenePainter {
   void DrawDisc(Vector2 centre, float radius, Color color);
 
   SDL_Renderer* renderer_;
+  RotationCache rotations_;  // before the art it is made from: outlives it
   TextureCache textures_;
   TextCache texts_;
   int width_ = 0;

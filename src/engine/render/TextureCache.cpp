@@ -161,8 +161,13 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
 void TextureCache::DropLeastRecent(Art& art) {
   auto oldest = std::min_element(art.textures.begin(), art.textures.end(),
                                  [](const Entry& a, const Entry& b) { return a.lastUsed < b.lastUsed; });
-  SDL_DestroyTexture(oldest->tex.texture);
+  Destroy(oldest->tex.texture);
   art.textures.erase(oldest);
+}
+
+void TextureCache::Destroy(SDL_Texture* texture) {
+  if (onDestroy) onDestroy(texture);
+  SDL_DestroyTexture(texture);
 }
 
 void TextureCache::EndFrame() {
@@ -184,7 +189,7 @@ int TextureCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFra
         ++e;
         continue;
       }
-      SDL_DestroyTexture(e->tex.texture);
+      Destroy(e->tex.texture);
       e = art.textures.erase(e);
       if (++freed > 0 && spent() >= budgetNanoseconds) return freed;
     }

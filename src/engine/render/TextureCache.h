@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -47,6 +48,8 @@ class TextureCache {
   // How many times art was read from its file and rasterised (for checking the size tolerance).
   std::uint64_t Rasterisations() const { return rasterisations_; }
   bool ExactSizes() const { return exactSizes_; }
+  // Told about each texture just before it is destroyed (caches derived from it forget it).
+  std::function<void(SDL_Texture*)> onDestroy;
 
   static constexpr std::uint64_t kCollectIdleFrames = 120;
   static constexpr std::uint64_t kSelfIdleFrames = 1800;
@@ -75,6 +78,7 @@ class TextureCache {
   Source RasterFor(Art& art, const std::string& file, int width, int height);
   Texture MakeTexture(SDL_Surface* surface);
   void DropLeastRecent(Art& art);
+  void Destroy(SDL_Texture* texture);
 
   SDL_Renderer* renderer_;
   bool exactSizes_ = false;

@@ -157,19 +157,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, DrawOrder,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Drawing, SpritesFollowPoseScaleDrawSizeColourAndRotation) {
-  Build([](Scene& s) {
+  SpriteRenderer* turning = nullptr;
+  Build([&turning](Scene& s) {
     SpriteRenderer& moved = Square(s, "T/white", {-0.6f, 0.6f});
     moved.transform().SetLocalScale({0.5f, 0.5f, 1});  // 0.5 units square
     moved.color = {0, 1, 0, 0.5f};
     SpriteRenderer& bar = Square(s, "T/red", {0.5f, -0.5f});
     bar.drawSize = {0.8f, 0.1f};
     bar.transform().SetRotation(90.0f);  // stands upright
+    turning = &bar;
   });
   Render();
   EXPECT_TRUE(Near(At(-0.6f, 0.6f), {0, 0.5f, 0, 1})) << Show(At(-0.6f, 0.6f));
   EXPECT_TRUE(Near(At(-0.6f, 0.3f), kBackground));
   EXPECT_TRUE(Near(At(0.5f, -0.15f), {1, 0, 0, 1})) << Show(At(0.5f, -0.15f));
   EXPECT_TRUE(Near(At(0.8f, -0.5f), kBackground)) << Show(At(0.8f, -0.5f));
+  // Turned on by 45 degrees (counter-clockwise): it now runs from the lower right to the upper left.
+  turning->transform().SetRotation(135.0f);
+  Render();
+  EXPECT_TRUE(Near(At(0.5f - 0.25f, -0.5f + 0.25f), {1, 0, 0, 1})) << Show(At(0.25f, -0.25f));
+  EXPECT_TRUE(Near(At(0.5f + 0.25f, -0.5f - 0.25f), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(At(0.5f + 0.25f, -0.5f + 0.25f), kBackground));
+  EXPECT_TRUE(Near(At(0.5f, -0.15f), kBackground)) << "the upright copy is not drawn any more";
 }
 
 TEST_F(Drawing, FlipsMirrorTheArtAndTilingRepeatsIt) {
