@@ -9,8 +9,10 @@ namespace engine {
 
 class Sprite;
 
-// Draws a sprite at its object's pose; world size from the art (100 px per unit) times the lossy scale,
-// or `drawSize` when set (non-zero).
+// Draws a sprite at its object's pose (the sprite's pivot on the object's position, turned by its
+// rotation): world size from the art (100 px per unit), or `drawSize` when set (non-zero), times the
+// lossy scale; a negative scale flips like flipX/flipY. Renderers draw by sortingOrder, lowest first;
+// equal orders in hierarchy order (depth first, parents before children, earlier siblings first).
 class SpriteRenderer : public Component {
  public:
   SpriteRenderer() = default;
@@ -21,7 +23,8 @@ class SpriteRenderer : public Component {
   bool flipY = false;
   int sortingOrder = 0;
   Vector2 drawSize{};  // world units; zero: from the art
-  // Repeats the art along x instead of stretching it (for long strips such as the sea).
+  // Repeats the art along x instead of stretching it (for long strips such as the sea): tiles keep the
+  // art's aspect at the drawn height, the last one cut.
   bool tileX = false;
 
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
