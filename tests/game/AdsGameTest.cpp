@@ -337,15 +337,15 @@ TEST_F(AdsGameTest, ASecondRequestReplacesThePendingKind) {
 
 class AdsContinueTest : public AdsGameTest {
  protected:
-  // Starts a game, scores one point with a full slide, then the rubber gives way and the character falls
-  // into the sea.
+  // Starts a game, scores one point with a full slide from rest, then the rubber gives way and the
+  // character falls into the sea.
   void ScoreThenFall() {
     ASSERT_TRUE(Click("btn_HomePlay"));
-    Step(60);
-    Press(270, 480);
-    Move(120, 400);
-    Step(5);
-    Release(120, 400);
+    StepScaled(2.0);
+    ASSERT_TRUE(StepUntil([&] { return Game().play->EnableJump && !Game().play->Jumped; }, 900));
+    Press(270, 600);
+    Move(53.5f, 475);  // 250 pixels back, tilted 60 degrees from straight down
+    Release(53.5f, 475);
     ASSERT_TRUE(StepUntil([&] { return Game().score->score > 0; }, 400));
     Step(120);
     Fall();
