@@ -69,17 +69,19 @@ void AddStageBody(Scene& s, Transform& stage) {
   fluid.linearDrag = t::kBuoyancyLinearDrag;
   fluid.angularDrag = t::kBuoyancyAngularDrag;
   fluid.dragOnlyWhenSinking = t::kBuoyancyDragOnlyWhenSinking;
+  if (t::kBuoyancyCharacterOnly) fluid.affectedTag = n.tag_MainCharacter;
 
-  // The frame's collider is the solid fork under the band: a character passing low strikes it, one
-  // dropping in from above falls between the arms into the arrival trigger.
+  // The frame's collider is the convex hull of the fork up to the band: a character passing low or from
+  // the side strikes it; one dropping in from above meets the arrival trigger first, after which this
+  // stage is current and its frame collider off.
   GameObject& frame =
       SpriteObject(s, n.nme_SlingshotBody_img, &body.transform(), std::string(kArt) + "Slingshot/img_slingshotBody",
                    {0.0f, kFrameCentreY, 0.0f}, kFrame);
   frame.SetTag(n.tag_SlingShot_PolyCollider);
-  const float top = -0.3f - kFrameCentreY;
+  const float top = 0.05f - kFrameCentreY;
   const float foot = kFrameFootY - kFrameCentreY;
   frame.AddComponent<engine::PolygonCollider2D>(
-      std::vector<Vector2>{{-0.95f, top}, {0.95f, top}, {0.22f, foot}, {-0.22f, foot}});
+      std::vector<Vector2>{{-kArmTipX - 0.05f, top}, {kArmTipX + 0.05f, top}, {0.22f, foot}, {-0.22f, foot}});
 
   // Side limiters just inside the arms keep a bobbing character in its band.
   for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -kArmTipX + 0.06f},
@@ -88,9 +90,18 @@ void AddStageBody(Scene& s, Transform& stage) {
     limiter.AddComponent<engine::BoxCollider2D>(Vector2{0.12f, 2.0f}).SetFriction(0.0f);
   }
 
-  // Arrival: entering this trigger, just above the band, is landing in the stage.
-  GameObject& detector = Node(s, "StageDetector", &body.transform(), {0.0f, 0.2f, 0.0f});
-  detector.AddComponent<engine::BoxCollider2D>(Vector2{1.5f, 0.6f}).SetTrigger(true);
+  // Arrival: entering this trigger is landing in the stage. It wraps the top and the sides of the jump
+  // zone, so an arriving character always meets it first: the stage is then current, with its zone
+  // live, by the time the character enters the zone.
+  // Its half-width keeps a detected character's centre over the band (0.55 + the radius < 0.95), and it
+  // stands 0.2 wider and 0.65 higher than the zone.
+  constexpr float kDetectorBottom = 0.15f;
+  const float detectorTop = t::kZoneTop + 0.65f;
+  GameObject& detector =
+      Node(s, "StageDetector", &body.transform(), {0.0f, (kDetectorBottom + detectorTop) * 0.5f, 0.0f});
+  detector
+      .AddComponent<engine::BoxCollider2D>(Vector2{(t::kZoneHalfWidth + 0.2f) * 2.0f, detectorTop - kDetectorBottom})
+      .SetTrigger(true);
   detector.AddComponent<game::GO_StageDetector>();
 }
 
@@ -177,7 +188,9 @@ GameObject& BuildCharacter(Scene& s, const game::GameSettings& settings) {
   auto& body = character.AddComponent<engine::Rigidbody2D>();
   body.SetMass(t::kCharacterMass);
   body.SetAngularDamping(0.5f);
-  character.AddComponent<engine::CircleCollider2D>(t::kCharacterRadius).SetFriction(t::kCharacterFriction);
+  auto& collider = character.AddComponent<engine::CircleCollider2D>(t::kCharacterRadius);
+  collider.SetFriction(t::kCharacterFriction);
+  collider.SetBounciness(t::kCharacterBounciness);
   character.AddComponent<game::GO_CharacterMovement>();
   return character;
 }
