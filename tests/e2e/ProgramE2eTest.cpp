@@ -1,0 +1,228 @@
+// End-to-end tests of the program: the binary runs headless with replays, and its state dump, exit code,
+// standard error and data folder are checked from outside.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/ProgramRun.h"
+
+namespace e2e {
+namespace {
+
+// Gestures in pixels of the 540 x 960 window, origin bottom left. A full slide: press, drag 200 left
+// and 150 down (touch angle 37 degrees, the full tilt), release with the character at rest in its band.
+constexpr const char* kStartFromHome = "30 click btn_HomePlay\n";
+constexpr const char* kFullSlide =
+    "200 press 270 480\n"
+    "205 move 70 330\n"
+    "210 release 70 330\n";
+// A weak slide (touch angle 68 degrees, strength 0.44) that comes down in the sea.
+constexpr const char* kShortSlide =
+    "200 press 270 480\n"
+    "205 move 210 330\n"
+    "210 release 210 330\n";
+
+class ProgramE2e : public ::testing::Test {
+ protected:
+  std::string Data() const { return data_.Path().string(); }
+  std::string StateFile() const { return (work_ / "state.json").string(); }
+  std::string Replay(const std::string& text) {
+    const auto path = work_ / ("replay" + std::to_string(++replays_) + ".txt");
+    WriteFile(path, text);
+    return path.string();
+  }
+  // A headless run on the prepared data folder with this replay; returns the state dump.
+  nlohmann::json Play(const std::string& replay, std::vector<std::string> extra = {}) {
+    std::vector<std::string> args{"--headless", "--no-ads",     "--data-dir",  Data(),
+                                  "--input",    Replay(replay), "--state-out", StateFile()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    last_ = RunProgram(args);
+    EXPECT_EQ(last_.exitCode, 0) << last_.err;
+    return ReadJson(StateFile());
+  }
+  void StartAfterTutorial() { PrepareSave(data_.Path(), TutorialDoneRecord()); }
+
+  TempDir data_;
+  TempDir work_;
+  RunResult last_;
+  int replays_ = 0;
+};
+
+TEST_F(ProgramE2e, AFullSlideFromRestScoresOneAndSavesTheHighScore) {
+  StartAfterTutorial();
+  const nlohmann::json state = Play(std::string(kStartFromHome) + kFullSlide, {"--frames", "500"});
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["page"], "GamePlay");
+  EXPECT_EQ(state["score"], 1);
+  EXPECT_EQ(state["saved"]["HighScore"], 1);
+  EXPECT_EQ(state["saved"]["isTutorOn"], 0);
+  EXPECT_EQ(state["run"]["landings"], 1);
+  EXPECT_EQ(state["run"]["bestScore"], 1);
+  EXPECT_EQ(state["run"]["frames"], 500);
+  EXPECT_EQ(state["inputErrors"], 0);
+  // The summary line of a headless run.
+  EXPECT_NE(last_.out.find("500 frames"), std::string::npos) << last_.out;
+  EXPECT_NE(last_.out.find("best score 1"), std::string::npos) << last_.out;
+}
+
+TEST_F(ProgramE2e, AMissEndsOnTheGameOverPageWithNoCoins) {
+  StartAfterTutorial();
+  const nlohmann::json state = Play(std::string(kStartFromHome) + kShortSlide, {"--frames", "1500"});
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["page"], "GameOver");
+  EXPECT_EQ(state["score"], 0);
+  EXPECT_EQ(state["saved"]["Coins"], 0);
+  EXPECT_EQ(state["saved"]["HighScore"], 0);
+  EXPECT_EQ(state["run"]["games"], 1);
+  EXPECT_EQ(state["run"]["landings"], 0);
+}
+
+TEST_F(ProgramE2e, PauseAndResumeByButtonOrEscape) {
+  struct Case {
+    const char* name;
+    const char* events;
+    const char* page;
+    float timeScale;
+  };
+  // The game starts at the starting speed 1.2; pausing stops time and resuming restores that speed.
+  const Case cases[] = {
+      {"pause button", "100 click btn_Pause\n", "Pause", 0.0f},
+      {"pause then resume", "100 click btn_Pause\n150 click btn_PauseResume\n", "GamePlay", 1.2f},
+      {"Escape", "100 key Escape\n", "Pause", 0.0f},
+      {"Escape twice", "100 key Escape\n150 key Escape\n", "GamePlay", 1.2f},
+  };
+  StartAfterTutorial();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nlohmann::json state = Play(std::string(kStartFromHome) + c.events, {"--frames", "200"});
+    ASSERT_TRUE(state.is_object()) << last_.err;
+    EXPECT_EQ(state["page"], c.page);
+    EXPECT_NEAR(state["timeScale"].get<double>(), c.timeScale, 1e-6);
+    EXPECT_EQ(state["inputErrors"], 0);
+  }
+}
+
+TEST_F(ProgramE2e, SoundsSwitchedOffStayOffAfterARestart) {
+  nlohmann::json state = Play("30 click btn_HomeSettings\n60 click btn_Sounds\n90 click btn_SettingsBack\n");
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["saved"]["isSoundsOn"], 0);
+  EXPECT_EQ(state["saved"]["isMusicOn"], 1);
+  EXPECT_EQ(state["page"], "Home");
+
+  // A second launch on the same data folder reads the switch back, and the rest of the record with it.
+  last_ = RunProgram({"--headless", "--no-ads", "--frames", "30", "--data-dir", Data(), "--state-out", StateFile()});
+  ASSERT_EQ(last_.exitCode, 0) << last_.err;
+  state = ReadJson(StateFile());
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["saved"]["isSoundsOn"], 0);
+  EXPECT_EQ(state["saved"]["isTutorOn"], 1);
+}
+
+TEST_F(ProgramE2e, AMalformedReplayStopsTheProgramBeforeTheGameStarts) {
+  struct Case {
+    const char* text;
+    int line;
+  };
+  const Case cases[] = {
+      {"frame press 10 10\n", 1},
+      {"# a comment\n\n10 press 10\n", 3},
+      {"10 press 10 10 10\n", 1},
+      {"10 jump\n", 1},
+      {"10 click\n", 1},
+      {"-5 key Space\n", 1},
+      {"20 click btn_HomePlay\n10 click btn_Pause\n", 2},
+      {"10 move x y\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string state = StateFile() + ".malformed";
+    const RunResult r =
+        RunProgram({"--headless", "--data-dir", Data(), "--input", Replay(c.text), "--state-out", state});
+    EXPECT_EQ(r.exitCode, 2);
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_EQ(r.ErrLines()[0].rfind("input:" + std::to_string(c.line) + ": ", 0), 0u) << r.err;
+    // Nothing ran: no summary, no state dump, no saved game.
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(state));
+    EXPECT_FALSE(std::filesystem::exists(data_ / "store.json"));
+  }
+}
+
+TEST_F(ProgramE2e, AClickOnAHiddenButtonIsReportedAndCountedWhileTheRunGoesOn) {
+  // Line 2 and line 4 name buttons that are not visible at their frame; the rest plays on.
+  const nlohmann::json state = Play(
+      "# from the home page\n"
+      "10 click btn_PauseResume\n"
+      "30 click btn_HomePlay\n"
+      "60 click btn_NoSuchButton\n"
+      "90 click btn_Pause\n");
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["inputErrors"], 2);
+  EXPECT_EQ(state["page"], "Pause");
+  const std::vector<std::string> lines = last_.ErrLines();
+  ASSERT_EQ(lines.size(), 2u) << last_.err;
+  EXPECT_EQ(lines[0].rfind("input:2: ", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("btn_PauseResume"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("input:4: ", 0), 0u) << lines[1];
+}
+
+TEST(ProgramCommandLine, BadArgumentsExitWithCodeTwoAndOneLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames", "-1"},    {"--frames", "ten"},      {"--seconds", "5", "--frames", "5"},
+      {"--window", "10x10"}, {"--window", "540by960"}, {"--at-frame", "3"},
+      {"--ads-fill", "2"},   {"--no-such-option"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+    std::vector<std::string> all{"--headless"};
+    all.insert(all.end(), args.begin(), args.end());
+    const RunResult r = RunProgram(all);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST(ProgramCommandLine, AHeadlessRunOfSixHundredFramesEndsWithItsSummary) {
+  TempDir data;
+  const RunResult r = RunProgram({"--headless", "--frames", "600", "--data-dir", data.Path().string()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("tolvane: 600 frames, ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("page Home"), std::string::npos) << r.out;
+}
+
+// Width and height from a PNG's header chunk.
+std::pair<int, int> PngSize(const std::string& bytes) {
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0 || bytes.compare(12, 4, "IHDR") != 0)
+    return {0, 0};
+  auto be32 = [&bytes](std::size_t at) {
+    int v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+TEST(ProgramCommandLine, AScreenshotIsAPngOfTheWindowSize) {
+  struct Case {
+    std::vector<std::string> args;
+    int width;
+    int height;
+  };
+  const Case cases[] = {{{}, 540, 960}, {{"--window", "360x640"}, 360, 640}, {{"--at-frame", "5"}, 540, 960}};
+  TempDir work;
+  for (const Case& c : cases) {
+    const std::string shot = (work / "shot.png").string();
+    std::filesystem::remove(shot);
+    std::vector<std::string> args{"--headless", "--data-dir", (work / "data").string(), "--screenshot", shot};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult r = RunProgram(args);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(PngSize(ReadFile(shot)), std::make_pair(c.width, c.height));
+  }
+}
+
+}  // namespace
+}  // namespace e2e

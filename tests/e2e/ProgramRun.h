@@ -1,0 +1,57 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+// What one run of the program left behind.
+struct RunResult {
+  int exitCode = -1;  // -1 when it did not exit normally
+  std::string out;
+  std::string err;
+  std::vector<std::string> ErrLines() const;
+};
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the program under test (TOLVANE_BINARY) with these arguments, without a shell, and waits for it.
+RunResult RunProgram(const std::vector<std::string>& args);
+// Runs a command line through the shell with standard input from `input`; fills `out` and returns the
+// exit status (-1 when it did not exit normally).
+int RunShell(const std::string& command, const std::string& input, std::string& out);
+
+void WriteFile(const std::filesystem::path& path, const std::string& text);
+std::string ReadFile(const std::filesystem::path& path);
+// The JSON of a --state-out file; null when it is missing or not JSON.
+nlohmann::json ReadJson(const std::filesystem::path& path);
+
+// The saved record of a first launch, by field name and in the record's order.
+nlohmann::ordered_json FirstLaunchRecord();
+// Stores `record` in <dir>/store.json as the game stores it, enciphered by the openssl tool, so that a run
+// can start from a prepared save (for example with the tutorial already played).
+void PrepareSave(const std::filesystem::path& dir, const nlohmann::ordered_json& record);
+// The record after the tutorial: what every launch after the first game starts from.
+nlohmann::ordered_json TutorialDoneRecord();
+
+// The key's characters as hexadecimal digits, the form the openssl tool takes (never printed).
+std::string KeyHex();
+
+}  // namespace e2e
