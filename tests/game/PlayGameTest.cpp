@@ -232,6 +232,40 @@ TEST_F(PlayGame, ContinuePutsTheCharacterAboveTheNextRestingStage) {
   EXPECT_EQ(next->Position().x, 0.0f);
 }
 
+TEST_F(PlayGame, ContinueOfferCountsDownIntoTheGameOverPage) {
+  struct Case {
+    std::string what;
+    int continuesUsed;
+    double gameOverAfter;  // scaled seconds from the fall
+    int waits;             // each timed wait may end up to a frame late
+  };
+  for (const Case& c : {Case{"offer runs out", 0, 4.5, 4}, Case{"continue already used", 1, 1.5, 1}}) {
+    SCOPED_TRACE(c.what);
+    StartGame();
+    ASSERT_TRUE(WaitUntilJumpAllowed());
+    FullSlide();
+    ASSERT_TRUE(StepUntil([&] { return Current() == "Stage2"; }, 300));
+    Game().ads->GameContinueCtr = c.continuesUsed;
+    ASSERT_TRUE(WaitUntilJumpAllowed());
+    Slide(25.0f);
+    ASSERT_TRUE(StepUntil([&] { return Play().isGameOver; }, 600));
+    const double over = Engine().time().scaledTime;
+    std::string countdown;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          if (VisiblePage() == "Continue" && countdown.find(Text(Game().nme_ContinueCountDown)) == std::string::npos)
+            countdown += Text(Game().nme_ContinueCountDown);
+          return VisiblePage() == "GameOver";
+        },
+        400));
+    EXPECT_NEAR(Engine().time().scaledTime - over, c.gameOverAfter, 0.021 * c.waits);
+    EXPECT_EQ(countdown, c.continuesUsed == 0 ? "321" : "");
+    EXPECT_EQ(Text(Game().nme_GameOverScore), "1");
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(PlayGame, SpeedRisesPerLandingAndSettlesJustAboveTheCap) {
   StartGame();
   float expected = 1.2f;

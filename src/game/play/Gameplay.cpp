@@ -232,10 +232,10 @@ engine::Coroutine Gameplay::AskContinueGame() {
     co_await engine::Wait{1.0f};
     value -= 1;
     if (value == 0) {
+      // A continue under way keeps the game going; otherwise the offer ran out.
       if (isGameContinue) {
         isGameContinue = false;
-      } else if (isGameOver) {
-        // A game restarted during the offer must not get this game's over page or its coins again.
+      } else {
         ShowGameOverPage();
         Game->resolution->toggleDamping(true);
       }
