@@ -114,23 +114,25 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
   width_ = width;
   height_ = height;
   Camera* camera = Camera::Main();
-  const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(renderer_);
+  const float size = camera ? std::max(camera->orthographicSize, 1e-4f) : 1.0f;
+  const View view{camera ? camera->transform().Position().xy() : Vector2{}, static_cast<float>(height) / (2.0f * size),
+                  static_cast<float>(width), static_cast<float>(height)};
+  const std::vector<Item> items = camera ? WorldItems(scene) : std::vector<Item>{};
+  const auto* first = items.empty() ? nullptr : dynamic_cast<const SpriteRenderer*>(items.front().component);
+  if (!first || !CoversView(view, *first)) {
+    const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (camera) {
-    const float size = std::max(camera->orthographicSize, 1e-4f);
-    const View view{camera->transform().Position().xy(), static_cast<float>(height) / (2.0f * size),
-                    static_cast<float>(width), static_cast<float>(height)};
-    for (const Item& item : WorldItems(scene)) {
-      if (auto* s = dynamic_cast<SpriteRenderer*>(item.component))
-        DrawSprite(view, *s);
-      else if (auto* l = dynamic_cast<LineRenderer*>(item.component))
-        DrawLine(view, *l);
-      else if (auto* p = dynamic_cast<ParticleEffect*>(item.component))
-        DrawParticles(view, *p);
-    }
+  for (const Item& item : items) {
+    if (auto* s = dynamic_cast<SpriteRenderer*>(item.component))
+      DrawSprite(view, *s);
+    else if (auto* l = dynamic_cast<LineRenderer*>(item.component))
+      DrawLine(view, *l);
+    else if (auto* p = dynamic_cast<ParticleEffect*>(item.component))
+      DrawParticles(view, *p);
   }
   for (GameObject* go : Canvas::ObjectsInDrawOrder()) {
     if (const Image* image = go->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image);
@@ -141,14 +143,34 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
   rotations_.EndFrame();
 }
 
+// The drawn size in pixels of a sprite renderer.
+Vector2 ScenePainter::SpriteSize(const View& view, const SpriteRenderer& r) {
+  const Vector3 scale = r.transform().LossyScale();
+  const bool sized = r.drawSize.x != 0.0f || r.drawSize.y != 0.0f;
+  const Vector2 base = sized ? r.drawSize : r.sprite->WorldSize();
+  return {std::abs(base.x * scale.x) * view.pixelsPerUnit, std::abs(base.y * scale.y) * view.pixelsPerUnit};
+}
+
+// Whether the sprite hides the whole view under opaque pixels, so that clearing first is wasted.
+bool ScenePainter::CoversView(const View& view, const SpriteRenderer& r) {
+  if (!r.sprite || r.tileX || Byte(r.color.a) != 255 || std::abs(r.transform().Rotation()) >= 0.01f) return false;
+  const Vector2 size = SpriteSize(view, r);
+  if (size.x < view.width || size.y < view.height) return false;
+  const auto tex =
+      textures_.Get(*r.sprite, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
+  if (!tex.texture || !tex.opaque) return false;
+  const Vector2 at = view.ToScreen(r.transform().Position().xy());
+  const SDL_FRect dst =
+      Snapped(tex, {at.x - r.sprite->pivot.x * size.x, at.y - (1.0f - r.sprite->pivot.y) * size.y, size.x, size.y});
+  return dst.x <= 0.0f && dst.y <= 0.0f && dst.x + dst.w >= view.width && dst.y + dst.h >= view.height;
+}
+
 void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   if (!r.sprite || r.color.a <= 0.0f) return;
   const Transform& t = r.transform();
   const Vector3 scale = t.LossyScale();
-  const bool sized = r.drawSize.x != 0.0f || r.drawSize.y != 0.0f;
-  const Vector2 base = sized ? r.drawSize : r.sprite->WorldSize();
-  const float w = std::abs(base.x * scale.x) * view.pixelsPerUnit;
-  const float h = std::abs(base.y * scale.y) * view.pixelsPerUnit;
+  const Vector2 size = SpriteSize(view, r);
+  const float w = size.x, h = size.y;
   if (w < 0.5f || h < 0.5f) return;
   const Vector2 at = view.ToScreen(t.Position().xy());
   const float reach = w + h;  // covers any rotation about any pivot inside the art

@@ -55,6 +55,8 @@ class ScenePainter {
       return {width * 0.5f + (world.x - eye.x) * pixelsPerUnit, height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
     }
   };
+  static Vector2 SpriteSize(const View& view, const SpriteRenderer& r);
+  bool CoversView(const View& view, const SpriteRenderer& r);
   void DrawSprite(const View& view, const SpriteRenderer& r);
   void DrawLine(const View& view, const LineRenderer& r);
   void DrawParticles(const View& view, const ParticleEffect& p);

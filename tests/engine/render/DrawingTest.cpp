@@ -181,6 +181,26 @@ TEST_F(Drawing, SpritesFollowPoseScaleDrawSizeColourAndRotation) {
   EXPECT_TRUE(Near(At(0.5f, -0.15f), kBackground)) << "the upright copy is not drawn any more";
 }
 
+TEST_F(Drawing, NothingOfTheLastFrameShowsThrough) {
+  SpriteRenderer* backdrop = nullptr;
+  SpriteRenderer* mover = nullptr;
+  Build([&](Scene& s) {
+    backdrop = &Square(s, "T/white", {0, 0}, -1);
+    backdrop->transform().SetLocalScale({2.5f, 2.5f, 1});  // covers the whole view
+    mover = &Square(s, "T/red", {-0.5f, 0});
+    mover->transform().SetLocalScale({0.4f, 0.4f, 1});
+  });
+  Render();
+  EXPECT_TRUE(Near(At(-0.5f, 0), {1, 0, 0, 1}));
+  mover->transform().SetPosition({0.5f, 0, 0});
+  Render();
+  EXPECT_TRUE(Near(At(-0.5f, 0), {1, 1, 1, 1})) << Show(At(-0.5f, 0));
+  backdrop->transform().SetPosition({3, 0, 0});
+  Render();
+  EXPECT_TRUE(Near(At(-0.5f, 0), kBackground)) << "no longer covered: cleared";
+  EXPECT_TRUE(Near(At(0.5f, 0), {1, 0, 0, 1}));
+}
+
 TEST_F(Drawing, FlipsMirrorTheArtAndTilingRepeatsIt) {
   // Left half red, right half blue.
   art.Write("T/halves.svg",
