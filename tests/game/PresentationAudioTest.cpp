@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -31,23 +32,23 @@ TEST_F(PresentationAudio, OneSplashAtATime) {
 
 TEST_F(PresentationAudio, CollissionIsDroppedWhilePlayingButFixedSoundsRestart) {
   struct Case {
-    void (game::AudioManager::*play)();
+    std::function<void(game::AudioManager&)> play;
     std::string group;
     std::string source;
     int countAfterTwo;
   };
   const std::vector<Case> cases = {
-      {&game::AudioManager::PlatformCollission, "Platform", "Collission", 1},
-      {&game::AudioManager::EarnedScore, "Score", "Earned", 2},
-      {&game::AudioManager::BrokenSlingShot, "Slingshot", "Broken", 2},
-      {&game::AudioManager::BuyUpgrades, "Upgrades", "Buy", 2},
-      {&game::AudioManager::ButtonClick, "Button", "Click", 2},
+      {[](game::AudioManager& a) { a.PlatformCollission(); }, "Platform", "Collission", 1},
+      {[](game::AudioManager& a) { a.EarnedScore(); }, "Score", "Earned", 2},
+      {[](game::AudioManager& a) { a.BrokenSlingShot(); }, "Slingshot", "Broken", 2},
+      {[](game::AudioManager& a) { a.BuyUpgrades(); }, "Upgrades", "Buy", 2},
+      {[](game::AudioManager& a) { a.ButtonClick(); }, "Button", "Click", 2},
   };
   for (const Case& c : cases) {
-    (s.audio->*c.play)();
+    c.play(*s.audio);
     s.Frames(3);
     EXPECT_TRUE(s.Sound(c.group, c.source)->IsPlaying()) << c.source;
-    (s.audio->*c.play)();
+    c.play(*s.audio);
     EXPECT_EQ(s.Sound(c.group, c.source)->PlayCount(), c.countAfterTwo) << c.source;
   }
   LetSoundsEnd();
