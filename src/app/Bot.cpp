@@ -6,10 +6,15 @@
 #include "app/StateDump.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/play/GO_StageDetector.h"
 #include "game/play/Gameplay.h"
 #include "game/scoring/ScoreManager.h"
 
@@ -17,74 +22,143 @@ namespace app {
 
 namespace {
 
-constexpr float kDragRadius = 220.0f;  // pixels between the press and the finger at full drag
-// The launch speed a full force gives in one fixed step: force x 0.02 / mass.
-constexpr float kStepSeconds = 0.02f;
+constexpr float kDragRadius = 220.0f;  // pixels between the press and the finger on a slide
+constexpr float kGravity = 9.81f;
+constexpr float kStepSeconds = 0.02f;  // a release pushes for one fixed step
+// Where the bot means to come down: the middle of the next stage's arrival area, just above it (or,
+// without one, this high above the stage).
+constexpr float kAimAboveArea = 0.2f;
+constexpr float kAimAboveStage = 1.2f;
+// A flight is judged this long after the release, once the rubber has let go.
+constexpr double kJudgeAfter = 0.2;
+constexpr int kMaxPumps = 3;
+// Seconds without the character in a band, and no game over, after which the game is given up.
+constexpr double kGiveUpAfter = 15.0;
+// The tutorial asks for the full tilt: any touch angle up to 41 degrees; the hand aims well inside.
+constexpr float kTutorialTouchAngle = 32.0f;
 
 engine::InputSystem& Input(engine::Engine& engine) { return *engine.GetSubsystem<engine::InputSystem>(); }
 
-game::GameAssets* Game(engine::Engine& engine) { return engine.scene().FindObjectOfType<game::GameAssets>(); }
+bool Visible(const engine::GameObject* go) { return go && go->ActiveInHierarchy(); }
 
-bool Shown(engine::Engine& engine, const std::string& name) {
+// A button a person could press now: shown and not dimmed.
+bool Pressable(engine::Engine& engine, const std::string& name) {
   engine::GameObject* go = engine.scene().Find(name);
-  return go != nullptr;
+  if (!go) return false;
+  const auto* button = go->GetComponent<engine::Button>();
+  return button && button->interactable;
+}
+
+std::string Label(engine::Engine& engine, const std::string& name) {
+  engine::GameObject* go = engine.scene().Find(name);
+  const auto* text = go ? go->GetComponent<engine::Text>() : nullptr;
+  return text ? text->GetText() : "";
 }
 
 }  // namespace
 
+Bot::Bot(std::uint32_t seed) : random_(seed) {}
+
+float Bot::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
+
+float Bot::Normal(float sd) { return std::normal_distribution<float>(0.0f, sd)(random_); }
+
 void Bot::Act(engine::Engine& engine) {
+  if (HandleAdvert(engine)) return;
   const std::string page = VisiblePageName(engine);
   if (page != lastPage_) {
     // Give each page a moment, as a person would.
-    waitFrames_ = 20 + static_cast<int>(random_() % 20);
+    waitFrames_ = 15 + static_cast<int>(random_() % 20);
     lastPage_ = page;
-    if (page != "GamePlay" && pressed_) Release(engine);
-    phase_ = Phase::Idle;
+    if (page != "GamePlay" && pressed_) {
+      Input(engine).PointerUp(pointer_);
+      pressed_ = false;
+    }
   }
+  auto* game = engine.scene().FindObjectOfType<game::GameAssets>();
+  if (game && game->score && page == "GamePlay") CountLandings(*game);
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
   }
-  if (page == "GamePlay")
-    Play(engine);
-  else
+  if (page == "GamePlay") {
+    if (game && game->play && game->rb2d_Character && game->settings) Play(engine, *game);
+  } else {
     OnMenus(engine, page);
+  }
+}
+
+// A full-screen advert takes the pointer: close it once it offers to close, otherwise watch it.
+bool Bot::HandleAdvert(engine::Engine& engine) {
+  if (!engine.scene().Find("AdOverlay")) return false;
+  if (pressed_) {
+    Input(engine).PointerUp(pointer_);
+    pressed_ = false;
+  }
+  if (waitFrames_ > 0) {
+    --waitFrames_;
+    return true;
+  }
+  if (Label(engine, "txt_AdClose") == "Close") {
+    Input(engine).Click("btn_AdClose");
+    waitFrames_ = 20;
+  }
+  return true;
 }
 
 void Bot::OnMenus(engine::Engine& engine, const std::string& page) {
+  auto* game = engine.scene().FindObjectOfType<game::GameAssets>();
   if (page == "Home") {
-    reported_ = false;
     Input(engine).Click("btn_HomePlay");
   } else if (page == "GameOver") {
-    ReportGameOver(engine);
+    if (game) ReportGameOver(*game);
     Input(engine).Click("btn_GameOverRestart");
     reported_ = false;
+    watchedVideo_ = false;
+    landingsThisGame_ = 0;
+    pumps_ = 0;
   } else if (page == "Continue") {
-    // Without a video to watch, go back home once the offer has run out.
-    if (Shown(engine, "btn_ContinueHome")) Input(engine).Click("btn_ContinueHome");
-    if (!reported_) ReportGameOver(engine);
+    // Now and then watch the video to go on; otherwise let the offer run out.
+    if (!watchedVideo_ && Pressable(engine, "btn_ContinueVideo") && Uniform(0.0f, 1.0f) < 0.3f)
+      Input(engine).Click("btn_ContinueVideo");
+    watchedVideo_ = true;
   } else if (page == "Pause") {
-    Input(engine).Click("btn_PauseResume");
+    if (abandon_ && game) ReportGameOver(*game);
+    Input(engine).Click(abandon_ ? "btn_PauseHome" : "btn_PauseResume");
+    if (abandon_) {
+      abandon_ = false;
+      reported_ = false;
+      watchedVideo_ = false;
+      landingsThisGame_ = 0;
+      pumps_ = 0;
+    }
+  } else if (page == "Statistics" || page == "Settings" || page == "Upgrades") {
+    Input(engine).Click("btn_" + page + "Back");
   }
   waitFrames_ = 30;
 }
 
-void Bot::ReportGameOver(engine::Engine& engine) {
-  if (reported_) return;
+void Bot::CountLandings(game::GameAssets& game) {
+  const int score = game.score->score;
+  if (score > lastScore_) {
+    ++landingsThisGame_;
+    ++landings_;
+    pumps_ = 0;
+  }
+  lastScore_ = score;
+}
+
+void Bot::ReportGameOver(game::GameAssets& game) {
+  if (reported_ || !game.score) return;
   reported_ = true;
   ++gamesEnded_;
-  game::GameAssets* game = Game(engine);
-  if (!game || !game->score || !onGameEnded) return;
-  const game::ScoreManager& s = *game->score;
+  if (!onGameEnded) return;
+  const game::ScoreManager& s = *game.score;
   onGameEnded("game " + std::to_string(gamesEnded_) + ": score " + std::to_string(s.score) + ", landings " +
               std::to_string(landingsThisGame_) + ", skips " + std::to_string(s.TotalSkipped) + ", perfects " +
               std::to_string(s.TotalPerfect) + ", combos " + std::to_string(s.TotalCombo) + ", coins earned " +
               std::to_string(s.TotalPointsEarned));
 }
-
-}  // namespace app
-
-namespace app {
 
 void Bot::Press(engine::Engine& engine, engine::Vector2 at) {
   Input(engine).PointerDown(at);
@@ -94,118 +168,156 @@ void Bot::Press(engine::Engine& engine, engine::Vector2 at) {
   holdFrames_ = 0;
 }
 
-// Drags so that the direction from the finger back to the press leans by the tilt of this strength:
-// the guide angle is -50 degrees times the strength.
-void Bot::DragTo(engine::Engine& engine, float strength) {
+// The guide leans by -50 degrees times the strength; its angle is that of the finger back to the press.
+void Bot::DragToStrength(engine::Engine& engine, float strength) {
   const float touchAngle = (90.0f - 50.0f * std::clamp(strength, 0.0f, 1.0f)) * engine::Mathf::Deg2Rad;
-  const float radius = strength <= 0.0f ? 0.0f : kDragRadius;
-  const engine::Vector2 target{pressAt_.x - radius * std::cos(touchAngle), pressAt_.y - radius * std::sin(touchAngle)};
-  // A few pixels of hand wobble.
-  const float wobble = static_cast<float>(random_() % 5) - 2.0f;
-  pointer_ = {target.x + wobble, target.y - wobble};
+  pointer_ = {pressAt_.x - kDragRadius * std::cos(touchAngle), pressAt_.y - kDragRadius * std::sin(touchAngle)};
   Input(engine).PointerMove(pointer_);
 }
 
-void Bot::Release(engine::Engine& engine) {
-  Input(engine).PointerUp(pointer_);
-  pressed_ = false;
-}
-
-void Bot::FollowTutorial(engine::Engine& engine, int step) {
-  // The tutorial shows what it wants: hold in step 1, let go when told, lean fully right in step 4.
-  const bool panel1 = Shown(engine, "inst_Step1");
-  const bool panel2 = Shown(engine, "inst_Step2");
-  const bool panel3 = Shown(engine, "inst_Step3");
-  if (panel2) {
-    if (pressed_) Release(engine);
-    return;
-  }
-  if ((panel1 || step == 1) && !pressed_) {
-    Press(engine, {270, 380});
-    return;
-  }
-  if ((panel3 || step == 4 || step == 5) && !pressed_) {
-    Press(engine, {300, 420});
-    return;
-  }
-  if ((step == 4 || step == 5) && pressed_) {
-    // Touch angle 40.5 degrees: a guide angle within a degree of the full tilt.
-    const float a = 40.5f * engine::Mathf::Deg2Rad;
-    pointer_ = {pressAt_.x - kDragRadius * std::cos(a), pressAt_.y - kDragRadius * std::sin(a)};
+void Bot::Release(engine::Engine& engine, game::GameAssets& game, float strength) {
+  if (strength > 0.0f) {
+    DragToStrength(engine, strength);
+  } else {
+    // A tap: back over the press, within the touch buffer.
+    pointer_ = {pressAt_.x + Uniform(-6.0f, 6.0f), pressAt_.y + Uniform(-6.0f, 6.0f)};
     Input(engine).PointerMove(pointer_);
   }
+  Input(engine).PointerUp(pointer_);
+  pressed_ = false;
+  const engine::Vector3 p = game.trans_Character->Position();
+  flight_ = Flight{game.rb2d_Character->Velocity().y, strength, {p.x, p.y}, engine.time().scaledTime};
 }
 
-float Bot::PlanStrength(engine::Engine& engine) const {
-  game::GameAssets* game = Game(engine);
-  const engine::Transform* current = game->currentStage;
-  if (!current || !game->trans_SlingshotsParent) return 0.0f;
-  const engine::Vector3 here = current->Position();
-  // The next stage ahead: the nearest one to the right.
-  float bestDx = 1e9f;
-  float dy = 0.0f;
-  for (engine::Transform* stage : game->trans_SlingshotsParent->Children()) {
-    const engine::Vector3 p = stage->Position();
-    const float dx = p.x - here.x;
-    if (dx > 1.0f && dx < bestDx) {
-      bestDx = dx;
-      dy = p.y - here.y;
+void Bot::Play(engine::Engine& engine, game::GameAssets& game) {
+  if (engine.SceneLoadCount() != lastLoad_) {
+    // A rebuilt scene may carry other forces (upgrades, a boost): learn them afresh.
+    lastLoad_ = engine.SceneLoadCount();
+    const float mass = game.rb2d_Character->Mass();
+    model_.emplace(game.settings->moveForce * kStepSeconds / mass, game.settings->jumpForce * kStepSeconds / mass,
+                   kGravity);
+    flight_.reset();
+    lastScore_ = game.score->score;
+  }
+  WatchFlight(engine, game);
+  if (game.settings->isEnableInGameTutorial && game.settings->isGameTutorialStarted)
+    FollowTutorial(engine, game);
+  else
+    Aim(engine, game);
+  previousVy_ = game.rb2d_Character->Velocity().y;
+}
+
+// Watches a release until the rubber has let go, and learns from how the character flies.
+void Bot::WatchFlight(engine::Engine& engine, game::GameAssets& game) {
+  if (!flight_) return;
+  const double since = engine.time().scaledTime - flight_->at;
+  if (since < kJudgeAfter) return;
+  const engine::Vector3 p = game.trans_Character->Position();
+  const engine::Vector2 moved{p.x - flight_->from.x, p.y - flight_->from.y};
+  // A flight cut short (a frame in the way, a fall back into the band) teaches nothing.
+  if (!game.play->EnableJump && moved.y > 0.0f)
+    model_->Learn(flight_->releaseVy, flight_->strength, static_cast<float>(since), moved,
+                  game.rb2d_Character->Velocity());
+  flight_.reset();
+}
+
+std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
+  if (!game.trans_SlingshotsParent) return std::nullopt;
+  const engine::Vector3 me = game.trans_Character->Position();
+  engine::Transform* next = nullptr;
+  for (engine::Transform* stage : game.trans_SlingshotsParent->Children()) {
+    const float dx = stage->Position().x - me.x;
+    if (dx > 2.0f && (!next || stage->Position().x < next->Position().x)) next = stage;
+  }
+  if (!next) return std::nullopt;
+  // Drop in through the top of the stage's arrival area, the way into its band between the arms.
+  engine::Vector2 aim{next->Position().x, next->Position().y + kAimAboveStage};
+  if (auto* detector = next->gameObject().GetComponentInChildren<game::GO_StageDetector>(true))
+    if (auto* area = detector->gameObject().GetComponent<engine::BoxCollider2D>()) {
+      const engine::Vector3 p = detector->transform().Position();
+      aim = {p.x + area->Offset().x, p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
     }
-  }
-  if (bestDx > 1e8f) return 0.0f;
-  const game::GameSettings& settings = *game->settings;
-  const float mass = game->rb2d_Character->Mass();
-  const float g = 9.81f;
-  // Launch speeds of one step of force, plus the upward speed the rubber gives at release.
-  const float vy = settings.jumpForce * kStepSeconds / mass + 3.0f;
-  const float vxFull = settings.moveForce * kStepSeconds / mass;
-  // Time to come back down to the target's band (a little above it, to drop in).
-  const float rise = dy + 0.3f;
-  const float disc = vy * vy - 2.0f * g * rise;
-  if (disc < 0.0f) return -1.0f;  // out of reach: pump first
-  const float t = (vy + std::sqrt(disc)) / g;
-  const float strength = bestDx / (vxFull * t);
-  if (strength > 1.0f) return -1.0f;
-  return std::max(strength, 0.1f);
+  return engine::Vector2{aim.x - me.x, aim.y - me.y};
 }
 
-void Bot::Play(engine::Engine& engine) {
-  game::GameAssets* game = Game(engine);
-  if (!game || !game->play || !game->rb2d_Character) return;
-  const game::Gameplay& play = *game->play;
-  if (game->score->score > lastScore_) {
-    ++landingsThisGame_;
-    pumps_ = 0;
-  }
-  if (game->score->score < lastScore_) landingsThisGame_ = 0;
-  lastScore_ = game->score->score;
-
-  if (game->settings->isEnableInGameTutorial && game->settings->isGameTutorialStarted) {
-    FollowTutorial(engine, game->settings->gameTutorialStage);
+void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
+  const game::Gameplay& play = *game.play;
+  const bool canAct = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
+  const float vy = game.rb2d_Character->Velocity().y;
+  const double now = engine.time().scaledTime;
+  if (canAct || lastInBand_ > now) lastInBand_ = now;
+  if (now - lastInBand_ > kGiveUpAfter && !play.isGameOver) {
+    // The character is lost and the game does not end: a person would pause and go home.
+    abandon_ = true;
+    lastInBand_ = now;
+    Input(engine).Click("btn_Pause");
     return;
   }
-  const float vy = game->rb2d_Character->Velocity().y;
-  const bool canAct = play.EnableJump && !play.Jumped;
-  if (!pressed_) {
-    // Press while the character sinks into the rubber, ready to let go on the way up.
-    if (canAct && vy < -0.5f) {
-      strength_ = PlanStrength(engine);
-      if (strength_ < 0.0f) {
-        // Pump with straight jumps while the rubber has jumps to spare.
-        const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game->settings->maxJumps;
-        strength_ = (pumps_ < 3 && spare) ? 0.0f : 1.0f;
-        if (strength_ == 0.0f) ++pumps_;
-      }
-      Press(engine, {260.0f + static_cast<float>(random_() % 40), 380.0f + static_cast<float>(random_() % 40)});
+  if (!canAct) {
+    // Out of the band: the finger has nothing to do.
+    if (pressed_ && !play.EnableJump) {
+      Input(engine).PointerUp(pointer_);
+      pressed_ = false;
     }
-  } else {
-    ++holdFrames_;
-    if (holdFrames_ == 2 && strength_ > 0.0f) DragTo(engine, strength_);
-    // Let go as the rubber throws the character up: once the upward speed stops growing.
-    const bool rising = vy > 1.0f && vy < previousVy_;
-    if ((holdFrames_ > 3 && rising) || holdFrames_ > 240 || !play.EnableJump) Release(engine);
+    return;
   }
-  previousVy_ = vy;
+  if (!pressed_) {
+    Press(engine, {Uniform(230.0f, 320.0f), Uniform(380.0f, 460.0f)});
+    aimError_ = Normal(0.03f);
+    lateFrames_ = Uniform(0.0f, 1.0f) < 0.25f ? 1 : 0;
+    return;
+  }
+  ++holdFrames_;
+  const auto aim = NextAim(game);
+  if (!aim) return;
+  // The best moment is the top of the rubber's throw; a band at rest throws the same at any time.
+  const bool pastTop = vy > 0.3f && vy < previousVy_;
+  const bool atRest = std::abs(vy) < 0.4f && std::abs(previousVy_) < 0.4f && holdFrames_ > 30;
+  const auto strength = model_->StrengthFor(*aim, vy);
+  if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
+  if (!(pastTop || atRest || holdFrames_ > 600)) return;
+  if (lateFrames_ > 0) {
+    --lateFrames_;
+    return;
+  }
+  if (strength) {
+    Release(engine, game, std::clamp(*strength + aimError_, 0.1f, 1.0f));
+    return;
+  }
+  // Out of reach from here: pump the rubber with a straight jump while it has jumps to spare.
+  const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps;
+  if (pumps_ < kMaxPumps && spare) {
+    ++pumps_;
+    Release(engine, game, 0.0f);
+    return;
+  }
+  Release(engine, game, model_->BestEffort(*aim, vy));
+}
+
+// The tutorial says what it wants through its panels: hold on, let go, lean all the way.
+void Bot::FollowTutorial(engine::Engine& engine, game::GameAssets& game) {
+  if (Visible(game.go_InstStep2)) {
+    if (pressed_) {
+      Input(engine).PointerUp(pointer_);
+      pressed_ = false;
+      waitFrames_ = 10;
+    }
+    return;
+  }
+  if (Visible(game.go_InstStep1) || Visible(game.go_InstStep3)) {
+    if (!pressed_) {
+      Press(engine, {Uniform(260.0f, 320.0f), Uniform(400.0f, 460.0f)});
+      waitFrames_ = 8;
+      return;
+    }
+    if (Visible(game.go_InstStep3)) {
+      const float a = (kTutorialTouchAngle + Uniform(-3.0f, 3.0f)) * engine::Mathf::Deg2Rad;
+      pointer_ = {pressAt_.x - kDragRadius * std::cos(a), pressAt_.y - kDragRadius * std::sin(a)};
+      Input(engine).PointerMove(pointer_);
+      waitFrames_ = 8;
+    }
+  }
+  // No panel: keep holding (the game runs while the finger is down) or wait for the next one.
 }
 
 }  // namespace app

@@ -2,55 +2,85 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "app/LaunchModel.h"
 #include "engine/scene/Math.h"
 
 namespace engine {
 class Engine;
 }
 
+namespace game {
+class GameAssets;
+}
+
 namespace app {
 
 // A built-in player that plays like a person, through the pointer only: it starts games from the home
 // page, restarts after each game over, watches the character and the stages, presses, drags to the tilt
-// it wants and releases while the character rises in the rubber. Call Act before every frame.
+// it wants and releases while the character rises in the rubber. It follows the first launch's tutorial
+// by its panels, closes adverts once they can be closed and now and then watches the video to continue.
+// Call Act before every frame.
 class Bot {
  public:
-  explicit Bot(std::uint32_t seed) : random_(seed) {}
+  explicit Bot(std::uint32_t seed);
 
   void Act(engine::Engine& engine);
   // Called once for every ended game with its summary line.
   std::function<void(const std::string&)> onGameEnded;
   int GamesEnded() const { return gamesEnded_; }
+  int Landings() const { return landings_; }
 
  private:
-  enum class Phase { Idle, Holding, Pumping };
+  // A release being watched until the flight tells how it went.
+  struct Flight {
+    float releaseVy = 0.0f;
+    float strength = 0.0f;
+    engine::Vector2 from{};
+    double at = 0.0;
+  };
+
+  bool HandleAdvert(engine::Engine& engine);
   void OnMenus(engine::Engine& engine, const std::string& page);
-  void Play(engine::Engine& engine);
-  void FollowTutorial(engine::Engine& engine, int step);
-  // Slide strength (0 = straight jump) for the next stage, or -1 to pump with a straight jump first.
-  float PlanStrength(engine::Engine& engine) const;
+  void Play(engine::Engine& engine, game::GameAssets& game);
+  void FollowTutorial(engine::Engine& engine, game::GameAssets& game);
+  void Aim(engine::Engine& engine, game::GameAssets& game);
+  void WatchFlight(engine::Engine& engine, game::GameAssets& game);
+  void CountLandings(game::GameAssets& game);
+  // Where to come down, relative to the character: just above the next stage's band.
+  std::optional<engine::Vector2> NextAim(game::GameAssets& game) const;
+
   void Press(engine::Engine& engine, engine::Vector2 at);
-  void DragTo(engine::Engine& engine, float strength);
-  void Release(engine::Engine& engine);
-  void ReportGameOver(engine::Engine& engine);
+  void DragToStrength(engine::Engine& engine, float strength);
+  void Release(engine::Engine& engine, game::GameAssets& game, float strength);
+  void ReportGameOver(game::GameAssets& game);
+  float Uniform(float lo, float hi);
+  float Normal(float sd);
 
   std::mt19937 random_;
-  Phase phase_ = Phase::Idle;
-  engine::Vector2 pressAt_{270, 380};
+  std::optional<LaunchModel> model_;
+  std::optional<Flight> flight_;
+  engine::Vector2 pressAt_{270, 400};
   engine::Vector2 pointer_{};
   bool pressed_ = false;
-  float strength_ = 0.0f;
   float previousVy_ = 0.0f;
+  float aimError_ = 0.0f;  // this throw's slip of the hand, in strength
+  int lateFrames_ = 0;     // this throw's slow reaction, in frames
   int waitFrames_ = 0;
   int holdFrames_ = 0;
   int pumps_ = 0;
   bool reported_ = false;
+  bool watchedVideo_ = false;
+  bool abandon_ = false;
+  double lastInBand_ = 0.0;
   int gamesEnded_ = 0;
+  int landings_ = 0;
   int landingsThisGame_ = 0;
   int lastScore_ = 0;
+  int lastLoad_ = -1;
   std::string lastPage_;
 };
 

@@ -1,0 +1,57 @@
+#include "app/LaunchModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace app {
+
+namespace {
+// How much each watched flight moves the estimates: a few flights settle them, one odd flight does not.
+constexpr float kLearnRate = 0.35f;
+constexpr float kMinStrength = 0.1f;
+
+float Blend(float old, float seen) { return old + kLearnRate * (seen - old); }
+}  // namespace
+
+LaunchModel::LaunchModel(float horizontalPerStrength, float verticalBoost, float gravity)
+    : horizontal_(horizontalPerStrength), vertical_(verticalBoost), gravity_(gravity) {}
+
+std::optional<float> LaunchModel::DescentTime(float height, float vy0) const {
+  const float disc = vy0 * vy0 - 2.0f * gravity_ * height;
+  if (disc < 0.0f || vy0 <= 0.0f) return std::nullopt;
+  return (vy0 + std::sqrt(disc)) / gravity_;
+}
+
+bool LaunchModel::CanClimb(float height, float vy) const {
+  return DescentTime(height - offset_.y, vy + vertical_).has_value();
+}
+
+std::optional<float> LaunchModel::StrengthFor(engine::Vector2 aim, float vy) const {
+  const auto t = DescentTime(aim.y - offset_.y, vy + vertical_);
+  if (!t || *t <= 0.0f) return std::nullopt;
+  const float strength = (aim.x - offset_.x) / (horizontal_ * *t);
+  if (strength < kMinStrength || strength > 1.0f) return std::nullopt;
+  return strength;
+}
+
+float LaunchModel::BestEffort(engine::Vector2 aim, float vy) const {
+  if (auto s = StrengthFor(aim, vy)) return *s;
+  const float vy0 = std::max(vy + vertical_, 0.1f);
+  // Out of reach: the time of the top of the flight is the longest the character stays up.
+  const float t = DescentTime(aim.y - offset_.y, vy0).value_or(vy0 / gravity_);
+  return std::clamp((aim.x - offset_.x) / (horizontal_ * std::max(t, 0.05f)), kMinStrength, 1.0f);
+}
+
+void LaunchModel::Learn(float releaseVy, float strength, float seconds, engine::Vector2 moved,
+                        engine::Vector2 velocity) {
+  if (seconds <= 0.0f) return;
+  // Run the flight back to the release under gravity alone: the launch it behaved like.
+  const float vy0 = velocity.y + gravity_ * seconds;
+  const engine::Vector2 start{moved.x - velocity.x * seconds,
+                              moved.y - vy0 * seconds + 0.5f * gravity_ * seconds * seconds};
+  vertical_ = Blend(vertical_, vy0 - releaseVy);
+  offset_ = {Blend(offset_.x, start.x), Blend(offset_.y, start.y)};
+  if (strength >= kMinStrength) horizontal_ = Blend(horizontal_, velocity.x / strength);
+}
+
+}  // namespace app
