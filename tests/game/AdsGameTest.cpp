@@ -519,6 +519,12 @@ TEST_P(AdsBoostLaunchTest, ALaunchKeepsOrClearsTheBoostByTheClock) {
   EXPECT_EQ(Saved("AdisCharUpg"), c.upgraded);
   EXPECT_EQ(Saved("AdCharUpgTime"), c.grantTimeKept ? kStart - c.sinceGrant : 0);
   EXPECT_FLOAT_EQ(Game().settings->jumpForce, c.upgraded ? 2100.0f : 2000.0f);
+  if (c.upgraded) {  // no time left: "00:00" for one step, then the boost ends
+    Step();
+    EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:00");
+    StepScaled(1.0);
+    EXPECT_EQ(Saved("AdisCharUpg"), 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, AdsBoostLaunchTest,
