@@ -204,9 +204,18 @@ void BuildSea(Scene& s) {
                                   {0.0f, kWaterLine - 5.6f, 0.0f}, kBackSea, {kWidth, 12.0f});
   back.GetComponent<engine::SpriteRenderer>()->tileX = true;
   back.SetTag(n.tag_GameOverField);
-  auto& water = back.AddComponent<engine::BoxCollider2D>(Vector2{kWidth, 3.0f});
-  water.SetOffset({0.0f, 5.6f - 1.7f});
+  // The water: reaching it ends the game. It also holds up whoever falls in, so the character floats
+  // and bobs at the surface behind the game-over page instead of sinking out of the world.
+  constexpr float kWaterDepth = 4.0f;
+  auto& water = back.AddComponent<engine::BoxCollider2D>(Vector2{kWidth, kWaterDepth});
+  water.SetOffset({0.0f, 5.6f - 0.2f - kWaterDepth * 0.5f});
   water.SetTrigger(true);
+  auto& sea = back.AddComponent<engine::BuoyancyEffector2D>();
+  sea.surfaceLevel = 5.6f;
+  sea.density = 20.0f;  // about twice the character's: it floats half under
+  sea.linearDrag = 3.0f;
+  sea.angularDrag = 3.0f;
+  sea.affectedTag = n.tag_MainCharacter;
   GameObject& front =
       SpriteObject(s, n.nme_foreGroundSeaFront, nullptr, std::string(kArt) + "Sea/img_foregroundFrontSea",
                    {0.0f, kWaterLine - 0.9f, 0.0f}, kFrontSea, {kWidth, 2.0f});
