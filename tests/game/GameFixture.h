@@ -55,7 +55,8 @@ class GameFixture : public ::testing::Test {
   // Steps until `seconds` of scaled game time have passed (at least one frame).
   void StepScaled(double seconds) {
     const double until = engine_->time().scaledTime + seconds;
-    do Step(); while (engine_->time().scaledTime + 1e-9 < until && engine_->time().timeScale > 0.0f);
+    do Step();
+    while (engine_->time().scaledTime + 1e-9 < until && engine_->time().timeScale > 0.0f);
   }
   void StepSeconds(double realSeconds) { Step(static_cast<int>(realSeconds * 60.0 + 0.5)); }
   template <class Pred>
