@@ -48,8 +48,13 @@ struct AdsSettings {
   std::optional<std::string> Configure(const std::string& commandLineDataDir, double fillOption, bool noAds,
                                        std::uint32_t randomSeed);
 
-  // Reads an ads.json file over these settings. Returns the reason when the file cannot be used; the
-  // settings are then unchanged.
+  // Reads an ads.json file over these settings, for example
+  //   {"fill": 0.9, "loadSeconds": [1, 3], "rewardedSeconds": 5, "interstitialSeconds": 5,
+  //    "interstitialClosableAfter": 2, "vexalRetrySeconds": 30, "seed": 1,
+  //    "networks": {"Vexal": {"supported": true, "initialises": true, "fill": 0.5, "loadSeconds": 2}}}
+  // where every member is optional, "fill" and "loadSeconds" at the top apply to all four networks and
+  // "networks" (Chartboost, AppLovin, AdMob, Vexal) overrides them per network. Returns the reason when the file cannot
+  // be used; the settings are then unchanged.
   std::optional<std::string> LoadFile(const std::filesystem::path& file);
 };
 
