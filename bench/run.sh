@@ -1,43 +1,154 @@
 #!/usr/bin/env bash
-# Runs the benchmarks and prints each figure beside its budget. Budgets are shares of the 16.7 ms frame
-# of a 60 Hz screen. Usage: bench/run.sh [build dir] (default: build next to this folder).
+# Builds the Release benchmarks and prints every figure beside its budget; budgets of time are also
+# shown as a share of the 16.7 ms frame of a 60 Hz screen. Besides the Google Benchmark figures: the
+# windowed program's start-up to its first drawn frame and its peak memory (under Xvfb when there is no
+# display), the headless program's peak memory, and the bot's landings per game and simulated speed.
+# Usage: bench/run.sh [build dir]   (default: build-bench next to this folder). Exit 1 when over budget.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-build="${1:-$here/../build}"
-bench="$build/tolvane_bench"
-if [ ! -x "$bench" ]; then
-  echo "run.sh: $bench not found; build the tolvane_bench target first" >&2
-  exit 1
-fi
-json="$(mktemp)"
-trap 'rm -f "$json"' EXIT
-# The windowed benchmark needs a display and is paced by it; it is run by hand for memory figures.
-"$bench" --benchmark_filter='-BM_Windowed.*' --benchmark_out="$json" --benchmark_out_format=json >/dev/null
+root="$(cd "$here/.." && pwd)"
+build="${1:-$root/build-bench}"
 
-python3 - "$json" <<'PY'
-import json, sys
+echo "run.sh: building Release in $build" >&2
+# GCC 12 at -O3 reports a false -Wrestrict on string concatenation (GCC bug 105329); it is not ours to fix.
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tolvane_bench tolvane >/dev/null
 
-FRAME_MS = 1000.0 / 60.0
-# benchmark name -> (budget in ms, how the budget is set)
-BUDGETS = {
-    "BM_DrawFrame540x960Software": (FRAME_MS * 0.25, "25% of a 60 Hz frame"),
-    "BM_PhysicsFixedStepGameWorld": (FRAME_MS * 0.002, "0.2% of a 60 Hz frame: one physics step"),
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
 }
-TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+trap cleanup EXIT
 
-rows = json.load(open(sys.argv[1]))["benchmarks"]
-over = 0
-print(f"{'benchmark':<40} {'time':>12} {'budget':>12}  verdict")
-for b in rows:
-    if b.get("run_type") == "aggregate":
+# A display for the windowed figures: the one we have, else a private Xvfb on a free display number.
+display="${DISPLAY:-}"
+if [ -z "$display" ] && command -v Xvfb >/dev/null; then
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] && display=":$(cat "$work/display")"
+fi
+
+echo "run.sh: running the benchmarks" >&2
+# The windowed benchmark is paced by the display; the program's own windowed figures are taken below.
+"$build/tolvane_bench" --benchmark_filter='-BM_Windowed.*' --benchmark_out="$work/bench.json" \
+  --benchmark_out_format=json >/dev/null
+
+echo "run.sh: timing the program and its bot" >&2
+python3 - "$work" "$build/tolvane" "$display" <<'PY'
+import json, os, re, statistics, subprocess, sys, tempfile, time
+
+work, program, display = sys.argv[1], sys.argv[2], sys.argv[3]
+FRAME_MS = 1000.0 / 60.0
+TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+# Google Benchmark names (patterns) -> budget in ms and what it measures.
+BUDGETS = [
+    (r"BM_EngineFrame2000Objects$", FRAME_MS * 0.01, "engine frame, 2000 objects"),
+    (r"BM_PhysicsFixedStepGameWorld$", FRAME_MS * 0.002, "one physics step of the game world"),
+    (r"BM_DrawFrame540x960Software$", FRAME_MS * 0.25, "drawn frame 540x960, software"),
+    (r"BM_GameDataSetInt$", FRAME_MS * 0.003, "SetInt as the main thread pays"),
+    (r"BM_GameDataLoad$", 2.0, "Load at start-up"),
+    (r"BM_.*(SceneBuild|BuildScene|BuildMain).*", 50.0, "building the scene"),
+    (r"BM_.*(HeadlessPlay|PlayFrame|HeadlessFrame).*", FRAME_MS * 0.005, "headless frame of play"),
+]
+over = []
+rows = []  # (name, figure text, budget text, share text, verdict)
+
+
+def row(name, figure, budget, share, ok):
+    rows.append((name, figure, budget, share, "-" if ok is None else ("ok" if ok else "OVER")))
+    if ok is False:
+        over.append(name)
+
+
+def ms_row(name, ms, budget_ms):
+    share = f"{ms / FRAME_MS * 100:.2f}% of frame"
+    budget = f"{budget_ms:.4g} ms" if budget_ms is not None else "-"
+    row(name, f"{ms:.4g} ms", budget, share, None if budget_ms is None else ms <= budget_ms)
+
+
+bench = json.load(open(os.path.join(work, "bench.json")))["benchmarks"]
+seen = set()
+for b in bench:
+    if b.get("run_type") == "aggregate" or b.get("error_occurred"):
         continue
     ms = b["real_time"] * TO_MS[b["time_unit"]]
-    budget = BUDGETS.get(b["name"])
-    if budget:
-        ok = ms <= budget[0]
-        over += not ok
-        print(f"{b['name']:<40} {ms:>9.3f} ms {budget[0]:>9.3f} ms  {'ok' if ok else 'OVER'} ({budget[1]})")
-    else:
-        print(f"{b['name']:<40} {ms:>9.3f} ms {'-':>12}")
+    match = next(((p, budget, what) for p, budget, what in BUDGETS if re.match(p, b["name"])), None)
+    if match:
+        seen.add(match[0])
+    ms_row(b["name"], ms, match[1] if match else None)
+for pattern, budget, what in BUDGETS:
+    if pattern not in seen:
+        row(f"({what})", "missing", f"{budget:.4g} ms", "", None)
+
+
+def run(args, env=None, timeout=300):
+    """Runs the program; returns (wall seconds, peak KB, stdout)."""
+    timed = ["/usr/bin/time", "-f", "%M", "-o", os.path.join(work, "peak")] if os.path.exists("/usr/bin/time") else []
+    start = time.perf_counter()
+    done = subprocess.run(timed + [program] + args, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                          text=True, timeout=timeout)
+    wall = time.perf_counter() - start
+    peak = None
+    if timed:
+        try:
+            peak = int(open(os.path.join(work, "peak")).read().split()[-1])
+        except (OSError, ValueError, IndexError):
+            pass
+    return wall, peak, done.stdout, done.returncode
+
+
+def fresh():
+    return tempfile.mkdtemp(dir=work)
+
+
+# Windowed: process start to exit after its first drawn frame (an upper bound of the first frame's time),
+# and the peak memory of a minute's worth of the bot playing in the window.
+if display:
+    env = dict(os.environ, DISPLAY=display)
+    starts = []
+    for _ in range(5):
+        wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], env)
+        if code == 0:
+            starts.append(wall * 1000.0)
+    if starts:
+        ms = statistics.median(starts)
+        row("start-up to first drawn frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
+    _, peak, _, code = run(["--frames", "600", "--autoplay", "--mute", "--data-dir", fresh()], env)
+    if peak and code == 0:
+        row("peak memory, windowed", f"{peak / 1024:.1f} MB", "64 MB", "600 frames of play", peak < 64 * 1024)
+else:
+    row("windowed figures", "skipped", "", "no display and no Xvfb", None)
+
+# The bot: seeds 1 to 5, ten simulated minutes each from a first launch (the tutorial included).
+GAME = re.compile(r"^game \d+: score (\d+), landings (\d+),")
+landings, per_seed, walls, peaks, sims = [], [], [], [], 0.0
+for seed in range(1, 6):
+    wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600", "--data-dir",
+                                 fresh()])
+    games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
+    summary = re.search(r"([\d.]+) s simulated", out)
+    sims += float(summary.group(1)) if summary else 0.0
+    walls.append(wall)
+    peaks.append(peak or 0)
+    landings += games
+    mean = statistics.mean(games) if games else 0.0
+    per_seed.append(f"seed {seed}: {len(games)} games, {mean:.1f}")
+mean = statistics.mean(landings) if landings else 0.0
+row("bot landings per game, seeds 1-5", f"{mean:.1f}", ">= 10", f"{len(landings)} games", mean >= 10.0)
+speed = sims / sum(walls) if sum(walls) > 0 else 0.0
+row("bot simulated s per wall s", f"{speed:.0f}", ">= 300", f"{sims:.0f} s in {sum(walls):.1f} s", speed >= 300.0)
+if any(peaks):
+    row("peak memory, headless bot", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
+
+width = max(len(r[0]) for r in rows)
+print(f"{'figure':<{width}}  {'value':>12}  {'budget':>10}  {'':<22}  verdict")
+for name, figure, budget, share, verdict in rows:
+    print(f"{name:<{width}}  {figure:>12}  {budget:>10}  {share:<22}  {verdict}")
+print("bot per seed: " + "; ".join(per_seed))
+if over:
+    print("over budget: " + ", ".join(over))
 sys.exit(1 if over else 0)
 PY

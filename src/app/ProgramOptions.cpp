@@ -23,6 +23,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o) {
   cli.add_option("--at-frame", o.atFrame, "Frame of the screenshot (default: the last)")
       ->needs(shot)
       ->check(CLI::NonNegativeNumber);
+  cli.add_flag("--screenshot-world", o.screenshotWorld, "Leave the pages out of the screenshot: the world alone")
+      ->needs(shot);
   cli.add_option("--input", o.input, "Replay timed pointer events and clicks from this file");
   cli.add_option("--state-out", o.stateOut, "At exit, write the game's state as JSON to this file");
   cli.add_option("--ads-fill", o.adsFill, "Chance that an ad request fills, 0 to 1")->check(CLI::Range(0.0, 1.0));

@@ -25,6 +25,7 @@ struct ProgramOptions {
   bool log = false;
   std::string screenshot;
   std::int64_t atFrame = -1;
+  bool screenshotWorld = false;  // leave the pages out of the screenshot
   std::string input;
   std::string stateOut;
   double adsFill = -1.0;  // -1: not set

@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Platform.h"
+#include "engine/scene/GameObject.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "scene/SceneRegistry.h"
@@ -151,7 +152,11 @@ int Runner::Run() {
     if (input->KeyDown("M"))
       if (auto* audio = engine.GetSubsystem<engine::AudioSystem>()) audio->ToggleMute();
   }
-  if (wantShot) shoot();
+  if (wantShot) {
+    if (options_.screenshotWorld)
+      if (engine::GameObject* canvas = engine.scene().Find("Canvas")) canvas->SetActive(false);
+    shoot();
+  }
   if (!options_.stateOut.empty() && !WriteStateDump(options_.stateOut, engine, stats, inputErrors)) {
     std::fprintf(stderr, "tolvane: could not write %s\n", options_.stateOut.c_str());
     shotFailed = true;
