@@ -322,4 +322,39 @@ TEST(AdsSettingsTest, ReadsAConfigFileAndRejectsABadOneWhole) {
   std::filesystem::remove_all(dir);
 }
 
+struct ConfigureCase {
+  const char* name;
+  const char* file;  // ads.json in the data folder, or none
+  double fillOption;
+  bool noAds;
+  double fill;
+  bool vexalSupported;
+  bool problem;
+};
+
+class AdsConfigureTest : public ::testing::TestWithParam<ConfigureCase> {};
+
+TEST_P(AdsConfigureTest, TheDataFolderFileThenTheCommandLine) {
+  const ConfigureCase c = GetParam();
+  const auto dir = std::filesystem::temp_directory_path() / ("tolvane_ads_configure_" + std::string(c.name));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  if (c.file) std::ofstream(dir / "ads.json") << c.file;
+  AdsSettings s;
+  EXPECT_EQ(s.Configure(dir.string(), c.fillOption, c.noAds, 7).has_value(), c.problem);
+  EXPECT_DOUBLE_EQ(s.appLovin.fill, c.fill);
+  EXPECT_EQ(s.vexal.supported, c.vexalSupported);
+  EXPECT_EQ(s.seed, 7u);
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, AdsConfigureTest,
+    ::testing::Values(ConfigureCase{"Defaults", nullptr, -1.0, false, 0.9, true, false},
+                      ConfigureCase{"File", R"({"fill": 0.25})", -1.0, false, 0.25, true, false},
+                      ConfigureCase{"FillOptionOverFile", R"({"fill": 0.25})", 1.0, false, 1.0, true, false},
+                      ConfigureCase{"NoAdsOverAll", R"({"fill": 0.25})", 1.0, true, 0.0, false, false},
+                      ConfigureCase{"BadFileIgnored", R"({"fill": 2})", -1.0, false, 0.9, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
