@@ -191,8 +191,17 @@ TextCache::Rendered TextCache::Get(const Layout& layout) {
   }
   Rendered r = Render(clamped);
   if (!r.fill) return {};
+  if (entries_.size() >= kMaxEntries) DropLeastRecent();
   entries_.emplace(key, Entry{r, frame_});
   return r;
+}
+
+void TextCache::DropLeastRecent() {
+  auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                 [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
+  SDL_DestroyTexture(oldest->second.rendered.fill);
+  if (oldest->second.rendered.outline) SDL_DestroyTexture(oldest->second.rendered.outline);
+  entries_.erase(oldest);
 }
 
 void TextCache::EndFrame() {

@@ -51,6 +51,8 @@ class TextCache {
 
   static constexpr std::uint64_t kCollectIdleFrames = 120;
   static constexpr std::uint64_t kSelfIdleFrames = 600;
+  // A label whose size animates makes a texture a frame; beyond this many the least recently drawn go.
+  static constexpr std::size_t kMaxEntries = 160;
 
  private:
   using Key = std::tuple<std::string, int, int, int, int, int>;
@@ -61,6 +63,7 @@ class TextCache {
   TTF_Font* Font(int pixelSize, int outline);
   Rendered Render(const Layout& layout);
   std::vector<std::string> Lines(TTF_Font* font, const Layout& layout) const;
+  void DropLeastRecent();
 
   SDL_Renderer* renderer_;
   std::map<std::pair<int, int>, TTF_Font*> fonts_;

@@ -279,6 +279,27 @@ TEST_F(Drawing, LabelsHonourLineBreaksAlphaAndStayInTheirRectangle) {
   EXPECT_EQ(last, -1) << "a transparent label leaves no ink";
 }
 
+TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
+  engine::Text* label = nullptr;
+  Build([&label](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Label", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Stretch();
+    label = &go.AddComponent<engine::Text>("Score", 10);
+  });
+  const int frames = static_cast<int>(engine::TextCache::kMaxEntries) + 40;
+  for (int i = 0; i < frames; ++i) {
+    label->SetFontSize(10 + i % 200);  // a growing flash: a new size every frame
+    Render();
+  }
+  EXPECT_LE(target.Painter()->Texts().Count(), engine::TextCache::kMaxEntries);
+  int ink = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) ink += !Near(target.PixelAt(x, y), kBackground, 0.1f);
+  EXPECT_GT(ink, 0) << "still drawn";
+}
+
 struct ButtonLook {
   const char* name;
   bool interactable, pressed;
