@@ -29,9 +29,20 @@ constexpr float kStepSeconds = 0.02f;  // a release pushes for one fixed step
 // without one, this high above the stage).
 constexpr float kAimAboveArea = 0.2f;
 constexpr float kAimAboveStage = 1.2f;
+// A touch right of the middle: the landing counts the moment the character touches the area, a little
+// before it reaches the aim.
+constexpr float kAimRightOfMiddle = 0.25f;
+// The flight tops out this far above the aim, to come down into the band rather than across its edge.
+constexpr float kClearance = 0.5f;
 // A flight is judged this long after the release, once the rubber has let go.
 constexpr double kJudgeAfter = 0.2;
 constexpr int kMaxPumps = 3;
+// Pumping is tried while a straight jump comes back into the rubber this much faster (units/s) than it
+// left; how much it gains is learned from each pump.
+constexpr float kWorthPumping = 0.5f;
+constexpr float kLearnPump = 0.5f;
+// A release acts in the next frame; let go when the character would be out of the band by then.
+constexpr float kLookAheadFrames = 2.5f;
 // Seconds without the character in a band, and no game over, after which the game is given up.
 constexpr double kGiveUpAfter = 15.0;
 // The tutorial asks for the full tilt: any touch angle up to 41 degrees; the hand aims well inside.
@@ -195,7 +206,7 @@ void Bot::Play(engine::Engine& engine, game::GameAssets& game) {
     lastLoad_ = engine.SceneLoadCount();
     const float mass = game.rb2d_Character->Mass();
     model_.emplace(game.settings->moveForce * kStepSeconds / mass, game.settings->jumpForce * kStepSeconds / mass,
-                   kGravity);
+                   kGravity, kClearance);
     flight_.reset();
     lastScore_ = game.score->score;
   }
@@ -235,9 +246,19 @@ std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
   if (auto* detector = next->gameObject().GetComponentInChildren<game::GO_StageDetector>(true))
     if (auto* area = detector->gameObject().GetComponent<engine::BoxCollider2D>()) {
       const engine::Vector3 p = detector->transform().Position();
-      aim = {p.x + area->Offset().x, p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
+      aim = {p.x + area->Offset().x + kAimRightOfMiddle,
+             p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
     }
   return engine::Vector2{aim.x - me.x, aim.y - me.y};
+}
+
+float Bot::BandExit(game::GameAssets& game) const {
+  const engine::Transform* stage = game.currentStage;
+  const engine::Transform* body = stage ? stage->Find(game.nme_SlingshotBody) : nullptr;
+  const auto* zone = body ? body->gameObject().GetComponent<engine::BoxCollider2D>() : nullptr;
+  const auto* shape = game.trans_Character->gameObject().GetComponent<engine::CircleCollider2D>();
+  if (!zone || !shape) return 1e9f;
+  return body->Position().y + zone->Offset().y + zone->Size().y * 0.5f + shape->Radius();
 }
 
 void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
@@ -270,13 +291,21 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   ++holdFrames_;
   const auto aim = NextAim(game);
   if (!aim) return;
-  // The best moment is the top of the rubber's throw; a band at rest throws the same at any time.
+  // The best moment is the top of the rubber's throw; a band at rest throws the same at any time. A fast
+  // throw may carry the character out of the band before the release lands: then let go while it can.
   const bool pastTop = vy > 0.3f && vy < previousVy_;
   const bool atRest = std::abs(vy) < 0.4f && std::abs(previousVy_) < 0.4f && holdFrames_ > 30;
+  const float frame = engine.time().timeScale / 60.0f;
+  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > BandExit(game);
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
-  if (!(pastTop || atRest || holdFrames_ > 600)) return;
-  if (lateFrames_ > 0) {
+  if (!(pastTop || atRest || leaving || holdFrames_ > 600)) return;
+  if (afterPump_) {
+    // The throw that came back from a straight jump: did pumping pay?
+    afterPump_ = false;
+    pumpGain_ += kLearnPump * ((vy - pumpFrom_) - pumpGain_);
+  }
+  if (lateFrames_ > 0 && !leaving) {
     --lateFrames_;
     return;
   }
@@ -286,8 +315,10 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   }
   // Out of reach from here: pump the rubber with a straight jump while it has jumps to spare.
   const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps;
-  if (pumps_ < kMaxPumps && spare) {
+  if (pumps_ < kMaxPumps && spare && pumpGain_ > kWorthPumping) {
     ++pumps_;
+    afterPump_ = true;
+    pumpFrom_ = vy;
     Release(engine, game, 0.0f);
     return;
   }

@@ -52,6 +52,8 @@ class Bot {
   void CountLandings(game::GameAssets& game);
   // Where to come down, relative to the character: just above the next stage's band.
   std::optional<engine::Vector2> NextAim(game::GameAssets& game) const;
+  // The height at which the character leaves its band's jump zone.
+  float BandExit(game::GameAssets& game) const;
 
   void Press(engine::Engine& engine, engine::Vector2 at);
   void DragToStrength(engine::Engine& engine, float strength);
@@ -72,6 +74,9 @@ class Bot {
   int waitFrames_ = 0;
   int holdFrames_ = 0;
   int pumps_ = 0;
+  bool afterPump_ = false;
+  float pumpFrom_ = 0.0f;  // the throw a pump was released at
+  float pumpGain_ = 2.0f;  // how much faster the next throw comes, as learned
   bool reported_ = false;
   bool watchedVideo_ = false;
   bool abandon_ = false;

@@ -13,8 +13,8 @@ constexpr float kMinStrength = 0.1f;
 float Blend(float old, float seen) { return old + kLearnRate * (seen - old); }
 }  // namespace
 
-LaunchModel::LaunchModel(float horizontalPerStrength, float verticalBoost, float gravity)
-    : horizontal_(horizontalPerStrength), vertical_(verticalBoost), gravity_(gravity) {}
+LaunchModel::LaunchModel(float horizontalPerStrength, float verticalBoost, float gravity, float clearance)
+    : horizontal_(horizontalPerStrength), vertical_(verticalBoost), gravity_(gravity), clearance_(clearance) {}
 
 std::optional<float> LaunchModel::DescentTime(float height, float vy0) const {
   const float disc = vy0 * vy0 - 2.0f * gravity_ * height;
@@ -22,12 +22,10 @@ std::optional<float> LaunchModel::DescentTime(float height, float vy0) const {
   return (vy0 + std::sqrt(disc)) / gravity_;
 }
 
-bool LaunchModel::CanClimb(float height, float vy) const {
-  return DescentTime(height - offset_.y, vy + vertical_).has_value();
-}
-
 std::optional<float> LaunchModel::StrengthFor(engine::Vector2 aim, float vy) const {
-  const auto t = DescentTime(aim.y - offset_.y, vy + vertical_);
+  const float vy0 = vy + vertical_;
+  if (!DescentTime(aim.y - offset_.y + clearance_, vy0)) return std::nullopt;
+  const auto t = DescentTime(aim.y - offset_.y, vy0);
   if (!t || *t <= 0.0f) return std::nullopt;
   const float strength = (aim.x - offset_.x) / (horizontal_ * *t);
   if (strength < kMinStrength || strength > 1.0f) return std::nullopt;

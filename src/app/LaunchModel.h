@@ -11,16 +11,16 @@ namespace app {
 // effect and corrects itself from every flight it watches.
 class LaunchModel {
  public:
-  // horizontalPerStrength: sideways speed of a full slide; verticalBoost: upward speed a release adds.
-  LaunchModel(float horizontalPerStrength, float verticalBoost, float gravity);
+  // horizontalPerStrength: sideways speed of a full slide; verticalBoost: upward speed a release adds;
+  // clearance: how far above the aim the flight must top out, so that it drops onto the aim from above
+  // instead of skimming across it.
+  LaunchModel(float horizontalPerStrength, float verticalBoost, float gravity, float clearance);
 
   // The slide strength (0.1 to 1) that, released now while rising at `vy`, comes down through `aim`
   // (relative to the character); none when out of reach at this speed.
   std::optional<float> StrengthFor(engine::Vector2 aim, float vy) const;
   // Like StrengthFor, clamped to what the hand can do: the best try when out of reach.
   float BestEffort(engine::Vector2 aim, float vy) const;
-  // Whether a release now, rising at `vy`, can climb to `height` above the character at all.
-  bool CanClimb(float height, float vy) const;
 
   // A flight seen `seconds` after a release at `releaseVy` with `strength` (0 for a straight jump):
   // `moved` is the character's travel since the release and `velocity` its speed now.
@@ -36,6 +36,7 @@ class LaunchModel {
   float horizontal_;
   float vertical_;
   float gravity_;
+  float clearance_;
   engine::Vector2 offset_{};  // where the flight effectively starts, relative to the release point
 };
 
