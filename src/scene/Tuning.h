@@ -6,40 +6,47 @@ namespace scene::tuning {
 
 // Earth-like gravity: with the jump force a full slide from rest flies about 8.9 units, the distance
 // of the second stage of a fresh layout.
-inline float kGravity = -9.81f;
+inline constexpr float kGravity = -9.81f;
 
 // The character: 0.8 units across; a mass of 6.1 turns one fixed step of force 2000 into 6.6 units/s.
-inline float kCharacterRadius = 0.4f;
-inline float kCharacterMass = 6.1f;
-// Little friction and no bounce, so it slides off frames instead of sticking to them.
-inline float kCharacterFriction = 0.2f;
-inline float kCharacterBounciness = 0.0f;
+inline constexpr float kCharacterRadius = 0.4f;
+inline constexpr float kCharacterMass = 6.1f;
+// Little friction, so it slides off frames instead of sticking to them.
+inline constexpr float kCharacterFriction = 0.2f;
+// No bounce of its own: the band and the fluid decide how much speed comes back.
+inline constexpr float kCharacterBounciness = 0.0f;
 
-// The rubber: seven segments; light enough to give under the character, heavy enough (about 10 to 1)
-// that the chain stays a band.
+// The rubber: seven segments. Light (30 to 1 against the character) so that a fall into the band
+// loses little speed to the segments it strikes; the stiff links below keep the chain a band.
 inline constexpr int kSegmentCount = 7;
-inline float kSegmentMass = 0.6f;
-inline float kSegmentRadius = 0.08f;
-// Springy links: a low damping ratio gives most of the stretch back, which is what makes pumping pay.
-inline float kSpringFrequency = 4.0f;
-inline float kSpringDamping = 0.1f;
-inline float kSpringMinLength = 0.1f;
-inline float kSpringMaxLength = 0.6f;
+inline constexpr float kSegmentMass = 0.2f;
+inline constexpr float kSegmentRadius = 0.08f;
+// Stiff links (stiffness follows frequency and mass): a fast fall stops within about half a unit, so
+// it spends little time under the fluid's drag and most of its speed comes back; that makes pumping
+// pay. Box2D's soft links stay stable above the step rate. Light damping rings out the band itself.
+inline constexpr float kSpringFrequency = 30.0f;
+inline constexpr float kSpringDamping = 0.1f;
+inline constexpr float kSpringMinLength = 0.1f;
+// Leaves room for the sag of a hard landing, yet keeps gaps between segments far narrower than the
+// character, so it can never pass through the band.
+inline constexpr float kSpringMaxLength = 0.7f;
 
-// The jump zone: a fluid over the rubber whose surface stands a little above the band, so the
-// character floats there and bobs.
-inline float kBuoyancySurface = 0.2f;
-inline float kBuoyancyDensity = 30.0f;
-// Drag only while sinking: it settles the bob on the way down and gives the speed back on the way up.
-inline float kBuoyancyLinearDrag = 2.0f;
-inline float kBuoyancyAngularDrag = 1.0f;
-inline bool kBuoyancyDragOnlyWhenSinking = true;
-inline bool kBuoyancyCharacterOnly = false;
-// The zone's box, in the stage's space, from below the lowest sag up to a little above the band. It is
-// narrow (the push comes from the surface line, not the box) so that the arrival trigger, wider and
-// higher, is always entered first: see the stage detector in WorldBuilder.cpp.
-inline float kZoneHalfWidth = 0.35f;
-inline float kZoneBottom = -1.2f;
-inline float kZoneTop = 0.55f;
+// The jump zone: a fluid over the band. The surface stands 0.4 above the band and the fluid is a
+// little denser than the character (15 against 12.1), so at rest it floats mostly under the surface
+// and sits in the band, which sags a little under it.
+inline constexpr float kBuoyancySurface = 0.4f;
+inline constexpr float kBuoyancyDensity = 15.0f;
+// Drag only while sinking: the small bob at rest, mostly under the surface, dies within about four
+// seconds, while a fast fall (stopped by the band after a short way) keeps about 60% of its speed.
+inline constexpr float kBuoyancyLinearDrag = 3.0f;
+inline constexpr float kBuoyancyAngularDrag = 1.0f;
+inline constexpr bool kBuoyancyDragOnlyWhenSinking = true;
+// Only the character floats: segments under drag and lift would make the band dull.
+inline constexpr bool kBuoyancyCharacterOnly = true;
+// The zone's box, in the stage's space: as wide as the band between the arms, from below the deepest
+// sag up to above the surface, so a character moving in the band stays in it.
+inline constexpr float kZoneHalfWidth = 0.35f;
+inline constexpr float kZoneBottom = -1.2f;
+inline constexpr float kZoneTop = 1.0f;
 
 }  // namespace scene::tuning
