@@ -2,7 +2,10 @@
 // standard error and data folder are checked from outside.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -222,6 +225,38 @@ TEST(ProgramCommandLine, AScreenshotIsAPngOfTheWindowSize) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(PngSize(ReadFile(shot)), std::make_pair(c.width, c.height));
   }
+}
+
+// The bot plays from a save past the tutorial: one line per ended game, numbered, whose coins add up
+// to the saved coins and whose best score is the saved best.
+TEST_F(ProgramE2e, TheBotReportsEveryGameItPlays) {
+  StartAfterTutorial();
+  last_ = RunProgram({"--headless", "--no-ads", "--autoplay", "--seed", "3", "--seconds", "300", "--data-dir", Data(),
+                      "--state-out", StateFile()});
+  ASSERT_EQ(last_.exitCode, 0) << last_.err;
+  const std::regex line(
+      R"(game (\d+): score (\d+), landings (\d+), skips (\d+), perfects (\d+), combos (\d+), coins earned (\d+))");
+  int games = 0;
+  int landings = 0;
+  long long coins = 0;
+  int best = 0;
+  std::istringstream out(last_.out);
+  for (std::string text; std::getline(out, text);) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line)) continue;
+    EXPECT_EQ(std::stoi(m[1]), ++games) << text;
+    EXPECT_GE(std::stoi(m[2]), std::stoi(m[3])) << "every landing scores at least one: " << text;
+    landings += std::stoi(m[3]);
+    coins += std::stoll(m[7]);
+    best = std::max(best, std::stoi(m[2]));
+  }
+  ASSERT_GE(games, 1) << last_.out;
+  EXPECT_GT(landings, 0);
+  const nlohmann::json state = ReadJson(StateFile());
+  ASSERT_TRUE(state.is_object());
+  EXPECT_GE(state["run"]["landings"].get<int>(), landings);
+  EXPECT_EQ(state["saved"]["Coins"].get<long long>(), coins);
+  EXPECT_GE(state["saved"]["HighScore"].get<int>(), best);
 }
 
 }  // namespace
