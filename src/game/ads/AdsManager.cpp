@@ -93,6 +93,7 @@ void AdsManager::StartScript() {
   appLovin.SetUnityAdListener(gameObject().Name());
 
   Chartboost::Instance().Create(Chartboost_APP_ID, Chartboost_APP_SIGNATURE);
+  // Start-up runs in the scene's creation step, before this component's own enable hook.
   if (!chartboostSubscribed_ && IsActiveAndEnabled()) OnEnable();
 
   Invoke(Guarded([this] { CacheEverything(); }), 2.0f);
