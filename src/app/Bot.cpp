@@ -36,11 +36,7 @@ constexpr float kAimRightOfMiddle = 0.25f;
 constexpr float kClearance = 0.5f;
 // A flight is judged this long after the release, once the rubber has let go.
 constexpr double kJudgeAfter = 0.2;
-constexpr int kMaxPumps = 3;
-// Pumping is tried while a straight jump comes back into the rubber this much faster (units/s) than it
-// left; how much it gains is learned from each pump.
-constexpr float kWorthPumping = 0.5f;
-constexpr float kLearnPump = 0.5f;
+constexpr int kMaxPumps = 5;
 // A release acts in the next frame; let go when the character would be out of the band by then.
 constexpr float kLookAheadFrames = 2.5f;
 // Seconds without the character in a band, and no game over, after which the game is given up.
@@ -300,11 +296,6 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
   if (!(pastTop || atRest || leaving || holdFrames_ > 600)) return;
-  if (afterPump_) {
-    // The throw that came back from a straight jump: did pumping pay?
-    afterPump_ = false;
-    pumpGain_ += kLearnPump * ((vy - pumpFrom_) - pumpGain_);
-  }
   if (lateFrames_ > 0 && !leaving) {
     --lateFrames_;
     return;
@@ -315,10 +306,8 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   }
   // Out of reach from here: pump the rubber with a straight jump while it has jumps to spare.
   const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps;
-  if (pumps_ < kMaxPumps && spare && pumpGain_ > kWorthPumping) {
+  if (pumps_ < kMaxPumps && spare) {
     ++pumps_;
-    afterPump_ = true;
-    pumpFrom_ = vy;
     Release(engine, game, 0.0f);
     return;
   }

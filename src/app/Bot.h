@@ -74,9 +74,6 @@ class Bot {
   int waitFrames_ = 0;
   int holdFrames_ = 0;
   int pumps_ = 0;
-  bool afterPump_ = false;
-  float pumpFrom_ = 0.0f;  // the throw a pump was released at
-  float pumpGain_ = 2.0f;  // how much faster the next throw comes, as learned
   bool reported_ = false;
   bool watchedVideo_ = false;
   bool abandon_ = false;
