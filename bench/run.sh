@@ -10,8 +10,7 @@ root="$(cd "$here/.." && pwd)"
 build="${1:-$root/build-bench}"
 
 echo "run.sh: building Release in $build" >&2
-# GCC 12 at -O3 reports a false -Wrestrict on string concatenation (GCC bug 105329); it is not ours to fix.
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-Wno-restrict >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j"$(nproc)" --target tolvane_bench tolvane >/dev/null
 
 work="$(mktemp -d)"
