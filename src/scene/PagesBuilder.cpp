@@ -203,11 +203,11 @@ void BuildGameOver(Scene& s, Transform& pages) {
   engine::Button& coins =
       ButtonWidget(s, "btn_GameOverAddCoins", &card, {kBottom, {215, 140}, {390, 140}}, "   +600", pal::kVideo, 48);
   CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {70, 0}, 76);
-  ButtonWidget(s, "btn_GameOverHome", &page, {kBottom, {0, 90}, {460, 120}}, "HOME", pal::kNeutral, 52);
+  ButtonWidget(s, "btn_GameOverHome", &page, {kBottom, {0, 215}, {460, 120}}, "HOME", pal::kNeutral, 52);
 }
 
 void BackButton(Scene& s, Transform& page, const std::string& name) {
-  ButtonWidget(s, name, &page, {kBottom, {0, 150}, {560, 150}}, "BACK", pal::kNeutral, 64);
+  ButtonWidget(s, name, &page, {kBottom, {0, 215}, {560, 150}}, "BACK", pal::kNeutral, 64);
 }
 
 void BuildStatistics(Scene& s, Transform& pages) {
