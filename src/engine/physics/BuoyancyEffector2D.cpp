@@ -10,13 +10,6 @@
 
 namespace engine {
 
-namespace {
-PhysicsWorld::Impl* World() {
-  PhysicsWorld* w = PhysicsWorld::Current();
-  return w ? &w->impl() : nullptr;
-}
-}  // namespace
-
 BuoyancyEffector2D::~BuoyancyEffector2D() {
   if (PhysicsWorld::Impl* w = World()) w->RemoveEffector(*this);
 }

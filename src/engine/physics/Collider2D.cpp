@@ -6,13 +6,6 @@
 
 namespace engine {
 
-namespace {
-PhysicsWorld::Impl* World() {
-  PhysicsWorld* w = PhysicsWorld::Current();
-  return w ? &w->impl() : nullptr;
-}
-}  // namespace
-
 Collider2D::Collider2D() = default;
 
 Collider2D::~Collider2D() {

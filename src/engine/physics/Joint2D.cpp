@@ -4,13 +4,6 @@
 
 namespace engine {
 
-namespace {
-PhysicsWorld::Impl* World() {
-  PhysicsWorld* w = PhysicsWorld::Current();
-  return w ? &w->impl() : nullptr;
-}
-}  // namespace
-
 Joint2D::Joint2D() = default;
 
 Joint2D::~Joint2D() {

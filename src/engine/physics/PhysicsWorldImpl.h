@@ -129,4 +129,10 @@ struct SubmergedPart {
 };
 SubmergedPart SubmergedPartOf(const b2Fixture& f, float surfaceY);
 
+// The current engine's world, or none when no world was added.
+inline PhysicsWorld::Impl* World() {
+  PhysicsWorld* w = PhysicsWorld::Current();
+  return w ? &w->impl() : nullptr;
+}
+
 }  // namespace engine

@@ -7,13 +7,6 @@
 
 namespace engine {
 
-namespace {
-PhysicsWorld::Impl* World() {
-  PhysicsWorld* w = PhysicsWorld::Current();
-  return w ? &w->impl() : nullptr;
-}
-}  // namespace
-
 Rigidbody2D::Rigidbody2D() = default;
 
 Rigidbody2D::~Rigidbody2D() {
