@@ -16,24 +16,25 @@ inline constexpr float kCharacterFriction = 0.2f;
 // No bounce of its own: the band and the fluid decide how much speed comes back.
 inline constexpr float kCharacterBounciness = 0.0f;
 
-// The rubber: seven segments. Light (30 to 1 against the character) so that a fall into the band
-// loses little speed to the segments it strikes; the stiff links below keep the chain a band.
+// The rubber: seven segments. Light (15 to 1 against the character) so that a fall into the band
+// loses little speed to the segments it strikes, yet heavy enough that Box2D's chain holds its shape.
 inline constexpr int kSegmentCount = 7;
-inline constexpr float kSegmentMass = 0.2f;
-inline constexpr float kSegmentRadius = 0.08f;
+inline constexpr float kSegmentMass = 0.4f;
+// A little wider than the drawn band (0.2) so that a hard landing cannot squeeze between segments.
+inline constexpr float kSegmentRadius = 0.12f;
 // Stiff links (stiffness follows frequency and mass): a fast fall stops within about half a unit, so
 // it spends little time under the fluid's drag and most of its speed comes back; that makes pumping
 // pay. Box2D's soft links stay stable above the step rate. Light damping rings out the band itself.
 inline constexpr float kSpringFrequency = 30.0f;
 inline constexpr float kSpringDamping = 0.1f;
 inline constexpr float kSpringMinLength = 0.1f;
-// Leaves room for the sag of a hard landing, yet keeps gaps between segments far narrower than the
-// character, so it can never pass through the band.
-inline constexpr float kSpringMaxLength = 0.7f;
+// Leaves room for the sag of a hard landing (about 0.5 at 16 units/s), yet keeps the gaps between
+// segments far narrower than the character, so it never passes through the band.
+inline constexpr float kSpringMaxLength = 0.6f;
 
 // The jump zone: a fluid over the band. The surface stands 0.4 above the band and the fluid is a
 // little denser than the character (15 against 12.1), so at rest it floats mostly under the surface
-// and sits in the band, which sags a little under it.
+// and sits in the band, which sags about 0.2 under it.
 inline constexpr float kBuoyancySurface = 0.4f;
 inline constexpr float kBuoyancyDensity = 15.0f;
 // Drag only while sinking: the small bob at rest, mostly under the surface, dies within about four
