@@ -36,10 +36,10 @@ echo "run.sh: running the benchmarks" >&2
   --benchmark_out_format=json >/dev/null
 
 echo "run.sh: timing the program and its bot" >&2
-python3 - "$work" "$build/tolvane" "$display" <<'PY'
+python3 - "$work" "$build/tolvane" "$display" "$build/generated/BuildSettings.h" <<'PY'
 import json, os, re, statistics, subprocess, sys, tempfile, time
 
-work, program, display = sys.argv[1], sys.argv[2], sys.argv[3]
+work, program, display, settings = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 FRAME_MS = 1000.0 / 60.0
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # Google Benchmark names (patterns) -> budget in ms and what it measures.
@@ -121,32 +121,61 @@ if display:
 else:
     row("windowed figures", "skipped", "", "no display and no Xvfb", None)
 
-# The bot: seeds 1 to 5, ten simulated minutes each from a first launch (the tutorial included).
+def past_tutorial():
+    """A data folder whose save has the tutorial done, enciphered by openssl as the game stores it."""
+    text = open(settings).read()
+    key = re.search(r'kSaveKey = "([^"]*)"', text).group(1)
+    marker = re.search(r'kSaveMarker = "([^"]*)"', text).group(1)
+    record = {"isRestart": 0, "isFirstPlay": 0, "isTutorOn": 0, "isSoundsOn": 1, "isMusicOn": 1}
+    plain = "p" * 32 + marker + "{32}" + json.dumps(record, separators=(",", ":")) + "s" * 32
+    cipher = subprocess.run(["openssl", "enc", "-e", "-aes-256-ecb", "-base64", "-A", "-K", key.encode().hex()],
+                            input=plain, capture_output=True, text=True, check=True).stdout
+    folder = fresh()
+    with open(os.path.join(folder, "store.json"), "w") as f:
+        json.dump({"TolvaneData": cipher}, f)
+    return folder
+
+
+# The bot: seeds 1 to 5, ten simulated minutes each from a first launch (the tutorial included); then
+# the same from a save past the tutorial, which shows its play apart from the tutorial.
 GAME = re.compile(r"^game \d+: score (\d+), landings (\d+),")
-landings, per_seed, walls, peaks, sims = [], [], [], [], 0.0
-for seed in range(1, 6):
-    wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600", "--data-dir",
-                                 fresh()])
-    games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
-    summary = re.search(r"([\d.]+) s simulated", out)
-    sims += float(summary.group(1)) if summary else 0.0
-    walls.append(wall)
-    peaks.append(peak or 0)
-    landings += games
-    mean = statistics.mean(games) if games else 0.0
-    per_seed.append(f"seed {seed}: {len(games)} games, {mean:.1f}")
-mean = statistics.mean(landings) if landings else 0.0
-row("bot landings per game, seeds 1-5", f"{mean:.1f}", ">= 10", f"{len(landings)} games", mean >= 10.0)
-speed = sims / sum(walls) if sum(walls) > 0 else 0.0
-row("bot simulated s per wall s", f"{speed:.0f}", ">= 300", f"{sims:.0f} s in {sum(walls):.1f} s", speed >= 300.0)
-if any(peaks):
-    row("peak memory, headless bot", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
+
+
+def bot(label, data_dir, budgeted):
+    landings, per_seed, walls, peaks, sims = [], [], [], [], 0.0
+    for seed in range(1, 6):
+        wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600",
+                                     "--data-dir", data_dir()])
+        games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
+        summary = re.search(r"([\d.]+) s simulated", out)
+        sims += float(summary.group(1)) if summary else 0.0
+        walls.append(wall)
+        peaks.append(peak or 0)
+        landings += games
+        per_seed.append(f"seed {seed}: {len(games)} games, {statistics.mean(games) if games else 0.0:.1f}")
+    mean = statistics.mean(landings) if landings else 0.0
+    speed = sims / sum(walls) if sum(walls) > 0 else 0.0
+    row(f"bot landings per game, {label}", f"{mean:.1f}", ">= 10", f"{len(landings)} games",
+        (mean >= 10.0) if budgeted else None)
+    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 300", f"{sims:.0f} s in {sum(walls):.1f} s",
+        (speed >= 300.0) if budgeted else None)
+    if any(peaks):
+        row(f"peak memory, headless bot, {label}", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
+    return f"bot per seed, {label}: " + "; ".join(per_seed)
+
+
+seeds = [bot("first launch", fresh, True)]
+try:
+    seeds.append(bot("past the tutorial", past_tutorial, False))
+except (OSError, subprocess.CalledProcessError, AttributeError):
+    row("bot past the tutorial", "skipped", "", "no openssl or settings", None)
 
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'value':>12}  {'budget':>10}  {'':<22}  verdict")
 for name, figure, budget, share, verdict in rows:
     print(f"{name:<{width}}  {figure:>12}  {budget:>10}  {share:<22}  {verdict}")
-print("bot per seed: " + "; ".join(per_seed))
+for line in seeds:
+    print(line)
 if over:
     print("over budget: " + ", ".join(over))
 sys.exit(1 if over else 0)
