@@ -91,6 +91,8 @@ void Bot::Act(engine::Engine& engine) {
   if (page == "GamePlay") {
     if (game && game->play && game->rb2d_Character && game->settings) Play(engine, *game);
   } else {
+    // Only time in play counts towards giving a game up.
+    lastInBand_ = engine.time().scaledTime;
     OnMenus(engine, page);
   }
 }
@@ -98,6 +100,7 @@ void Bot::Act(engine::Engine& engine) {
 // A full-screen advert takes the pointer: close it once it offers to close, otherwise watch it.
 bool Bot::HandleAdvert(engine::Engine& engine) {
   if (!engine.scene().Find("AdOverlay")) return false;
+  lastInBand_ = engine.time().scaledTime;
   if (pressed_) {
     Input(engine).PointerUp(pointer_);
     pressed_ = false;
