@@ -22,11 +22,13 @@ inline constexpr int kSegmentCount = 7;
 inline constexpr float kSegmentMass = 0.4f;
 // A little wider than the drawn band (0.2) so that a hard landing cannot squeeze between segments.
 inline constexpr float kSegmentRadius = 0.12f;
-// Stiff links (stiffness follows frequency and mass): a fast fall stops within about half a unit, so
+// Stiff links (stiffness follows frequency and mass): a fast fall stops within about half a unit below
+// the band line, so
 // it spends little time under the fluid's drag and most of its speed comes back; that makes pumping
 // pay. Box2D's soft links stay stable above the step rate. Light damping rings out the band itself.
 inline constexpr float kSpringFrequency = 30.0f;
 inline constexpr float kSpringDamping = 0.1f;
+// Segments never pile onto each other.
 inline constexpr float kSpringMinLength = 0.1f;
 // Leaves room for the sag of a hard landing (about 0.5 at 16 units/s), yet keeps the gaps between
 // segments far narrower than the character, so it never passes through the band.
@@ -40,12 +42,14 @@ inline constexpr float kBuoyancyDensity = 15.0f;
 // Drag only while sinking: the small bob at rest, mostly under the surface, dies within about four
 // seconds, while a fast fall (stopped by the band after a short way) keeps about 60% of its speed.
 inline constexpr float kBuoyancyLinearDrag = 3.0f;
+// Calms the spin a glancing landing gives the character.
 inline constexpr float kBuoyancyAngularDrag = 1.0f;
 inline constexpr bool kBuoyancyDragOnlyWhenSinking = true;
 // Only the character floats: segments under drag and lift would make the band dull.
 inline constexpr bool kBuoyancyCharacterOnly = true;
-// The zone's box, in the stage's space: as wide as the band between the arms, from below the deepest
-// sag up to above the surface, so a character moving in the band stays in it.
+// The zone's box, in the stage's space: narrow (the push comes from the surface line, not the box) so
+// that the arrival trigger, wider and higher, is always met first; from below the deepest sag up to
+// above the surface, so a character bobbing in the band stays in it and may jump.
 inline constexpr float kZoneHalfWidth = 0.35f;
 inline constexpr float kZoneBottom = -1.2f;
 inline constexpr float kZoneTop = 1.0f;
