@@ -23,9 +23,9 @@ inline constexpr float kSegmentMass = 0.4f;
 // A little wider than the drawn band (0.2) so that a hard landing cannot squeeze between segments.
 inline constexpr float kSegmentRadius = 0.12f;
 // Stiff links (stiffness follows frequency and mass): a fast fall stops within about half a unit below
-// the band line, so
-// it spends little time under the fluid's drag and most of its speed comes back; that makes pumping
-// pay. Box2D's soft links stay stable above the step rate. Light damping rings out the band itself.
+// the band line, so it spends little time under the fluid's drag and most of its speed comes back;
+// that makes pumping pay. Box2D's soft links stay stable above the step rate. Light damping rings out
+// the band itself.
 inline constexpr float kSpringFrequency = 30.0f;
 inline constexpr float kSpringDamping = 0.1f;
 // Segments never pile onto each other.
