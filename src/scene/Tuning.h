@@ -13,6 +13,8 @@ inline constexpr float kCharacterRadius = 0.4f;
 inline constexpr float kCharacterMass = 6.1f;
 // Little friction, so it slides off frames instead of sticking to them.
 inline constexpr float kCharacterFriction = 0.2f;
+// It starts just above the straight band (a segment's radius plus its own), above the frame's collider.
+inline constexpr float kCharacterStartHeight = 0.52f;
 // No bounce of its own: the band and the fluid decide how much speed comes back.
 inline constexpr float kCharacterBounciness = 0.0f;
 

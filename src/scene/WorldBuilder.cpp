@@ -181,9 +181,9 @@ void BuildStages(Scene& s, const game::GameSettings& settings) {
 GameObject& BuildCharacter(Scene& s, const game::GameSettings& settings) {
   namespace t = tuning;
   const auto& n = Names();
-  // Resting in the first stage's band.
+  // Lying on the first stage's band, clear of its frame, so that it settles in without touching wood.
   GameObject& character = SpriteObject(s, "Character", nullptr, std::string(kArt) + "Character/img_character",
-                                       settings.baseStage + Vector3{0.0f, 0.2f, 0.0f}, kCharacter);
+                                       settings.baseStage + Vector3{0.0f, t::kCharacterStartHeight, 0.0f}, kCharacter);
   character.SetTag(n.tag_MainCharacter);
   auto& body = character.AddComponent<engine::Rigidbody2D>();
   body.SetMass(t::kCharacterMass);

@@ -12,6 +12,7 @@
 #include "game/play/Gameplay.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/world/StageGenerator.h"
+#include "scene/Tuning.h"
 
 namespace testing_support {
 
@@ -41,7 +42,7 @@ class PlayDriver : public GameFixture {
     settings.firstStage = {layout.nextDx, layout.firstY + layout.nextDy, 0.0f};
     settings.firstCharPos = {0.0f, layout.firstY + 4.0f, 0.0f};
     Game().stage->Reload();
-    Game().trans_Character->SetPosition({0.0f, layout.firstY + kRestOnBand, 0.0f});
+    Game().trans_Character->SetPosition({0.0f, layout.firstY + scene::tuning::kCharacterStartHeight, 0.0f});
     Step();
     if (!Click("btn_HomePlay")) return false;
     return StepUntil([&] { return Game().play->firstJumped && CanAct(); }, 600);
@@ -108,8 +109,6 @@ class PlayDriver : public GameFixture {
     return false;
   }
 
-  // The character's height above its stage when it lies on a straight band.
-  static constexpr float kRestOnBand = 0.48f;
   std::unique_ptr<engine::KeyValueStore> attemptStore_;
 
   static constexpr float kPressX = 400.0f;
