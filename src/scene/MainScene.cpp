@@ -30,7 +30,9 @@ namespace {
 
 void BuildManagers(engine::Scene& s) {
   engine::GameObject& managers = s.CreateObject("GameManager");
-  managers.AddComponent<game::GameSettings>();
+  // The character starts a game and the tutorial high above the first band: the drop gives the band
+  // the speed the tutorial's first step waits for (rising faster than 6.5 with the finger down).
+  managers.AddComponent<game::GameSettings>().firstCharPos = {0.0f, 10.0f, 0.0f};
   managers.AddComponent<game::ScriptEncryption>();
   managers.AddComponent<game::GameAssets>();
   managers.AddComponent<game::GameData>();

@@ -52,7 +52,7 @@ inline constexpr bool kBuoyancyCharacterOnly = true;
 // The zone's box, in the stage's space: narrow (the push comes from the surface line, not the box) so
 // that the arrival trigger, wider and higher, is always met first; from below the deepest sag up to
 // above the surface, so a character bobbing in the band stays in it and may jump.
-inline constexpr float kZoneHalfWidth = 0.35f;
+inline constexpr float kZoneHalfWidth = 0.25f;
 inline constexpr float kZoneBottom = -1.2f;
 inline constexpr float kZoneTop = 1.0f;
 

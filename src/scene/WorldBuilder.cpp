@@ -83,18 +83,20 @@ void AddStageBody(Scene& s, Transform& stage) {
   frame.AddComponent<engine::PolygonCollider2D>(
       std::vector<Vector2>{{-kArmTipX - 0.05f, top}, {kArmTipX + 0.05f, top}, {0.22f, foot}, {-0.22f, foot}});
 
-  // Side limiters just inside the arms keep a bobbing character in its band.
+  // Side limiters just inside the arms keep a bobbing character in its band. They reach well above the
+  // arrival trigger, so a character that has arrived, however fast it flies sideways, stays between them.
   for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -kArmTipX + 0.06f},
                                 std::pair{n.nme_SlingshotBody_imgRightLimiter, kArmTipX - 0.06f}}) {
-    GameObject& limiter = Node(s, name, &body.transform(), {x, 0.35f, 0.0f});
-    limiter.AddComponent<engine::BoxCollider2D>(Vector2{0.12f, 2.0f}).SetFriction(0.0f);
+    GameObject& limiter = Node(s, name, &body.transform(), {x, 1.15f, 0.0f});
+    limiter.AddComponent<engine::BoxCollider2D>(Vector2{0.12f, 3.6f}).SetFriction(0.0f);
   }
 
   // Arrival: entering this trigger is landing in the stage. It wraps the top and the sides of the jump
   // zone, so an arriving character always meets it first: the stage is then current, with its zone
   // live, by the time the character enters the zone.
-  // Its half-width keeps a detected character's centre over the band (0.55 + the radius < 0.95), and it
-  // stands 0.2 wider and 0.65 higher than the zone.
+  // Its half-width keeps a detected character's centre well inside the limiters (0.45 + the radius <
+  // 0.93), so an arriving character is pushed inward, and it stands 0.2 wider and 0.65 higher than the
+  // zone.
   constexpr float kDetectorBottom = 0.15f;
   const float detectorTop = t::kZoneTop + 0.65f;
   GameObject& detector =
@@ -288,12 +290,12 @@ void BuildCameras(Scene& s, GameObject& character) {
   camera.backgroundColor = engine::Color::Hex(0x8FD3F4);
   // The sky travels with the camera so it always fills the view.
   SpriteObject(s, "img_sky", &cameraObject.transform(), std::string(kArt) + "Sky/img_sky", {0.0f, 0.0f, 10.0f}, kSky,
-               {40.0f, 2.0f * kPortraitSize + 4.0f});
+               {16.5f, 2.0f * kPortraitSize + 4.0f});
 
   GameObject& rig = Node(s, n.nme_Viewrig, nullptr, character.transform().Position());
   auto& framing = rig.AddComponent<engine::FramingTransposer>();
   framing.screenX = 0.36f;
-  framing.screenY = 0.42f;
+  framing.screenY = 0.5f;
   framing.deadZoneWidth = 0.08f;
   framing.deadZoneHeight = 0.3f;
   framing.horizontalDamping = 3.0f;

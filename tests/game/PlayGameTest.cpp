@@ -126,6 +126,10 @@ TEST_F(PlayGame, FirstArrivalIsUnscoredAndAFullSlideScoresOneLanding) {
 TEST_F(PlayGame, StraightJumpFallsBackIntoTheSameRubber) {
   StartGame();
   ASSERT_TRUE(WaitUntilJumpAllowed());
+  // Tap while the band lifts the character: a tap while it still sinks jumps all the same, but its
+  // "jumped" mark is cleared on the very next even frame, before the force has acted.
+  ASSERT_TRUE(StepUntil(
+      [&] { return Play().EnableJump && !Play().Jumped && Game().rb2d_Character->Velocity().y > 0.0f; }, 900));
   Tap(kFinger.x, kFinger.y);
   EXPECT_TRUE(Play().Jumped);
   EXPECT_EQ(Play().jumpCount, 1);
