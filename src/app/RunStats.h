@@ -8,7 +8,8 @@ class Engine;
 
 namespace app {
 
-// Figures of one run, gathered by watching the game each frame: games ended, scored landings, best score.
+// Figures of one run, gathered by watching the game each frame: games ended (a continued fall does not
+// end its game), scored landings, best score.
 class RunStats {
  public:
   // Call once after every frame.
@@ -24,6 +25,7 @@ class RunStats {
   bool wasGameOver_ = false;
   int lastScore_ = 0;
   int lastLoad_ = -1;
+  int lastContinues_ = 0;
 };
 
 }  // namespace app
