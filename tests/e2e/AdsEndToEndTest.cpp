@@ -61,7 +61,7 @@ TEST_F(AdsEndToEndTest, AWatchedContinueVideoKeepsTheScoreAndPlayGoesOn) {
   EXPECT_EQ(state["inputErrors"], 0);
   EXPECT_EQ(state["page"], "GamePlay");
   EXPECT_EQ(state["score"], 1);
-  EXPECT_EQ(state["run"]["games"], 1);  // a second fall would have ended the game
+  EXPECT_EQ(state["run"]["games"], 0);  // the continued game is still going
   EXPECT_EQ(state["saved"]["HighScore"], 1);
   EXPECT_TRUE(Logged("Ads: Chartboost shows a rewarded video"));
   const auto watched = last_.err.find("Ads: Chartboost advert watched to its end");
