@@ -19,6 +19,7 @@
 #include "game/core/GameSettings.h"
 #include "game/play/GO_CharacterMovement.h"
 #include "game/play/GO_StageDetector.h"
+#include "game/presentation/Anim_WaterSplash.h"
 #include "game/world/GO_RopeConnector.h"
 #include "scene/SceneKit.h"
 #include "scene/Tuning.h"
@@ -265,6 +266,7 @@ void BuildEffectsAndAim(Scene& s) {
   particles.color = engine::Color::Hex(0xDFF4FF);
   particles.sortingOrder = kSplash;
   splash.AddComponent<engine::SpriteRenderer>();  // keeps the effect drawable in order with the world
+  splash.AddComponent<game::Anim_WaterSplash>();
 
   // Aiming aids: placed by the character's controller; parked out of sight until then.
   const Vector3 parked{0.0f, -100.0f, 0.0f};
