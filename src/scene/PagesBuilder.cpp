@@ -194,7 +194,7 @@ void BuildGameOver(Scene& s, Transform& pages) {
       engine::TextAlign::Right;
   CoinIcon(s, card, kTop, {380, -880}, 70);
 
-  ButtonWidget(s, n.nme_AdsCharUpgrade, &card, {kBottom, {0, 480}, {820, 140}}, "VIDEO: ALL UPGRADES +1 FOR 30 MIN",
+  ButtonWidget(s, n.nme_AdsCharUpgrade, &card, {kBottom, {0, 480}, {820, 140}}, "VIDEO: ALL UPGRADES +1, 30 MIN",
                pal::kVideo, 40);
   ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 310}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76);
   engine::Button& upgrades =

@@ -206,6 +206,13 @@ void BuildSea(Scene& s) {
   GameObject& back = SpriteObject(s, n.nme_foreGroundSeaBack, nullptr, std::string(kArt) + "Sea/img_foregroundBackSea",
                                   {0.0f, kWaterLine - 5.6f, 0.0f}, kBackSea, {kWidth, 12.0f});
   back.GetComponent<engine::SpriteRenderer>()->tileX = true;
+  // The same water again below, upside down, so a view that follows a fallen character down still
+  // shows sea under the surface.
+  GameObject& deep =
+      SpriteObject(s, "img_foregroundDeepSea", &back.transform(), std::string(kArt) + "Sea/img_foregroundBackSea",
+                   {0.0f, -12.0f, 0.0f}, kBackSea, {kWidth, 12.0f});
+  deep.GetComponent<engine::SpriteRenderer>()->tileX = true;
+  deep.GetComponent<engine::SpriteRenderer>()->flipY = true;
   back.SetTag(n.tag_GameOverField);
   // The water: reaching it ends the game. It also holds up whoever falls in, so the character floats
   // and bobs at the surface behind the game-over page instead of sinking out of the world.
