@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/TestSoundLibrary.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
 #include "game/menus/ConsoleButtons.h"
@@ -200,28 +201,16 @@ class MenusScene {
   }
 
   void BuildAudioLibrary() {
-    engine::Scene& s = engine.scene();
-    engine::GameObject& lib = s.CreateObject(assets->nme_AudioManagerLib);
-    assets->trans_AudioLib = &lib.transform();
-    engine::GameObject& bg = s.CreateObject(assets->nme_AudioManagerBG, &lib.transform());
-    assets->trans_audioBG = &bg.transform();
-    AddSource(bg.transform(), "Music");
-    engine::GameObject& fx = s.CreateObject(assets->nme_AudioManagerFX, &lib.transform());
-    assets->trans_audioFX = &fx.transform();
-    const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
-        {"Jumps", {"Jump1"}},           {"Wees", {"Wee1"}},           {"Score", {"Earned", "Comment"}},
-        {"WaterSplashes", {"Splash1"}}, {"Platform", {"Collission"}}, {"Slingshot", {"Broken"}},
-        {"Upgrades", {"Buy"}},          {"Button", {"Click"}},
-    };
-    for (const auto& [group, names] : groups) {
-      engine::Transform& g = s.CreateObject(group, &fx.transform()).transform();
-      for (const std::string& name : names) AddSource(g, name);
-    }
-  }
-
-  void AddSource(engine::Transform& parent, const std::string& name) {
-    auto& source = engine.scene().CreateObject(name, &parent).AddComponent<engine::AudioSource>();
-    source.clip = std::make_shared<engine::AudioClip>(name, std::vector<std::int16_t>(100, 0), 1, 1000);
+    testing_support::BuildTestSoundLibrary(engine.scene(), *assets,
+                                           {{"Jumps", {"Jump1"}},
+                                            {"Wees", {"Wee1"}},
+                                            {"Score", {"Earned", "Comment"}},
+                                            {"WaterSplashes", {"Splash1"}},
+                                            {"Platform", {"Collission"}},
+                                            {"Slingshot", {"Broken"}},
+                                            {"Upgrades", {"Buy"}},
+                                            {"Button", {"Click"}}},
+                                           0.1);
   }
 };
 

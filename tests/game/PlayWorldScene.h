@@ -17,6 +17,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/TestSoundLibrary.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
@@ -161,21 +162,16 @@ class PlayWorldScene {
   }
 
   void BuildAudioLibrary() {
-    engine::Scene& s = engine.scene();
-    engine::GameObject& lib = s.CreateObject(assets->nme_AudioManagerLib);
-    assets->trans_AudioLib = &lib.transform();
-    assets->trans_audioBG = &s.CreateObject(assets->nme_AudioManagerBG, &lib.transform()).transform();
-    engine::GameObject& fx = s.CreateObject(assets->nme_AudioManagerFX, &lib.transform());
-    assets->trans_audioFX = &fx.transform();
-    const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
-        {"Jumps", {"Jump1"}},           {"Wees", {"Wee1"}},           {"Score", {"Earned", "Comment"}},
-        {"WaterSplashes", {"Splash1"}}, {"Platform", {"Collission"}}, {"Slingshot", {"Broken"}},
-        {"Upgrades", {"Buy"}},          {"Button", {"Click"}},
-    };
-    for (const auto& [group, names] : groups) {
-      engine::Transform& g = s.CreateObject(group, &fx.transform()).transform();
-      for (const std::string& name : names) s.CreateObject(name, &g).AddComponent<engine::AudioSource>();
-    }
+    testing_support::BuildTestSoundLibrary(engine.scene(), *assets,
+                                           {{"Jumps", {"Jump1"}},
+                                            {"Wees", {"Wee1"}},
+                                            {"Score", {"Earned", "Comment"}},
+                                            {"WaterSplashes", {"Splash1"}},
+                                            {"Platform", {"Collission"}},
+                                            {"Slingshot", {"Broken"}},
+                                            {"Upgrades", {"Buy"}},
+                                            {"Button", {"Click"}}},
+                                           0.0);
   }
 
   // Puts the pointer at p (screen pixels) as this frame's input would.

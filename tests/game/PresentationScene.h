@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/TestSoundLibrary.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
 #include "game/menus/ConsolePages.h"
@@ -168,35 +169,16 @@ class PresentationScene {
   }
 
   void BuildAudioLibrary() {
-    engine::Scene& s = engine.scene();
-    engine::GameObject& lib = s.CreateObject(assets->nme_AudioManagerLib);
-    assets->trans_AudioLib = &lib.transform();
-    engine::GameObject& bg = s.CreateObject(assets->nme_AudioManagerBG, &lib.transform());
-    assets->trans_audioBG = &bg.transform();
-    AddSource(bg.transform(), "Music");
-    engine::GameObject& fx = s.CreateObject(assets->nme_AudioManagerFX, &lib.transform());
-    assets->trans_audioFX = &fx.transform();
-    const std::vector<std::pair<std::string, std::vector<std::string>>> groups = {
-        {"Jumps", {"Jump1", "Jump2", "Jump3"}},
-        {"Wees", {"Wee1", "Wee2"}},
-        {"Score", {"Earned", "Comment"}},
-        {"WaterSplashes", {"Splash1", "Splash2", "Splash3"}},
-        {"Platform", {"Collission"}},
-        {"Slingshot", {"Broken"}},
-        {"Upgrades", {"Buy"}},
-        {"Button", {"Click"}},
-    };
-    for (const auto& [group, names] : groups) {
-      engine::Transform& g = s.CreateObject(group, &fx.transform()).transform();
-      for (const std::string& name : names) AddSource(g, name);
-    }
-  }
-
-  void AddSource(engine::Transform& parent, const std::string& name) {
-    auto& source = engine.scene().CreateObject(name, &parent).AddComponent<engine::AudioSource>();
-    const int rate = 1000;
-    source.clip = std::make_shared<engine::AudioClip>(
-        name, std::vector<std::int16_t>(static_cast<std::size_t>(kClipSeconds * rate), 0), 1, rate);
+    testing_support::BuildTestSoundLibrary(engine.scene(), *assets,
+                                           {{"Jumps", {"Jump1", "Jump2", "Jump3"}},
+                                            {"Wees", {"Wee1", "Wee2"}},
+                                            {"Score", {"Earned", "Comment"}},
+                                            {"WaterSplashes", {"Splash1", "Splash2", "Splash3"}},
+                                            {"Platform", {"Collission"}},
+                                            {"Slingshot", {"Broken"}},
+                                            {"Upgrades", {"Buy"}},
+                                            {"Button", {"Click"}}},
+                                           kClipSeconds);
   }
 };
 
