@@ -201,16 +201,7 @@ class MenusScene {
   }
 
   void BuildAudioLibrary() {
-    testing_support::BuildTestSoundLibrary(engine.scene(), *assets,
-                                           {{"Jumps", {"Jump1"}},
-                                            {"Wees", {"Wee1"}},
-                                            {"Score", {"Earned", "Comment"}},
-                                            {"WaterSplashes", {"Splash1"}},
-                                            {"Platform", {"Collission"}},
-                                            {"Slingshot", {"Broken"}},
-                                            {"Upgrades", {"Buy"}},
-                                            {"Button", {"Click"}}},
-                                           0.1);
+    testing_support::BuildTestSoundLibrary(engine.scene(), *assets, testing_support::kOneSourceEach, 0.1);
   }
 };
 

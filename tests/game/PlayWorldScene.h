@@ -162,16 +162,7 @@ class PlayWorldScene {
   }
 
   void BuildAudioLibrary() {
-    testing_support::BuildTestSoundLibrary(engine.scene(), *assets,
-                                           {{"Jumps", {"Jump1"}},
-                                            {"Wees", {"Wee1"}},
-                                            {"Score", {"Earned", "Comment"}},
-                                            {"WaterSplashes", {"Splash1"}},
-                                            {"Platform", {"Collission"}},
-                                            {"Slingshot", {"Broken"}},
-                                            {"Upgrades", {"Buy"}},
-                                            {"Button", {"Click"}}},
-                                           0.0);
+    testing_support::BuildTestSoundLibrary(engine.scene(), *assets, testing_support::kOneSourceEach, 0.0);
   }
 
   // Puts the pointer at p (screen pixels) as this frame's input would.

@@ -17,6 +17,13 @@ namespace testing_support {
 // Sound groups under "Effects", each with its source names.
 using SoundGroups = std::vector<std::pair<std::string, std::vector<std::string>>>;
 
+// Every group of the game with a single source.
+inline const SoundGroups kOneSourceEach = {
+    {"Jumps", {"Jump1"}},           {"Wees", {"Wee1"}},           {"Score", {"Earned", "Comment"}},
+    {"WaterSplashes", {"Splash1"}}, {"Platform", {"Collission"}}, {"Slingshot", {"Broken"}},
+    {"Upgrades", {"Buy"}},          {"Button", {"Click"}},
+};
+
 // The sound library a hand-built test scene needs: "AudioManager" with "Background" (a "Music" source)
 // and "Effects" with the given groups, wired into the registry. Each source gets a silent clip of
 // `clipSeconds`, or none when it is 0.
