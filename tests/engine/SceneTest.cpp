@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/loop/Engine.h"
 
@@ -156,6 +159,80 @@ TEST(EngineLoop, HooksRunInLifecycleOrderAndFollowActivity) {
   obj->SetActive(true);
   engine.scene().Destroy(*obj);
   EXPECT_EQ(log, (std::vector<std::string>{"create", "enable", "start", "disable", "enable", "disable", "destroy"}));
+}
+
+// Logs its name on every Update and runs `then` after it.
+struct Recorder : engine::Component {
+  std::vector<std::string>* log;
+  std::string name;
+  std::function<void()> then;
+  Recorder(std::vector<std::string>* l, std::string n) : log(l), name(std::move(n)) {}
+  void Update() override {
+    log->push_back(name);
+    if (then) then();
+  }
+};
+
+TEST(EngineLoop, UpdatesFollowCreationOrderAndSeeChangesMadeDuringThePass) {
+  std::vector<std::string> log;
+  Engine engine;
+  engine.RegisterScene("S", [&](Scene& s) {
+    s.CreateObject("A").AddComponent<Recorder>(&log, "a");
+    GameObject& b = s.CreateObject("B");
+    b.AddComponent<Recorder>(&log, "b1");
+    b.AddComponent<Recorder>(&log, "b2");
+    s.CreateObject("C").AddComponent<Recorder>(&log, "c");
+    s.CreateObject("D").AddComponent<Recorder>(&log, "d");
+    s.CreateObject("Kept").AddComponent<Recorder>(&log, "kept");
+  });
+  engine.LoadScene("S");
+  Scene& scene = engine.scene();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b1", "b2", "c", "d", "kept"}));
+
+  auto* b2 = scene.Find("B")->Components()[1].get();
+  b2->SetEnabled(false);
+  // Added later to the first object: it runs in that object's place, from the next frame on.
+  scene.Find("A")->AddComponent<Recorder>(&log, "a2");
+  auto* a = scene.Find("A")->GetComponent<Recorder>();
+  a->then = [&] {
+    b2->SetEnabled(true);                                       // after the current one: runs in this pass
+    scene.Find("C")->SetActive(false);                          // before its turn: skipped
+    scene.Destroy(*scene.Find("D"));                            // destroyed: skipped
+    scene.CreateObject("E").AddComponent<Recorder>(&log, "e");  // not started yet: next frame
+    a->then = nullptr;
+  };
+  log.clear();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a2", "b1", "b2", "kept"}));
+  log.clear();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "a2", "b1", "b2", "kept", "e"}));
+
+  // A survivor of a reload goes on after the new scene's objects are built, in the order handed over.
+  scene.Find("Kept")->DontDestroyOnLoad();
+  engine.LoadScene("S");
+  log.clear();
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"kept", "a", "b1", "b2", "c", "d", "kept"}));
+}
+
+TEST(EngineLoop, StartRunsOnceBeforeTheFirstFrameAComponentRunsIn) {
+  std::vector<std::string> log;
+  Engine engine;
+  engine.RegisterScene("S", [](Scene&) {});
+  engine.LoadScene("S");
+  GameObject& late = engine.scene().CreateObject("Late");
+  Hooks& hooks = late.AddComponent<Hooks>(&log);
+  hooks.SetEnabled(false);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable", "disable"})) << "not started while disabled";
+  EXPECT_EQ(hooks.updates, 0);
+  hooks.SetEnabled(true);
+  engine.Frame(1.0f / 60.0f);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(log, (std::vector<std::string>{"create", "enable", "disable", "enable", "start"}));
+  EXPECT_EQ(hooks.updates, 2);
 }
 
 }  // namespace

@@ -24,9 +24,8 @@ float PixelsPerUnit(const Camera& camera) {
 Camera* Camera::Main() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return nullptr;
-  for (const auto& go : engine->scene().Objects())
-    if (!go->IsDestroyed() && go->ActiveInHierarchy())
-      if (Camera* c = go->GetComponent<Camera>(); c && c->Enabled()) return c;
+  for (Component* c : engine->scene().Registered<Camera>())
+    if (c->Enabled() && c->gameObject().ActiveInHierarchy()) return static_cast<Camera*>(c);
   return nullptr;
 }
 
@@ -46,9 +45,5 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
 
 float Camera::ScreenWidth() const { return Screen().x; }
 float Camera::ScreenHeight() const { return Screen().y; }
-
-// Main() looks the camera up each time, so nothing is registered here.
-void Camera::OnEnable() {}
-void Camera::OnDisable() {}
 
 }  // namespace engine

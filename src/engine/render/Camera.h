@@ -9,6 +9,7 @@ namespace engine {
 // pixels with the origin at the bottom left and y up.
 class Camera : public Component {
  public:
+  using RegistryKind = Camera;
   float orthographicSize = 5.0f;
   Color backgroundColor = Color::Hex(0x87CEEB);
 
@@ -19,9 +20,6 @@ class Camera : public Component {
   Vector3 WorldToScreenPoint(Vector3 world) const;
   float ScreenWidth() const;
   float ScreenHeight() const;
-
-  void OnEnable() override;
-  void OnDisable() override;
 };
 
 }  // namespace engine

@@ -14,10 +14,8 @@ std::vector<VirtualCamera*> ActiveVirtualCameras() {
   std::vector<VirtualCamera*> out;
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return out;
-  for (const auto& go : engine->scene().Objects())
-    if (!go->IsDestroyed() && go->ActiveInHierarchy())
-      for (VirtualCamera* vc : go->GetComponents<VirtualCamera>())
-        if (vc->Enabled()) out.push_back(vc);
+  for (Component* c : engine->scene().Registered<VirtualCamera>())
+    if (c->Enabled() && c->gameObject().ActiveInHierarchy()) out.push_back(static_cast<VirtualCamera*>(c));
   return out;
 }
 

@@ -25,6 +25,7 @@ class FramingTransposer : public Component {
 // frame time (so it stands still while paused) and snaps them to their targets when a scene is loaded.
 class VirtualCamera : public Component {
  public:
+  using RegistryKind = VirtualCamera;
   Transform* follow = nullptr;
   float lensOrthographicSize = 5.0f;
   FramingTransposer* Framing() const;

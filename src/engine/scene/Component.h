@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/loop/Coroutine.h"
 
@@ -51,9 +54,24 @@ class Component {
 
   bool StartCalled() const { return startCalled_; }
 
+  // The frame hooks a component type overrides: the scene lists only components that have work in a hook.
+  enum HookBits : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  template <class T>
+  static constexpr std::uint8_t HooksOf() {
+    std::uint8_t bits = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) bits |= kFixedUpdateHook;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kUpdateHook;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) bits |= kLateUpdateHook;
+    return bits;
+  }
+
  private:
   friend class GameObject;
   friend class Scene;
+  std::uint64_t order_ = 0;  // creation order in the scene: the object's, then its place on the object
+  const std::type_info* registryKind_ = nullptr;
+  std::uint8_t hooks_ = 0;
+  std::uint8_t listed_ = 0;  // the scene lists it is in (hook bits, and kNotStartedList)
   bool startCalled_ = false;
   bool createCalled_ = false;
   GameObject* owner_ = nullptr;

@@ -21,9 +21,14 @@ void GameObject::SetActive(bool active) {
   RefreshRunning();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t hooks, const std::type_info* kind) {
   component->owner_ = this;
+  component->hooks_ = hooks;
+  component->registryKind_ = kind;
+  component->order_ = Scene::OrderKey(creationIndex_, components_.size());
+  Component& c = *component;
   components_.push_back(std::move(component));
+  if (kind) scene_->Register(*kind, c);
   // Objects added to a scene that already runs get their hooks at once; during building they wait for
   // the scene's creation step.
   if (scene_->createdHooks_) RefreshRunning();
@@ -38,6 +43,7 @@ void GameObject::RefreshRunning() {
     const bool running = active && c.enabled_;
     if (running == c.wasRunning_) continue;
     c.wasRunning_ = running;
+    scene_->Track(c);
     if (running) {
       if (!c.createCalled_) {
         c.createCalled_ = true;

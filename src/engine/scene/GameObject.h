@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -45,7 +46,10 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    Attach(std::move(owned));
+    // Kinds the scene keeps a list of (cameras, canvases) name themselves with `using RegistryKind = ...`.
+    const std::type_info* kind = nullptr;
+    if constexpr (requires { typename T::RegistryKind; }) kind = &typeid(typename T::RegistryKind);
+    Attach(std::move(owned), Component::HooksOf<T>(), kind);
     return ref;
   }
 
@@ -96,7 +100,7 @@ class GameObject {
   friend class Scene;
   friend class Component;
   friend class Transform;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t hooks, const std::type_info* kind);
   // Calls visit(go) depth first; stops when it returns false.
   template <class F>
   bool VisitSubtree(bool includeInactive, F&& visit) const {

@@ -6,7 +6,80 @@
 
 namespace engine {
 
+void Scene::ComponentList::Insert(Component& c) {
+  items_.insert(std::lower_bound(items_.begin(), items_.end(), OrderOf(c), Before), &c);
+  ++changes_;
+}
+
+void Scene::ComponentList::Remove(Component& c) {
+  const auto at = std::lower_bound(items_.begin(), items_.end(), OrderOf(c), Before);
+  if (at != items_.end() && *at == &c) items_.erase(at);
+  ++changes_;
+}
+
+template <class F>
+void Scene::ComponentList::Visit(F&& f) {
+  for (std::size_t i = 0; i < items_.size();) {
+    Component& c = *items_[i];
+    const std::uint64_t changes = changes_;
+    const std::uint64_t key = OrderOf(c);
+    f(c);
+    if (changes_ == changes)
+      ++i;
+    else  // carry on after the one just visited, wherever it stands now
+      i = static_cast<std::size_t>(
+          std::upper_bound(items_.begin(), items_.end(), key,
+                           [](std::uint64_t k, const Component* x) { return k < OrderOf(*x); }) -
+          items_.begin());
+  }
+}
+
 Scene::~Scene() { DestroyAll(); }
+
+Scene::ComponentList& Scene::ListFor(std::uint8_t bit) {
+  switch (bit) {
+    case Component::kFixedUpdateHook:
+      return fixedUpdates_;
+    case Component::kUpdateHook:
+      return updates_;
+    case Component::kLateUpdateHook:
+      return lateUpdates_;
+    default:
+      return notStarted_;
+  }
+}
+
+void Scene::Track(Component& c) {
+  const bool running = c.wasRunning_ && !c.owner_->destroyed_;
+  const std::uint8_t want = !running ? 0 : c.startCalled_ ? c.hooks_ : kNotStartedList;
+  for (std::uint8_t bit = 1; bit <= kNotStartedList; bit <<= 1) {
+    if (!((want ^ c.listed_) & bit)) continue;
+    if (want & bit)
+      ListFor(bit).Insert(c);
+    else
+      ListFor(bit).Remove(c);
+  }
+  c.listed_ = want;
+}
+
+void Scene::Register(const std::type_info& kind, Component& c) {
+  auto it = std::find_if(kinds_.begin(), kinds_.end(), [&](const auto& k) { return *k.first == kind; });
+  if (it == kinds_.end()) it = kinds_.insert(kinds_.end(), {&kind, ComponentList{}});
+  it->second.Insert(c);
+}
+
+void Scene::Unregister(Component& c) {
+  if (!c.registryKind_) return;
+  for (auto& [kind, list] : kinds_)
+    if (*kind == *c.registryKind_) list.Remove(c);
+}
+
+const std::vector<Component*>& Scene::Registered(const std::type_info& kind) const {
+  static const std::vector<Component*> kNone;
+  for (const auto& [k, list] : kinds_)
+    if (*k == kind) return list.Items();
+  return kNone;
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent) {
   auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -31,6 +104,10 @@ void Scene::Destroy(GameObject& object) {
     if (Engine* engine = Engine::CurrentOrNull()) engine->scheduler().StopOwnedBy(c.get());
   }
   object.destroyed_ = true;
+  for (auto& c : object.components_) {
+    Track(*c);
+    Unregister(*c);
+  }
   pendingDestroy_ = true;
 }
 
@@ -83,41 +160,28 @@ void Scene::CallCreateHooks() {
 }
 
 void Scene::CallStartHooks() {
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    GameObject& go = *objects_[i];
-    if (go.destroyed_) continue;
-    for (std::size_t k = 0; k < go.components_.size(); ++k) {
-      Component& c = *go.components_[k];
-      if (c.startCalled_ || !c.wasRunning_) continue;
-      c.startCalled_ = true;
-      c.Start();
-    }
-  }
+  notStarted_.Visit([this](Component& c) {
+    c.startCalled_ = true;
+    Track(c);
+    c.Start();
+  });
 }
 
 template <class F>
-void Scene::ForEachRunning(F&& f) {
-  const std::size_t count = objects_.size();
-  for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
-    GameObject& go = *objects_[i];
-    if (go.destroyed_) continue;
-    for (std::size_t k = 0; k < go.components_.size(); ++k) {
-      Component& c = *go.components_[k];
-      if (c.wasRunning_ && c.startCalled_) f(c);
-    }
-  }
+void Scene::RunHook(std::uint8_t bit, F&& f) {
+  ListFor(bit).Visit(f);
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachRunning([](Component& c) { c.FixedUpdate(); });
+  RunHook(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  ForEachRunning([](Component& c) { c.Update(); });
+  RunHook(Component::kUpdateHook, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachRunning([](Component& c) { c.LateUpdate(); });
+  RunHook(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::HandOverSurvivors(Scene& next) {
@@ -132,6 +196,16 @@ void Scene::HandOverSurvivors(Scene& next) {
   for (auto& go : kept) {
     go->scene_ = &next;
     go->creationIndex_ = next.nextIndex_++;
+    for (std::size_t slot = 0; slot < go->components_.size(); ++slot) {
+      Component& c = *go->components_[slot];
+      for (std::uint8_t bit = 1; bit <= kNotStartedList; bit <<= 1)
+        if (c.listed_ & bit) ListFor(bit).Remove(c);
+      Unregister(c);
+      c.listed_ = 0;
+      c.order_ = OrderKey(go->creationIndex_, slot);
+      next.Track(c);
+      if (c.registryKind_) next.Register(*c.registryKind_, c);
+    }
     next.objects_.push_back(std::move(go));
   }
 }
@@ -143,6 +217,8 @@ void Scene::DestroyAll() {
     if (!go->destroyed_) Destroy(*go);
   // Free children before parents so no transform points at a freed parent.
   while (!objects_.empty()) objects_.pop_back();
+  for (ComponentList* list : {&fixedUpdates_, &updates_, &lateUpdates_, &notStarted_}) list->Clear();
+  kinds_.clear();
   pendingDestroy_ = false;
 }
 

@@ -36,9 +36,8 @@ void AppendActiveSubtree(GameObject& go, std::vector<GameObject*>& out) {
 Canvas* Canvas::Main() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return nullptr;
-  for (const auto& go : engine->scene().Objects())
-    if (Runs(*go))
-      if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled()) return c;
+  for (Component* c : engine->scene().Registered<Canvas>())
+    if (c->Enabled() && Runs(c->gameObject())) return static_cast<Canvas*>(c);
   return nullptr;
 }
 
@@ -60,9 +59,9 @@ std::vector<GameObject*> Canvas::ObjectsInDrawOrder() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return out;
   std::vector<Canvas*> canvases;
-  for (const auto& go : engine->scene().Objects())
-    if (Runs(*go) && !UnderAnotherCanvas(*go))
-      if (Canvas* c = go->GetComponent<Canvas>(); c && c->Enabled()) canvases.push_back(c);
+  for (Component* c : engine->scene().Registered<Canvas>())
+    if (c->Enabled() && Runs(c->gameObject()) && !UnderAnotherCanvas(c->gameObject()))
+      canvases.push_back(static_cast<Canvas*>(c));
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
   for (Canvas* c : canvases) AppendActiveSubtree(c->gameObject(), out);

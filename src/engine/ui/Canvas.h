@@ -11,6 +11,7 @@ namespace engine {
 // the world, in hierarchy order (later siblings on top).
 class Canvas : public Component {
  public:
+  using RegistryKind = Canvas;
   Vector2 referenceResolution{1080.0f, 1920.0f};
   // 0 matches the width, 1 the height, in between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;

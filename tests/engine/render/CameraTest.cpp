@@ -65,6 +65,10 @@ TEST(CameraMain, IsTheFirstEnabledCameraOnAnActiveObject) {
   EXPECT_EQ(Camera::Main(), &live);
   disabled.SetEnabled(true);
   EXPECT_EQ(Camera::Main(), &disabled);
+  scene.Destroy(disabled.gameObject());
+  EXPECT_EQ(Camera::Main(), &live);
+  off.SetActive(true);
+  EXPECT_EQ(Camera::Main(), off.GetComponent<Camera>());
 }
 
 }  // namespace
