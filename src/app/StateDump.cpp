@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RunStats.h"
+#include "app/WidgetDump.h"
 #include "engine/loop/Engine.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SavedData.h"
@@ -36,6 +37,8 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunSt
                 {"games", stats.games},
                 {"landings", stats.landings},
                 {"bestScore", stats.bestScore}};
+  out["widgets"] = WidgetDump::ToJson(WidgetDump::Collect(engine));
+  out["banner"] = WidgetDump::ToJson(WidgetDump::Banner(engine));
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file << out.dump(2) << "\n";

@@ -10,6 +10,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
@@ -77,21 +78,9 @@ void Collect(GameObject& go, std::vector<ScenePainter::Item>& out) {
 // Widgets without a RectTransform fill their parent's rectangle.
 const RectTransform* RectOf(const GameObject& go) { return go.GetComponentInParent<RectTransform>(); }
 
-float ScaleOf(const GameObject& go) {
-  if (const Canvas* c = go.GetComponentInParent<Canvas>()) return c->ScaleFactor();
-  if (const Canvas* c = Canvas::Main()) return c->ScaleFactor();
-  return 1.0f;
-}
-
 // A screen rectangle (origin bottom left) in the renderer's coordinates (origin top left).
 SDL_FRect ToTopLeft(const RectTransform::Rect& r, int height) {
   return {r.x, static_cast<float>(height) - (r.y + r.h), r.w, r.h};
-}
-
-float AlignedOffset(TextAlign align, float room) {
-  if (align == TextAlign::Center) return room * 0.5f;
-  if (align == TextAlign::Right) return room;
-  return 0.0f;
 }
 
 }  // namespace
@@ -332,18 +321,14 @@ void ScenePainter::DrawImage(const Image& image) {
     if (!b->interactable) c.a *= kDisabledAlpha;
   }
   if (c.a <= 0.0f) return;
-  SDL_FRect dst = ToTopLeft(rt->ScreenRect(), height_);
+  // Fitting centres the picture, so it holds in the renderer's flipped coordinates too.
+  SDL_FRect dst = ToTopLeft(image.Fitted(rt->ScreenRect()), height_);
   if (dst.w < 0.5f || dst.h < 0.5f) return;
   if (!image.sprite) {
     const SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
     SDL_RenderFillRectF(renderer_, &dst);
     return;
-  }
-  if (image.preserveAspect && image.sprite->PixelWidth() > 0 && image.sprite->PixelHeight() > 0) {
-    const float aspect = image.sprite->PixelWidth() / image.sprite->PixelHeight();
-    const float w = std::min(dst.w, dst.h * aspect), h = w / aspect;
-    dst = {dst.x + (dst.w - w) * 0.5f, dst.y + (dst.h - h) * 0.5f, w, h};
   }
   const auto tex =
       textures_.Get(*image.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
@@ -358,16 +343,14 @@ void ScenePainter::DrawText(const Text& text) {
   const RectTransform* rt = RectOf(text.gameObject());
   if (!rt) return;
   const SDL_FRect box = ToTopLeft(rt->ScreenRect(), height_);
-  const int px = static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * ScaleOf(text.gameObject())));
-  if (px <= 0) return;
-  const int outline = text.outline ? std::max(1, static_cast<int>(std::lround(px * 0.06f))) : 0;
-  const auto rendered = texts_.Get(
-      {text.GetText(), px, std::max(0, static_cast<int>(std::lround(box.w))), text.align, text.lineSpacing, outline});
+  const TextCache::Layout layout = TextMeasure::LayoutOf(text);
+  if (layout.pixelSize <= 0) return;
+  const auto rendered = texts_.Get(layout);
   if (!rendered.fill) return;
   const float w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
   // Whole pixels keep labels sharp and on the renderers' plain copy path.
-  const SDL_FRect dst{std::round(box.x + AlignedOffset(text.align, box.w - w)),
-                      std::round(box.y + AlignedOffset(text.verticalAlign, box.h - h)), w, h};
+  const SDL_FRect dst{std::round(box.x + TextMeasure::AlignedOffset(text.align, box.w - w)),
+                      std::round(box.y + TextMeasure::AlignedOffset(text.verticalAlign, box.h - h)), w, h};
   if (rendered.outline) {
     Color o = text.outlineColor;
     o.a *= text.color.a;

@@ -11,6 +11,7 @@
 
 #include "engine/device/Collector.h"
 #include "engine/device/Log.h"
+#include "engine/render/TextMeasure.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -18,7 +19,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-constexpr int kMaxPixelSize = 512;
 
 std::string MatchFont() {
   std::string file;
@@ -36,35 +36,6 @@ std::string MatchFont() {
   }
   FcPatternDestroy(pattern);
   return file;
-}
-
-// Breaks one paragraph into lines no wider than `width` at spaces; a word wider than the line stays whole.
-void Wrap(TTF_Font* font, const std::string& paragraph, int width, std::vector<std::string>& out) {
-  auto measure = [font](const std::string& s) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, s.c_str(), &w, &h);
-    return w;
-  };
-  if (width <= 0 || measure(paragraph) <= width) {
-    out.push_back(paragraph);
-    return;
-  }
-  std::string line;
-  std::size_t pos = 0;
-  while (pos <= paragraph.size()) {
-    std::size_t space = paragraph.find(' ', pos);
-    if (space == std::string::npos) space = paragraph.size();
-    const std::string word = paragraph.substr(pos, space - pos);
-    const std::string candidate = line.empty() ? word : line + " " + word;
-    if (!line.empty() && measure(candidate) > width) {
-      out.push_back(line);
-      line = word;
-    } else {
-      line = candidate;
-    }
-    pos = space + 1;
-  }
-  out.push_back(line);
 }
 
 int AlignedX(TextAlign align, int lineWidth, int width) {
@@ -118,37 +89,17 @@ TTF_Font* TextCache::Font(int pixelSize, int outline) {
   return font;
 }
 
-std::vector<std::string> TextCache::Lines(TTF_Font* font, const Layout& layout) const {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = layout.text.find('\n', start);
-    std::string paragraph = layout.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-    Wrap(font, paragraph, layout.wrapWidth, lines);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
 TextCache::Rendered TextCache::Render(const Layout& layout) {
   TTF_Font* font = Font(layout.pixelSize, 0);
   TTF_Font* outlineFont = layout.outline > 0 ? Font(layout.pixelSize, layout.outline) : nullptr;
   if (!font) return {};
-  const std::vector<std::string> lines = Lines(font, layout);
-  const int advance = std::max(1, static_cast<int>(std::lround(layout.pixelSize * layout.lineSpacing)));
   const int o = outlineFont ? layout.outline : 0;
-  std::vector<int> widths;
-  int width = 1;
-  for (const auto& line : lines) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, line.c_str(), &w, &h);
-    widths.push_back(w);
-    width = std::max(width, w);
-  }
-  const int height = static_cast<int>(lines.size() - 1) * advance + TTF_FontHeight(font);
-  Rendered out{nullptr, nullptr, width + 2 * o, height + 2 * o};
+  const TextMeasure::Block block = TextMeasure::Measure(font, layout, o);
+  const std::vector<std::string>& lines = block.lines;
+  const std::vector<int>& widths = block.widths;
+  const int width = block.width - 2 * o;
+  const int advance = block.advance;
+  Rendered out{nullptr, nullptr, block.width, block.height};
   const SDL_Color white{255, 255, 255, 255};
   auto compose = [&](TTF_Font* f, int shift) -> SDL_Texture* {
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -53,6 +53,8 @@ class TextCache {
   static constexpr std::uint64_t kSelfIdleFrames = 600;
   // A label whose size animates makes a texture a frame; beyond this many the least recently drawn go.
   static constexpr std::size_t kMaxEntries = 160;
+  // Larger labels are drawn at this size.
+  static constexpr int kMaxPixelSize = 512;
 
  private:
   using Key = std::tuple<std::string, int, int, int, int, int>;
@@ -62,7 +64,6 @@ class TextCache {
   };
   TTF_Font* Font(int pixelSize, int outline);
   Rendered Render(const Layout& layout);
-  std::vector<std::string> Lines(TTF_Font* font, const Layout& layout) const;
   void DropLeastRecent();
 
   SDL_Renderer* renderer_;

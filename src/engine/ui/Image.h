@@ -4,6 +4,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ class Image : public Component {
 
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }
+  // Where the picture lands in `box`: all of it, or centred at the art's aspect when preserved.
+  RectTransform::Rect Fitted(RectTransform::Rect box) const;
 };
 
 }  // namespace engine
