@@ -45,25 +45,42 @@ void Wrap(TTF_Font* font, const std::string& paragraph, int width, std::vector<s
   out.push_back(line);
 }
 
-// Fonts for measuring only, one per pixel size, open for the whole run.
+// Fonts for measuring only, one per pixel size, open until the program ends. They hold their own
+// reference to the font library, so renderers that come and go never close it under them.
+class MeasuringFonts {
+ public:
+  ~MeasuringFonts() {
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (started_) TTF_Quit();
+  }
+  TTF_Font* Get(int pixelSize) {
+    const std::lock_guard lock(mutex_);
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    if (failed_) return nullptr;
+    if (!started_ && TTF_Init() != 0) {
+      failed_ = true;
+      return nullptr;
+    }
+    started_ = true;
+    TTF_Font* font = TTF_OpenFont(TextCache::FontFile().c_str(), pixelSize);
+    if (!font) {
+      failed_ = true;
+      return nullptr;
+    }
+    fonts_[pixelSize] = font;
+    return font;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::map<int, TTF_Font*> fonts_;
+  bool started_ = false;
+  bool failed_ = false;
+};
+
 TTF_Font* MeasuringFont(int pixelSize) {
-  static std::mutex mutex;
-  static std::map<int, TTF_Font*> fonts;
-  static bool failed = false;
-  const std::lock_guard lock(mutex);
-  if (auto it = fonts.find(pixelSize); it != fonts.end()) return it->second;
-  if (failed) return nullptr;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    failed = true;
-    return nullptr;
-  }
-  TTF_Font* font = TTF_OpenFont(TextCache::FontFile().c_str(), pixelSize);
-  if (!font) {
-    failed = true;
-    return nullptr;
-  }
-  fonts[pixelSize] = font;
-  return font;
+  static MeasuringFonts fonts;
+  return fonts.Get(pixelSize);
 }
 
 const RectTransform* RectOf(const GameObject& go) { return go.GetComponentInParent<RectTransform>(); }
