@@ -298,6 +298,7 @@ void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
   def.isSensor = c.isTrigger_;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   f.fixture = f.body->CreateFixture(&def);
+  ++fixtureChanges;
   f.syncedStamp = Transform::CurrentStamp();
   f.scale = c.transform().LossyScale();
   if (rb) ApplyMass(*rb);
@@ -315,6 +316,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider2D& c, bool keepContacts) {
   }
   Rigidbody2D* rb = f.rigidbody;
   f.body->DestroyFixture(f.fixture);
+  ++fixtureChanges;
   if (!rb) world.DestroyBody(f.body);
   f = Collider2D::Fixture{};
   Erase(colliders, &c);
@@ -333,6 +335,7 @@ void PhysicsWorld::Impl::Purge(Collider2D& c) {
 
 void PhysicsWorld::Impl::AddJoint(Joint2D& j) {
   if (!j.impl_) j.impl_ = std::make_unique<Joint2D::Impl>();
+  j.impl_->spring = dynamic_cast<const SpringJoint2D*>(&j);
   if (std::find(joints.begin(), joints.end(), &j) == joints.end()) joints.push_back(&j);
 }
 
@@ -355,7 +358,9 @@ void PhysicsWorld::Impl::DestroyJointsOf(b2Body* body) {
 
 bool PhysicsWorld::Impl::JointBodies(Joint2D& j, b2Body*& a, b2Body*& b) const {
   if (j.impl_->lost) return false;
-  Rigidbody2D* self = j.gameObject().GetComponent<Rigidbody2D>();
+  // Components stay on their object for its whole life, so the body found once is the body.
+  Rigidbody2D*& self = j.impl_->self;
+  if (!self) self = j.gameObject().GetComponent<Rigidbody2D>();
   if (!self || !self->body_ || !self->body_->body) return false;
   a = self->body_->body;
   b = ground;
@@ -373,15 +378,34 @@ void PhysicsWorld::Impl::RefreshJoints() {
   for (Joint2D* j : joints) {
     b2Body* a = nullptr;
     b2Body* b = nullptr;
-    const bool linked = JointBodies(*j, a, b) && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody);
-    b2Joint*& joint = j->impl_->joint;
+    const bool found = JointBodies(*j, a, b);
+    Joint2D::Impl& impl = *j->impl_;
+    const SpringJoint2D* spring = impl.spring;
+    const Joint2D::Impl::Inputs inputs{impl.joint,
+                                       a,
+                                       b,
+                                       a ? a->GetType() : b2_staticBody,
+                                       b ? b->GetType() : b2_staticBody,
+                                       a ? a->GetMass() : 0.0f,
+                                       b ? b->GetMass() : 0.0f,
+                                       spring ? spring->frequency : 0.0f,
+                                       spring ? spring->dampingRatio : 0.0f};
+    if (found && impl.everRefreshed && inputs == impl.refreshed) continue;
+    impl.refreshed = inputs;
+    impl.everRefreshed = found;
+    const bool linked = found && (a->GetType() == b2_dynamicBody || b->GetType() == b2_dynamicBody);
+    b2Joint*& joint = impl.joint;
     if (!linked) {
       if (joint) world.DestroyJoint(joint);
       joint = nullptr;
+      impl.refreshed.joint = nullptr;
       continue;
     }
-    if (!joint && !CreateJoint(*j, a, b)) continue;
-    const auto* spring = dynamic_cast<const SpringJoint2D*>(j);
+    if (!joint && !CreateJoint(*j, a, b)) {
+      impl.everRefreshed = false;
+      continue;
+    }
+    impl.refreshed.joint = joint;
     if (!spring || spring->frequency <= 0.0f) continue;
     auto* distance = static_cast<b2DistanceJoint*>(joint);
     float stiffness = 0.0f;
@@ -611,20 +635,51 @@ void PhysicsWorld::Impl::CollectTouching() {
   std::swap(touchingSet, nextSet);
 }
 
-void PhysicsWorld::Impl::CollectKinematicTriggers() {
-  const bool anyKinematic = std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody2D* rb) {
-    return rb->body_->body->GetType() == b2_kinematicBody && rb->body_->body->GetFixtureList();
-  });
-  if (!anyKinematic) return;
-  std::vector<b2Fixture*> found;
-  for (Collider2D* c : colliders) {
-    b2Fixture* f = c->fixture_->fixture;
-    if (!f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) continue;
-    found.clear();
-    KinematicOverlapQuery query(f, found);
-    world.QueryAABB(&query, f->GetAABB(0));
-    for (b2Fixture* other : found) AddTouching(c, ColliderOf(other), true);
+// Whether a body that is not dynamic moved, appeared, left or changed type since the last call.
+bool PhysicsWorld::Impl::StillBodiesChanged() {
+  bool changed = false;
+  std::size_t i = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    if (b->GetType() == b2_dynamicBody || !b->GetFixtureList()) continue;
+    const StillPose now{b, b->GetType(), b->GetTransform()};
+    if (i < stillPoses.size()) {
+      const StillPose& was = stillPoses[i];
+      if (was.body != now.body || was.type != now.type || !(was.pose.p == now.pose.p) || was.pose.q.s != now.pose.q.s ||
+          was.pose.q.c != now.pose.q.c) {
+        changed = true;
+        stillPoses[i] = now;
+      }
+    } else {
+      changed = true;
+      stillPoses.push_back(now);
+    }
+    ++i;
   }
+  if (i != stillPoses.size()) changed = true;
+  stillPoses.resize(i);
+  return changed;
+}
+
+// Box2D leaves these pairs out, so they are queried here; they can only change when a static or
+// kinematic body moves or a fixture comes or goes, and are kept from the last query otherwise.
+void PhysicsWorld::Impl::CollectKinematicTriggers() {
+  const bool stillMoved = StillBodiesChanged();
+  if (stillMoved || queriedFixtureChanges != fixtureChanges) {
+    queriedFixtureChanges = fixtureChanges;
+    kinematicPairs.clear();
+    const bool anyKinematic = std::any_of(stillPoses.begin(), stillPoses.end(),
+                                          [](const StillPose& s) { return s.type == b2_kinematicBody; });
+    std::vector<b2Fixture*> found;
+    for (Collider2D* c : anyKinematic ? colliders : std::vector<Collider2D*>{}) {
+      b2Fixture* f = c->fixture_->fixture;
+      if (!f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) continue;
+      found.clear();
+      KinematicOverlapQuery query(f, found);
+      world.QueryAABB(&query, f->GetAABB(0));
+      for (b2Fixture* other : found) kinematicPairs.emplace_back(c, ColliderOf(other));
+    }
+  }
+  for (const auto& [a, b] : kinematicPairs) AddTouching(a, b, true);
 }
 
 void PhysicsWorld::Impl::DeliverEvents() {

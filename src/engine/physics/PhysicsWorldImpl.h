@@ -38,7 +38,24 @@ struct Collider2D::Fixture {
 
 struct Joint2D::Impl {
   b2Joint* joint = nullptr;
-  bool lost = false;  // the connected body was destroyed: never recreated
+  bool lost = false;                      // the connected body was destroyed: never recreated
+  Rigidbody2D* self = nullptr;            // the body on the joint's own object, once found
+  const SpringJoint2D* spring = nullptr;  // the joint itself when it is a spring
+  // What the joint was last refreshed for: nothing is redone while all of it stays the same.
+  struct Inputs {
+    b2Joint* joint = nullptr;
+    b2Body* a = nullptr;
+    b2Body* b = nullptr;
+    b2BodyType typeA = b2_staticBody;
+    b2BodyType typeB = b2_staticBody;
+    float massA = 0.0f;
+    float massB = 0.0f;
+    float frequency = 0.0f;
+    float dampingRatio = 0.0f;
+    bool operator==(const Inputs&) const = default;
+  };
+  Inputs refreshed;
+  bool everRefreshed = false;
 };
 
 struct PhysicsWorld::Impl {
@@ -98,6 +115,17 @@ struct PhysicsWorld::Impl {
   std::vector<Pair> nextTouching;
   std::unordered_set<Pair, PairHash> nextSet;
   std::vector<Event> events;
+  // Trigger pairs among static and kinematic bodies from the last query, in the order found, and what
+  // they were found for: the poses and types of the bodies that are not dynamic, and the fixture set.
+  struct StillPose {
+    const b2Body* body;
+    b2BodyType type;
+    b2Transform pose;
+  };
+  std::vector<std::pair<Collider2D*, Collider2D*>> kinematicPairs;
+  std::vector<StillPose> stillPoses;
+  std::uint64_t fixtureChanges = 1;
+  std::uint64_t queriedFixtureChanges = 0;
 
  private:
   void RefreshJoints();
@@ -110,6 +138,7 @@ struct PhysicsWorld::Impl {
   void CollectTouching();
   void AddTouching(Collider2D* a, Collider2D* b, bool trigger);
   void CollectKinematicTriggers();
+  bool StillBodiesChanged();
   void DeliverEvents();
   void DeliverTo(Collider2D& self, Collider2D& other, EventKind kind);
   void CreateFixture(Collider2D& c);
