@@ -70,18 +70,42 @@ TEST_F(AdsEndToEndTest, AWatchedContinueVideoKeepsTheScoreAndPlayGoesOn) {
   EXPECT_NE(last_.err.find("Setting stage [", last_.err.find("Reloading game", watched)), std::string::npos);
 }
 
-TEST_F(AdsEndToEndTest, WithoutAdsNothingShowsAndTheContinueOfferRunsOutIntoTheGameOver) {
+struct NoVideoCase {
+  const char* name;
+  std::vector<std::string> options;
+  bool vexalSupported;
+};
+
+class AdsNoVideoTest : public AdsEndToEndTest, public ::testing::WithParamInterface<NoVideoCase> {};
+
+// With no video to show, a pressed continue still ends in the game over, and the game's coins are saved
+// once, with the balance they make.
+TEST_P(AdsNoVideoTest, APressedContinueRunsOutIntoTheGameOverWithTheCoinsSaved) {
+  const NoVideoCase c = GetParam();
   PrepareRecord(false);
-  const auto state = Play(kScoreThenFall + "650 click btn_ContinueVideo\n", {"--no-ads", "--frames", "1800"});
+  std::vector<std::string> options = c.options;
+  options.insert(options.end(), {"--frames", "1800"});
+  const auto state = Play(kScoreThenFall + "650 click btn_ContinueVideo\n", options);
   ASSERT_TRUE(state.is_object()) << last_.err;
   EXPECT_EQ(state["inputErrors"], 0);
   EXPECT_EQ(state["page"], "GameOver");
   EXPECT_EQ(state["score"], 1);
-  EXPECT_GT(state["saved"]["Coins"].get<int>(), 0);  // the game's coins, earned at its end
   EXPECT_TRUE(Logged("Continuing with the game"));
   EXPECT_FALSE(Logged("Ads: "));
-  EXPECT_TRUE(Logged("Vexal Ads Platform not supported"));
+  EXPECT_EQ(Logged("Vexal Ads Platform not supported"), !c.vexalSupported);
+  const int coins = state["saved"]["Coins"].get<int>();
+  EXPECT_GT(coins, 0);  // the game's coins, earned at its end
+  const std::string saved = "Setting data: Coins to value: ";
+  const auto first = last_.err.find(saved);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_EQ(last_.err.find(saved, first + 1), std::string::npos) << "the coins were added more than once";
+  EXPECT_EQ(last_.err.substr(first + saved.size(), std::to_string(coins).size() + 1), std::to_string(coins) + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(Ads, AdsNoVideoTest,
+                         ::testing::Values(NoVideoCase{"NoAds", {"--no-ads"}, false},
+                                           NoVideoCase{"NothingFills", {"--ads-fill", "0"}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BlockCase {
   const char* name;

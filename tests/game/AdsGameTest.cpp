@@ -387,45 +387,73 @@ TEST_F(AdsContinueTest, AWatchedVideoContinuesTheGameOnceWithTheSameScore) {
   EXPECT_EQ(Text(Game().nme_GameOverScore), std::to_string(score));
 }
 
-struct NoVideoCase {
+enum class VideoEnd { NotShown, Closed, BrokenOff };
+
+struct ContinueEndCase {
   const char* name;
-  double fill;
-  bool skip;
-  const char* page;  // after the offer ran out
+  const char* network;  // the one network with videos ("" for none)
+  VideoEnd end;
+  double endsAfter;  // real seconds from the press to the close or the playback error
 };
 
-class AdsContinueOutcomeTest : public AdsContinueTest, public ::testing::WithParamInterface<NoVideoCase> {};
+class AdsContinueEndTest : public AdsContinueTest, public ::testing::WithParamInterface<ContinueEndCase> {};
 
-// When no network can show a video, the offer runs out into the game-over page with its coins, as if it
-// had not been taken; a video that was shown and skipped leaves the page as it is.
-TEST_P(AdsContinueOutcomeTest, TheOfferEndsByWhetherAVideoWasShown) {
-  const NoVideoCase c = GetParam();
-  Net().SetFill(c.fill);
-  Net().vexal.supported = c.fill > 0.0;
+// A continue that was asked for and not granted, however its video went, ends in the game-over page
+// with the game's coins added once; nothing is left waiting on the offer. The offer's countdown takes
+// about 2.5 s of real time at the game's speed, so an end at 3.5 s comes after it.
+TEST_P(AdsContinueEndTest, ANotGrantedContinueEndsInTheGameOverWithItsCoinsOnce) {
+  const ContinueEndCase c = GetParam();
+  Net().SetFill(0.0);
+  Net().vexal.supported = std::string(c.network) == "Vexal";
+  if (*c.network) Net().Network(c.network).fill = 1.0;
+  if (c.end == VideoEnd::BrokenOff) Net().rewardedFailsAfter = static_cast<float>(c.endsAfter);
   BootPlayed();
+  const int coins = Saved("Coins");
   ScoreThenFall();
   StepScaled(1.6);
   ASSERT_EQ(VisiblePage(), "Continue");
   ASSERT_TRUE(Click("btn_ContinueVideo"));
-  if (c.skip) {
-    ASSERT_NE(Showing(), "");
+  EXPECT_EQ(Showing(), c.end == VideoEnd::NotShown ? "" : c.network);
+  if (c.end == VideoEnd::Closed) {
+    StepSeconds(c.endsAfter);
+    ASSERT_EQ(Showing(), c.network);
     CloseAd();
   }
-  StepScaled(3.5);
-  EXPECT_EQ(VisiblePage(), c.page);
+  StepSeconds(4.0);
+  EXPECT_EQ(Showing(), "");
+  EXPECT_EQ(VisiblePage(), "GameOver");
+  const int earned = Game().score->TotalPointsEarned;
+  EXPECT_GT(earned, 0);
+  EXPECT_EQ(Saved("Coins"), coins + earned);
+  EXPECT_EQ(Text(Game().nme_GameOverEarnedlbl), std::to_string(earned));
+  EXPECT_EQ(Text(Game().nme_GameOverAllCoins), std::to_string(coins + earned));
   EXPECT_EQ(Ads().GameContinueCtr, 0);
+  EXPECT_EQ(Ads().bonusType, "");
   EXPECT_FALSE(Game().play->isGameContinue);
-  if (std::string(c.page) == "GameOver") {
-    EXPECT_EQ(Text(Game().nme_GameOverEarnedlbl), std::to_string(Game().score->TotalPointsEarned));
-    EXPECT_GT(Game().score->TotalPointsEarned, 0);
-    EXPECT_EQ(Ads().bonusType, "");
-  }
+
+  // A video watched to its end later grants nothing to the ended game.
+  Networks().Settings().SetFill(1.0);
+  Networks().Settings().rewardedFailsAfter = 0.0f;
+  ASSERT_TRUE(
+      ServeSoon([&] { return kChartboostReady(Ads()); }, [&] { return Ads().ShowChartboostRewardedVideoAd(); }));
+  WatchAd();
+  StepSeconds(1.0);
+  EXPECT_EQ(VisiblePage(), "GameOver");
+  EXPECT_EQ(Saved("Coins"), coins + earned);
+  EXPECT_EQ(Ads().GameContinueCtr, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Videos, AdsContinueOutcomeTest,
-                         ::testing::Values(NoVideoCase{"NoNetworkCanShow", 0.0, false, "GameOver"},
-                                           NoVideoCase{"ShownAndSkipped", 1.0, true, "Continue"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Videos, AdsContinueEndTest,
+    ::testing::Values(ContinueEndCase{"NoNetworkCanShow", "", VideoEnd::NotShown, 0.0},
+                      ContinueEndCase{"ClosedBeforeTheCountdownEnds", "Chartboost", VideoEnd::Closed, 1.0},
+                      ContinueEndCase{"ChartboostClosed", "Chartboost", VideoEnd::Closed, 3.5},
+                      ContinueEndCase{"ChartboostBreaksOff", "Chartboost", VideoEnd::BrokenOff, 3.5},
+                      ContinueEndCase{"VexalClosed", "Vexal", VideoEnd::Closed, 3.5},
+                      ContinueEndCase{"VexalBreaksOff", "Vexal", VideoEnd::BrokenOff, 3.5},
+                      ContinueEndCase{"AppLovinClosed", "AppLovin", VideoEnd::Closed, 3.5},
+                      ContinueEndCase{"AppLovinBreaksOff", "AppLovin", VideoEnd::BrokenOff, 3.5}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The passive boost -------------------------------------------------------------------------------
 

@@ -69,6 +69,7 @@ bool AdOverlay::Show(const std::string& network, AdKind kind, double now, const 
   const bool rewarded = kind == AdKind::Rewarded;
   length_ = rewarded ? settings.rewardedSeconds : settings.interstitialSeconds;
   closableAfter_ = rewarded ? 0.0f : settings.interstitialClosableAfter;
+  failsAfter_ = rewarded && settings.rewardedFailsAfter < length_ ? settings.rewardedFailsAfter : 0.0f;
   onEnd_ = std::move(onEnd);
   networkLabel_->SetText(network);
   root_->SetActive(true);
@@ -106,6 +107,10 @@ void AdOverlay::Tick(double now) {
     End(AdEnd::Completed);
     return;
   }
+  if (failsAfter_ > 0.0f && now + 1e-9 >= startedAt_ + failsAfter_) {
+    End(AdEnd::Failed);
+    return;
+  }
   Refresh(now);
 }
 
@@ -122,7 +127,10 @@ void AdOverlay::Close(double now) {
 void AdOverlay::End(AdEnd end) {
   showing_ = false;
   root_->SetActive(false);
-  Log::Info("Ads: " + network_ + (end == AdEnd::Completed ? " advert watched to its end" : " advert closed early"));
+  const char* how = end == AdEnd::Completed ? " advert watched to its end"
+                    : end == AdEnd::Skipped ? " advert closed early"
+                                            : " advert broke off with a playback error";
+  Log::Info("Ads: " + network_ + how);
   auto done = std::move(onEnd_);
   onEnd_ = nullptr;
   if (done) done(end);

@@ -13,12 +13,14 @@ class Button;
 
 namespace engine::ads {
 
-enum class AdEnd { Completed, Skipped };
+// How an advert went: watched to its end, closed early, or broken off by a playback error.
+enum class AdEnd { Completed, Skipped, Failed };
 
 // The full-screen advert of the simulated networks, over everything else and taking the pointer:
 // "Advertisement", the network's name, a sample picture, a countdown and a close button. A rewarded
 // video completes only when watched to its end (closing earlier skips it); an interstitial can be closed
-// once it has shown for a while and ends by itself. One advert shows at a time.
+// once it has shown for a while and ends by itself. A rewarded video may be set to break off with an
+// error part way. One advert shows at a time.
 class AdOverlay {
  public:
   // Builds the (hidden) widgets under `canvas`.
@@ -52,6 +54,7 @@ class AdOverlay {
   double startedAt_ = 0.0;
   float length_ = 0.0f;
   float closableAfter_ = 0.0f;
+  float failsAfter_ = 0.0f;  // 0: plays to its end
   std::function<void(AdEnd)> onEnd_;
 };
 

@@ -107,6 +107,7 @@ std::optional<std::string> AdsSettings::LoadFile(const std::filesystem::path& fi
     if (j.contains("interstitialSeconds")) next.interstitialSeconds = Seconds(j["interstitialSeconds"]);
     if (j.contains("interstitialClosableAfter"))
       next.interstitialClosableAfter = Seconds(j["interstitialClosableAfter"]);
+    if (j.contains("rewardedFailsAfter")) next.rewardedFailsAfter = Seconds(j["rewardedFailsAfter"]);
     if (j.contains("vexalRetrySeconds")) next.vexalRetrySeconds = Seconds(j["vexalRetrySeconds"]);
     if (j.contains("seed")) next.seed = j["seed"].get<std::uint32_t>();
     if (j.contains("networks")) {

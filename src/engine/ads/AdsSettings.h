@@ -28,6 +28,7 @@ struct AdsSettings {
   float rewardedSeconds = 5.0f;            // a rewarded video completes only when watched this long
   float interstitialSeconds = 5.0f;        // an interstitial ends by itself after this long
   float interstitialClosableAfter = 2.0f;  // and can be closed from then on
+  float rewardedFailsAfter = 0.0f;         // a rewarded video breaks off with an error this long in (0: never)
   float vexalRetrySeconds = 30.0f;         // a Vexal placement without fill loads again after this long
   std::uint32_t seed = 1;                  // the networks' own random numbers (fill, load times)
   // The placements configured for the game on the Vexal network and what they hold.
@@ -50,7 +51,7 @@ struct AdsSettings {
 
   // Reads an ads.json file over these settings, for example
   //   {"fill": 0.9, "loadSeconds": [1, 3], "rewardedSeconds": 5, "interstitialSeconds": 5,
-  //    "interstitialClosableAfter": 2, "vexalRetrySeconds": 30, "seed": 1,
+  //    "interstitialClosableAfter": 2, "rewardedFailsAfter": 0, "vexalRetrySeconds": 30, "seed": 1,
   //    "networks": {"Vexal": {"supported": true, "initialises": true, "fill": 0.5, "loadSeconds": 2}}}
   // where every member is optional, "fill" and "loadSeconds" at the top apply to all four networks and
   // "networks" (Chartboost, AppLovin, AdMob, Vexal) overrides them per network. Returns the reason when the file cannot

@@ -101,7 +101,9 @@ void AppLovin::ShowInterstitial() {
 void AppLovin::ShowRewardedInterstitial() {
   if (!IsIncentInterstitialReady()) return;
   auto done = [this](AdEnd end) {
-    Emit(end == AdEnd::Completed ? "REWARDAPPROVEDINFO|10|coins" : "USERCLOSEDEARLY");
+    Emit(end == AdEnd::Completed ? "REWARDAPPROVEDINFO|10|coins"
+         : end == AdEnd::Skipped ? "USERCLOSEDEARLY"
+                                 : "REWARDEDVIDEOFAILED");
     Emit("HIDDENREWARDED");
   };
   if (!hub_.Overlay().Show(kName, AdKind::Rewarded, hub_.Now(), hub_.Settings(), done)) return;

@@ -50,6 +50,7 @@ void Chartboost::ShowRewardedVideo(const std::string& location) {
   if (!HasRewardedVideo(location)) return;
   auto done = [this, location](AdEnd end) {
     if (end == AdEnd::Completed) didCompleteRewardedVideo.Invoke(location, kRewardAmount);
+    didDismissRewardedVideo.Invoke(location);
   };
   if (!hub_.Overlay().Show(kName, AdKind::Rewarded, hub_.Now(), hub_.Settings(), done)) return;
   rewarded_[location].Take();

@@ -11,7 +11,7 @@ namespace engine::ads {
 class AdNetworks;
 
 // The simulated Chartboost network: interstitials and rewarded videos cached per location, with
-// delegates for loads and completed videos. Nothing works before Create.
+// delegates for loads, completed videos and videos gone from the screen. Nothing works before Create.
 class Chartboost {
  public:
   static constexpr const char* kDefaultLocation = "Default";
@@ -35,6 +35,8 @@ class Chartboost {
   AdDelegate<const std::string& /*location*/, const std::string& /*error*/> didFailToLoadRewardedVideo;
   AdDelegate<const std::string& /*location*/> didCacheRewardedVideo;
   AdDelegate<const std::string& /*location*/, int /*reward*/> didCompleteRewardedVideo;
+  // Every shown rewarded video, watched or not, after its completion if it completed.
+  AdDelegate<const std::string& /*location*/> didDismissRewardedVideo;
 
   // The amount reported with a completed video.
   static constexpr int kRewardAmount = 10;

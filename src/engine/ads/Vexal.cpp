@@ -52,7 +52,9 @@ void Vexal::Show(const std::string& placementId, std::function<void(VexalShowRes
     return;
   }
   auto done = [this, placementId, resultCallback](AdEnd end) {
-    const VexalShowResult result = end == AdEnd::Completed ? VexalShowResult::Finished : VexalShowResult::Skipped;
+    const VexalShowResult result = end == AdEnd::Completed ? VexalShowResult::Finished
+                                   : end == AdEnd::Skipped ? VexalShowResult::Skipped
+                                                           : VexalShowResult::Failed;
     // The shown placement loads its next ad.
     LoadPlacement(placementId, placements_[placementId], hub_.Now());
     if (resultCallback) resultCallback(result);

@@ -126,6 +126,7 @@ void AdsManager::OnEnable() {
   cb.didCacheRewardedVideo.Subscribe(this, Guarded([this](const std::string& l) { didCacheRewardedVideo(l); }));
   cb.didCompleteRewardedVideo.Subscribe(
       this, Guarded([this](const std::string& l, int reward) { didCompleteRewardedVideo(l, reward); }));
+  cb.didDismissRewardedVideo.Subscribe(this, Guarded([this](const std::string& l) { didDismissRewardedVideo(l); }));
   chartboostSubscribed_ = true;
 }
 
@@ -141,6 +142,7 @@ void AdsManager::OnDisable() {
   cb.didFailToLoadRewardedVideo.Unsubscribe(this);
   cb.didCacheRewardedVideo.Unsubscribe(this);
   cb.didCompleteRewardedVideo.Unsubscribe(this);
+  cb.didDismissRewardedVideo.Unsubscribe(this);
 }
 
 void AdsManager::OnDestroy() {
@@ -438,12 +440,19 @@ void AdsManager::Continuegame() {
   Game->score->ResetCounters();
   Game->score->isGameContinue = true;
   bonusType = "Continue";
-  if (!SharedInstance()->ShowBestRewardedVideo()) {
-    // No network could show a video: withdraw the request, so the offer runs out into the game-over
-    // page as if it had not been taken up, and no later video grants a continue to an ended game.
-    Game->play->isGameContinue = false;
-    bonusType = "";
-  }
+  if (!SharedInstance()->ShowBestRewardedVideo()) WithdrawContinue();
+}
+
+// A continue that was not granted by the time its video left the screen never will be.
+void AdsManager::RewardedVideoEnded() {
+  if (bonusType == "Continue") WithdrawContinue();
+}
+
+// The offer then ends in the game-over page as if it had not been taken up, and no later video grants
+// a continue to a game that has ended.
+void AdsManager::WithdrawContinue() {
+  bonusType = "";
+  Game->play->WithdrawContinue();
 }
 
 void AdsManager::ClaimBonus(AdStatus status, const std::string& msg) {
@@ -488,6 +497,11 @@ void AdsManager::didCompleteRewardedVideo(const std::string& location, int rewar
     onRewardedVideoAd.Raise(AdStatus::Completed, "CB Rewarded Video Ad was successfully Completed.");
 }
 
+void AdsManager::didDismissRewardedVideo(const std::string& location) {
+  AddLog("CB didDismissRewardedVideo: " + location);
+  RewardedVideoEnded();
+}
+
 void AdsManager::onAppLovinEventReceived(const std::string& ev) {
   if (Contains(ev, "DISPLAYEDINTER"))
     AddLog("AppLovin Shown");
@@ -508,6 +522,7 @@ void AdsManager::onAppLovinEventReceived(const std::string& ev) {
     AddLog("AppLovin didFailToLoadRewardedVideo");
   } else if (Contains(ev, "HIDDENREWARDED")) {
     AppLovin::Instance().LoadIncentInterstitial();
+    RewardedVideoEnded();
   }
 }
 
@@ -545,6 +560,7 @@ void AdsManager::HandleRewardedVideoShowResult(VexalShowResult result) {
   }
   AddLog(logged);
   if (onRewardedVideoAd.HasHandlers()) onRewardedVideoAd.Raise(status, raised);
+  RewardedVideoEnded();
 }
 
 void AdsManager::OnVexalAdsReady(const std::string& /*placementId*/) {}

@@ -103,6 +103,7 @@ class AdsManager : public engine::Component,
   void didFailToLoadRewardedVideo(const std::string& location, const std::string& error);
   void didCacheRewardedVideo(const std::string& location);
   void didCompleteRewardedVideo(const std::string& location, int reward);
+  void didDismissRewardedVideo(const std::string& location);
   void onAppLovinEventReceived(const std::string& ev) override;
   void HandleInterstitialAdLoaded();
   void HandleInterstitialAdFailedToLoad(const std::string& message);
@@ -123,6 +124,10 @@ class AdsManager : public engine::Component,
   void RequestBanner(engine::ads::AdPosition position);
   void AddLog(const std::string& text);
   engine::Coroutine RepeatBannerCycle();
+  // A rewarded video has left the screen, after its completion if it completed.
+  void RewardedVideoEnded();
+  // The continue asked for will not come: the game goes on to its game over.
+  void WithdrawContinue();
   // A manager built by a reload of the scene while the one that survived it is still live.
   bool IsDuplicate() const;
   // Wraps a network callback so it is dropped once this manager is gone.

@@ -54,6 +54,7 @@ void Gameplay::StartScript() {
 void Gameplay::Reload(bool isContinue) {
   engine::Log::Info("Reloading game");
   EnableJump = Jumped = moved = EnableGameOver = firstJumped = isGameOver = false;
+  continueAwaited_ = false;
   isPerfectLanding = true;
   jumpCount = 0;
   GameSettings& settings = *Game->settings;
@@ -212,6 +213,14 @@ void Gameplay::ShowGameOverPage() {
   Game->score->ShowPointsEarned();
 }
 
+void Gameplay::WithdrawContinue() {
+  isGameContinue = false;
+  if (!continueAwaited_) return;
+  continueAwaited_ = false;
+  ShowGameOverPage();
+  Game->resolution->toggleDamping(true);
+}
+
 engine::Coroutine Gameplay::ContinuePage() {
   co_await engine::Wait{1.5f};
   if (!isGameOver) co_return;
@@ -235,6 +244,7 @@ engine::Coroutine Gameplay::AskContinueGame() {
       // A continue under way keeps the game going; otherwise the offer ran out.
       if (isGameContinue) {
         isGameContinue = false;
+        continueAwaited_ = true;
       } else {
         ShowGameOverPage();
         Game->resolution->toggleDamping(true);

@@ -39,6 +39,9 @@ class Gameplay : public engine::Component {
   void Action_Moved();
   void ParalyzeCurrentSlingshot();
   void GameOver();
+  // The continue asked for will not come (no video, or one that ended unwatched): the offer runs out
+  // into the game-over page, at once if its countdown has already ended.
+  void WithdrawContinue();
 
  private:
   void NextStage(engine::Transform* Stage);
@@ -51,6 +54,9 @@ class Gameplay : public engine::Component {
   engine::Coroutine StartCountdown(int countDown);
   engine::Coroutine ContinuePage();
   engine::Coroutine AskContinueGame();
+
+  // The continue countdown ended while a continue was under way: the game waits on its video.
+  bool continueAwaited_ = false;
 };
 
 }  // namespace game

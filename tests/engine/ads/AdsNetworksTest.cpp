@@ -114,18 +114,22 @@ TEST_F(AdsNetworksTest, FillIsAProbabilityOverManyLoads) {
 struct VideoCase {
   const char* name;
   float watchSeconds;
+  float failsAfter;  // a playback error this long in (0: none)
   bool completes;
 };
 
 class AdsRewardedVideoTest : public AdsNetworksTest, public ::testing::WithParamInterface<VideoCase> {};
 
-// The overlay covers the game and takes the pointer; its close button skips the video before its end.
+// The overlay covers the game and takes the pointer; its close button skips the video before its end,
+// and a playback error breaks it off. The network says it is gone in every case, after any completion.
 TEST_P(AdsRewardedVideoTest, CompletesOnlyWhenWatchedToItsEnd) {
   const VideoCase c = GetParam();
+  AdsSettings::Defaults().rewardedFailsAfter = c.failsAfter;
   Start();
-  int completed = 0;
+  std::vector<std::string> events;
   Cb().Create("id", "signature");
-  Cb().didCompleteRewardedVideo.Subscribe(this, [&](const std::string&, int) { ++completed; });
+  Cb().didCompleteRewardedVideo.Subscribe(this, [&](const std::string&, int) { events.push_back("completed"); });
+  Cb().didDismissRewardedVideo.Subscribe(this, [&](const std::string&) { events.push_back("dismissed"); });
   Cb().CacheRewardedVideo(Chartboost::kDefaultLocation);
   StepSeconds(2.1);
   Cb().ShowRewardedVideo(Chartboost::kDefaultLocation);
@@ -142,16 +146,19 @@ TEST_P(AdsRewardedVideoTest, CompletesOnlyWhenWatchedToItsEnd) {
   }
   Step();
   EXPECT_FALSE(Hub().Overlay().Showing());
-  EXPECT_EQ(completed, c.completes ? 1 : 0);
+  const std::vector<std::string> expected =
+      c.completes ? std::vector<std::string>{"completed", "dismissed"} : std::vector<std::string>{"dismissed"};
+  EXPECT_EQ(events, expected);
   ui_->PointerDown({270, 900});
   ui_->PointerUp({270, 900});
   EXPECT_EQ(gameClicks_, 1);  // the game has the pointer back
 }
 
 INSTANTIATE_TEST_SUITE_P(Watch, AdsRewardedVideoTest,
-                         ::testing::Values(VideoCase{"ClosedAtOnce", 0.0f, false},
-                                           VideoCase{"ClosedAtFourSeconds", 4.0f, false},
-                                           VideoCase{"WatchedToTheEnd", 5.1f, true}),
+                         ::testing::Values(VideoCase{"ClosedAtOnce", 0.0f, 0.0f, false},
+                                           VideoCase{"ClosedAtFourSeconds", 4.0f, 0.0f, false},
+                                           VideoCase{"BrokenOffAtTwoSeconds", 4.0f, 2.0f, false},
+                                           VideoCase{"WatchedToTheEnd", 5.1f, 0.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsNetworksTest, AnInterstitialClosesOnlyAfterTwoSecondsAndEndsByItself) {
@@ -299,7 +306,7 @@ TEST(AdsSettingsTest, ReadsAConfigFileAndRejectsABadOneWhole) {
   std::filesystem::create_directories(dir);
   const auto file = dir / "ads.json";
   {
-    std::ofstream(file) << R"({"fill": 0.5, "loadSeconds": [0.5, 1.5], "rewardedSeconds": 3,
+    std::ofstream(file) << R"({"fill": 0.5, "loadSeconds": [0.5, 1.5], "rewardedSeconds": 3, "rewardedFailsAfter": 1,
       "networks": {"Vexal": {"supported": false, "fill": 0.25}, "AdMob": {"loadSeconds": 4}}})";
   }
   AdsSettings s;
@@ -311,6 +318,7 @@ TEST(AdsSettingsTest, ReadsAConfigFileAndRejectsABadOneWhole) {
   EXPECT_FLOAT_EQ(s.appLovin.loadSecondsMax, 1.5f);
   EXPECT_FLOAT_EQ(s.adMob.loadSecondsMin, 4.0f);
   EXPECT_FLOAT_EQ(s.rewardedSeconds, 3.0f);
+  EXPECT_FLOAT_EQ(s.rewardedFailsAfter, 1.0f);
 
   for (const char* bad : {R"({"fill": 1.5})", R"({"networks": {"Nowhere": {}}})", R"({"fill": "x"})", "[1,"}) {
     std::ofstream(file) << bad;
