@@ -9,6 +9,7 @@
 #include "app/ReplayScript.h"
 #include "app/RunStats.h"
 #include "app/StateDump.h"
+#include "app/TemporaryFolder.h"
 #include "engine/ads/AdsSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Notice.h"
 #include "scene/SceneRegistry.h"
 
 namespace app {
@@ -57,18 +59,37 @@ int Runner::Run() {
   }
   engine::Log::Force(options_.log);
 
+  // The bot never plays on the player's own save: without --data-dir it gets a fresh one of its own.
+  std::unique_ptr<TemporaryFolder> demoFolder;
+  std::string dataDir = options_.dataDir;
+  if (options_.autoplay && dataDir.empty()) {
+    try {
+      demoFolder = std::make_unique<TemporaryFolder>("tolvane-demo");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tolvane: %s\n", e.what());
+      return 1;
+    }
+    dataDir = demoFolder->Path().string();
+    std::printf("tolvane: the demo plays on a fresh save in %s, removed at exit (give --data-dir to keep one)\n",
+                dataDir.c_str());
+    std::fflush(stdout);
+  }
+
   std::unique_ptr<engine::KeyValueStore> store;
+  bool noFolder = false;
   try {
-    store = std::make_unique<engine::KeyValueStore>(engine::DataDir::Resolve(options_.dataDir));
+    store = std::make_unique<engine::KeyValueStore>(engine::DataDir::Resolve(dataDir));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tolvane: cannot use the data folder (%s); progress is kept in memory only\n", e.what());
+    std::fprintf(stderr, "tolvane: %s; progress will not be saved\n", e.what());
+    engine::Notice::Post("Progress cannot be saved: there is no data folder");
     store = std::make_unique<engine::KeyValueStore>();
+    noFolder = true;
   }
   engine::KeyValueStore::SetDefault(store.get());
   engine::KeyValueStore::InstallExitFlush();
 
-  if (auto problem = engine::ads::AdsSettings::Defaults().Configure(options_.dataDir, options_.adsFill, options_.noAds,
-                                                                    options_.seed))
+  if (auto problem =
+          engine::ads::AdsSettings::Defaults().Configure(dataDir, options_.adsFill, options_.noAds, options_.seed))
     std::fprintf(stderr, "tolvane: ignoring the ad settings %s\n", problem->c_str());
 
   engine::Engine engine({options_.headless, options_.seed, options_.width, options_.height});
@@ -165,9 +186,13 @@ int Runner::Run() {
     std::printf("tolvane: %lld frames, %.1f s simulated, %d games, %d landings, best score %d, page %s\n",
                 static_cast<long long>(frames), engine.time().scaledTime, stats.games, stats.landings, stats.bestScore,
                 VisiblePageName(engine).c_str());
-  engine::KeyValueStore::FlushAll();
+  int code = shotFailed ? 1 : 0;
+  if (!engine::KeyValueStore::FlushAll() || noFolder) {
+    std::fprintf(stderr, "tolvane: the progress of this run is not saved\n");
+    code = 1;
+  }
   engine::KeyValueStore::SetDefault(nullptr);
-  return shotFailed ? 1 : 0;
+  return code;
 }
 
 }  // namespace app

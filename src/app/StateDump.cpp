@@ -6,6 +6,7 @@
 #include "app/RunStats.h"
 #include "app/WidgetDump.h"
 #include "engine/loop/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SavedData.h"
 
@@ -21,6 +22,14 @@ std::string VisiblePageName(engine::Engine& engine) {
   return "";
 }
 
+// The message over the pages while it shows, else "".
+std::string VisibleNotice(engine::Engine& engine) {
+  engine::GameObject* label = engine.scene().FindPath("Canvas/Notice/NoticePanel/txt_Notice");
+  if (!label || !label->ActiveInHierarchy()) return "";
+  const auto* text = label->GetComponent<engine::Text>();
+  return text ? text->GetText() : "";
+}
+
 bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunStats& stats, int inputErrors) {
   nlohmann::ordered_json out;
   nlohmann::ordered_json saved = nlohmann::ordered_json::object();
@@ -32,6 +41,7 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunSt
   out["timeScale"] = engine.time().timeScale;
   out["score"] = stats.score;
   out["inputErrors"] = inputErrors;
+  out["notice"] = VisibleNotice(engine);
   out["run"] = {{"frames", stats.frames},
                 {"simSeconds", engine.time().scaledTime},
                 {"games", stats.games},

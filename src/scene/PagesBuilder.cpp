@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameAssets.h"
@@ -280,6 +281,17 @@ void BuildUpgrades(Scene& s, Transform& pages) {
   BackButton(s, page, "btn_UpgradesBack");
 }
 
+// Over every page: what the player must know whatever shows, such as progress that cannot be saved.
+void BuildNotice(Scene& s, Transform& canvas) {
+  GameObject& notice = Widget(s, "Notice", &canvas, {kTop, {0, -330}, {1000, 150}});
+  engine::Image& panel = ImageWidget(s, "NoticePanel", &notice.transform(), {kCentre, {0, 0}, {1000, 150}},
+                                     Ui("img_buttonPlain"), engine::Color::Hex(0x16324F, 0.92f));
+  panel.preserveAspect = false;
+  panel.raycastTarget = false;
+  engine::Text& text = Label(s, "txt_Notice", &panel.transform(), {kCentre, {0, 0}, {940, 130}}, "", 38);
+  notice.AddComponent<engine::Notice>(&panel.gameObject(), &text);
+}
+
 }  // namespace
 
 void BuildPages(Scene& s) {
@@ -300,6 +312,7 @@ void BuildPages(Scene& s) {
       Label(s, n.nme_debugLogger, &canvas.transform(), {kBottom, {0, 260}, {1040, 300}}, "", 26, pal::kInk);
   logger.align = engine::TextAlign::Left;
   logger.verticalAlign = engine::TextAlign::Right;
+  BuildNotice(s, canvas.transform());
 }
 
 }  // namespace scene

@@ -1,13 +1,16 @@
 #include "e2e/ProgramRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -55,36 +58,87 @@ nlohmann::json ReadJson(const fs::path& path) {
   return nlohmann::json::parse(file, nullptr, false);
 }
 
-RunResult RunProgram(const std::vector<std::string>& args) {
-  TempDir streams;
-  const std::string outPath = (streams / "out").string();
-  const std::string errPath = (streams / "err").string();
-  std::vector<std::string> all{TOLVANE_BINARY};
+namespace {
+
+// Starts the program with its standard output and error to files in `streams`; its pid, or -1.
+int Spawn(const std::vector<std::string>& args, const RunSpec& spec, const TempDir& streams) {
+  std::vector<std::string> all = spec.under;
+  all.push_back(TOLVANE_BINARY);
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  std::map<std::string, std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const auto eq = entry.find('=');
+    if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+  }
+  for (const auto& [name, value] : spec.env) {
+    if (value)
+      vars[name] = *value;
+    else
+      vars.erase(name);
+  }
+  std::vector<std::string> envText;
+  for (const auto& [name, value] : vars) envText.push_back(name + "=" + value);
+  std::vector<char*> envp;
+  for (std::string& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  const std::string outPath = (streams / "out").string();
+  const std::string errPath = (streams / "err").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  RunResult result;
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    result.err = "could not start " + all[0];
+  return spawned == 0 ? pid : -1;
+}
+
+RunResult Collect(int pid, const TempDir& streams) {
+  RunResult result;
+  if (pid < 0) {
+    result.err = "could not start the program";
     return result;
   }
   int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  result.out = ReadFile(outPath);
-  result.err = ReadFile(errPath);
+  result.out = ReadFile(streams / "out");
+  result.err = ReadFile(streams / "err");
   return result;
+}
+
+}  // namespace
+
+RunResult RunProgram(const std::vector<std::string>& args, const RunSpec& spec) {
+  TempDir streams;
+  return Collect(Spawn(args, spec, streams), streams);
+}
+
+BackgroundRun::BackgroundRun(const std::vector<std::string>& args, const RunSpec& spec)
+    : pid_(Spawn(args, spec, streams_)) {}
+
+BackgroundRun::~BackgroundRun() {
+  if (pid_ < 0) return;
+  kill(pid_, SIGKILL);
+  Wait();
+}
+
+void BackgroundRun::Signal(int signo) {
+  if (pid_ >= 0) kill(pid_, signo);
+}
+
+RunResult BackgroundRun::Wait() {
+  if (pid_ >= 0) result_ = Collect(pid_, streams_);
+  pid_ = -1;
+  return result_;
 }
 
 int RunShell(const std::string& command, const std::string& input, std::string& out) {

@@ -32,8 +32,32 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// How a run is started: environment changes, and a command the program runs under (for example setpriv
+// or unshare, given as its arguments up to the program's path).
+struct RunSpec {
+  std::map<std::string, std::optional<std::string>> env;  // set, or unset when nullopt
+  std::vector<std::string> under;
+};
+
 // Runs the program under test (TOLVANE_BINARY) with these arguments, without a shell, and waits for it.
-RunResult RunProgram(const std::vector<std::string>& args);
+RunResult RunProgram(const std::vector<std::string>& args, const RunSpec& spec = {});
+
+// The program running in the background until Wait.
+class BackgroundRun {
+ public:
+  explicit BackgroundRun(const std::vector<std::string>& args, const RunSpec& spec = {});
+  ~BackgroundRun();
+  BackgroundRun(const BackgroundRun&) = delete;
+  BackgroundRun& operator=(const BackgroundRun&) = delete;
+  void Signal(int signo);
+  RunResult Wait();
+
+ private:
+  TempDir streams_;
+  int pid_ = -1;
+  RunResult result_;
+};
+
 // Runs a command line through the shell with standard input from `input`; fills `out` and returns the
 // exit status (-1 when it did not exit normally).
 int RunShell(const std::string& command, const std::string& input, std::string& out);

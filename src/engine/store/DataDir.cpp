@@ -22,9 +22,8 @@ fs::path FromEnvironment() {
 
 fs::path DataDir::Resolve(const std::string& commandLineDir) {
   fs::path dir = commandLineDir.empty() ? FromEnvironment() : fs::path(commandLineDir);
-  std::error_code ec;
-  fs::create_directories(dir, ec);
-  if (!fs::is_directory(dir, ec)) throw std::runtime_error("cannot make the data folder " + dir.string());
+  std::error_code ignored;
+  fs::create_directories(dir, ignored);
   return dir;
 }
 

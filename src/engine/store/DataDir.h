@@ -9,8 +9,8 @@ namespace engine {
 class DataDir {
  public:
   // `commandLineDir` (the --data-dir option) when not empty, else $XDG_DATA_HOME/tolvane when that is an
-  // absolute path, else $HOME/.local/share/tolvane. The folder is created when missing. Throws
-  // std::runtime_error when no folder can be found or made.
+  // absolute path, else $HOME/.local/share/tolvane. The folder is created when missing; when it cannot
+  // be, the store that opens it says why. Throws std::runtime_error when no folder can be found.
   static std::filesystem::path Resolve(const std::string& commandLineDir);
 };
 

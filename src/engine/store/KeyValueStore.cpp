@@ -1,6 +1,8 @@
 #include "engine/store/KeyValueStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utf8.h>
 
@@ -8,17 +10,17 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <optional>
+#include <random>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/device/Log.h"
+#include "engine/ui/Notice.h"
 
 namespace engine {
 
@@ -28,12 +30,17 @@ using Values = std::map<std::string, std::string>;
 namespace {
 
 constexpr auto kRetryAfter = std::chrono::seconds(1);
+constexpr int kMaxLinks = 40;  // as the kernel's own limit on links followed
+constexpr const char* kTempInfix = ".tmp-";
 
 // ---- stores alive in this process, for the exit and signal flush ----
 
 struct Registry {
-  std::mutex mutex;
+  std::mutex mutex;  // held while flushing every store
   std::set<KeyValueStore*> live;
+  std::mutex hooksMutex;  // apart, because a writer may report while a flush waits for it
+  KeyValueStore::Reporter reporter;
+  std::function<void()> signalCleanup;
 };
 
 Registry& Live() {
@@ -55,6 +62,12 @@ void WatchSignals() {
   while (::read(gSignalPipe[0], &b, 1) < 0 && errno == EINTR) {
   }
   KeyValueStore::FlushAll();
+  std::function<void()> cleanup;
+  {
+    std::lock_guard lock(Live().hooksMutex);
+    cleanup = Live().signalCleanup;
+  }
+  if (cleanup) cleanup();
   std::signal(b, SIG_DFL);
   ::kill(::getpid(), b);  // to the process, so a thread that does not block it takes it
 }
@@ -69,6 +82,23 @@ void InstallHandler(int signo) {
   sigaction(signo, &sa, nullptr);
 }
 
+void Report(const KeyValueStore::Problem& problem) {
+  Log::Error("Store: " + problem.detail);
+  KeyValueStore::Reporter reporter;
+  {
+    std::lock_guard lock(Live().hooksMutex);
+    reporter = Live().reporter;
+  }
+  if (reporter) {
+    reporter(problem);
+    return;
+  }
+  std::fprintf(stderr, "tolvane: %s\n", problem.detail.c_str());
+  if (!problem.notice.empty()) Notice::Post(problem.notice);
+}
+
+std::string ErrorText(int err) { return std::strerror(err); }
+
 // ---- the file ----
 
 std::string UtcStamp() {
@@ -80,21 +110,57 @@ std::string UtcStamp() {
   return buf;
 }
 
-// Why the file cannot be used, or nothing when `values` holds its contents.
-std::optional<std::string> ReadValues(const fs::path& file, Values& values) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "it cannot be opened";
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return "it cannot be read";
-  nlohmann::json json = nlohmann::json::parse(text.str(), nullptr, false);
-  if (json.is_discarded()) return "it is not JSON";
-  if (!json.is_object()) return "it is not a JSON object";
-  for (const auto& [key, value] : json.items()) {
-    if (!value.is_string()) return "the value of \"" + key + "\" is not text";
-    values[key] = value.get<std::string>();
+// Follows symbolic links from `file` to the path they end at (which may not exist yet); false with `why`
+// when the chain cannot be followed.
+bool FollowLinks(fs::path& file, std::string& why) {
+  for (int hops = 0; hops <= kMaxLinks; ++hops) {
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0) {
+      if (errno == ENOENT) return true;
+      why = ErrorText(errno);
+      return false;
+    }
+    if (!S_ISLNK(st.st_mode)) return true;
+    std::error_code ec;
+    fs::path target = fs::read_symlink(file, ec);
+    if (ec) {
+      why = ec.message();
+      return false;
+    }
+    file = target.is_absolute() ? target : file.parent_path() / target;
   }
-  return std::nullopt;
+  why = ErrorText(ELOOP);
+  return false;
+}
+
+enum class ReadOutcome { Missing, Read, Failed };
+
+ReadOutcome ReadWhole(const fs::path& file, std::string& text, std::string& why) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadOutcome::Missing;
+    why = ErrorText(errno);
+    return ReadOutcome::Failed;
+  }
+  struct stat st {};
+  ReadOutcome outcome = ReadOutcome::Read;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "it is not a regular file";
+    outcome = ReadOutcome::Failed;
+  }
+  char buffer[8192];
+  while (outcome == ReadOutcome::Read) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = ErrorText(errno);
+      outcome = ReadOutcome::Failed;
+    }
+    if (n <= 0) break;
+    text.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return outcome;
 }
 
 // Moves the file to a free name beside it; the path moved to, or empty when it could not be moved.
@@ -102,28 +168,20 @@ fs::path MoveAside(const fs::path& file) {
   fs::path base = file;
   base += ".unreadable-" + UtcStamp();
   fs::path target = base;
-  for (int n = 1; fs::exists(target); ++n) target = fs::path(base.string() + "-" + std::to_string(n));
   std::error_code ec;
+  for (int n = 1; fs::exists(fs::symlink_status(target, ec)); ++n)
+    target = fs::path(base.string() + "-" + std::to_string(n));
   fs::rename(file, target, ec);
   return ec ? fs::path() : target;
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-void SyncFolder(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+fs::path TemporaryBeside(const fs::path& file) {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+  fs::path temp = file;
+  temp += std::string(kTempInfix) + suffix;
+  return temp;
 }
 
 bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
@@ -134,7 +192,8 @@ bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
 
 KeyValueStore::KeyValueStore() { StartWriter(); }
 
-KeyValueStore::KeyValueStore(const fs::path& dataDir) {
+KeyValueStore::KeyValueStore(const fs::path& dataDir, std::shared_ptr<StoreFileOps> ops)
+    : ops_(ops ? std::move(ops) : std::make_shared<StoreFileOps>()) {
   Open(dataDir);
   StartWriter();
 }
@@ -153,41 +212,112 @@ KeyValueStore::~KeyValueStore() {
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
+  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock, after the last write
 }
 
 void KeyValueStore::Open(const fs::path& dataDir) {
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (!fs::is_directory(dataDir, ec)) {
-    Log::Error("Store: cannot use the data folder " + dataDir.string() + "; keeping values in memory only");
+  if (!fs::is_directory(dataDir)) {
+    KeepToMemory(true,
+                 "cannot use the data folder " + dataDir.string() + (ec ? " (" + ec.message() + ")" : "") +
+                     "; progress will not be saved",
+                 "Progress cannot be saved: the data folder cannot be used");
     return;
   }
+  std::string lockWhy;
+  const bool locked = Lock(dataDir, lockWhy);
+
   fs::path file = dataDir / kFileName;
-  if (!fs::exists(fs::symlink_status(file, ec))) {
-    file_ = file;
+  std::string why;
+  std::string text;
+  ReadOutcome outcome = FollowLinks(file, why) ? ReadWhole(file, text, why) : ReadOutcome::Failed;
+  std::optional<std::string> unusable;
+  if (outcome == ReadOutcome::Read) unusable = Parse(text, values_);
+  if (unusable || outcome == ReadOutcome::Failed) values_.clear();
+
+  if (!locked) {
+    if (lockWhy.empty())
+      KeepToMemory(false,
+                   "another Tolvane is using the data folder " + dataDir.string() +
+                       "; this one plays on in memory and its progress will not be saved",
+                   "Another Tolvane is playing on this save: progress here will not be saved");
+    else
+      KeepToMemory(true,
+                   "cannot lock the data folder " + dataDir.string() + " (" + lockWhy + "); progress will not be saved",
+                   "Progress cannot be saved: the data folder cannot be used");
     return;
   }
-  std::optional<std::string> why = ReadValues(file, values_);
-  if (!why) {
-    file_ = file;
+  if (outcome == ReadOutcome::Failed) {
+    KeepToMemory(true,
+                 "cannot read " + file.string() + " (" + why +
+                     "); it is left as it is and this run's progress will not be saved",
+                 "The saved game cannot be read: progress will not be saved");
     return;
   }
-  values_.clear();
-  fs::path aside = MoveAside(file);
-  if (aside.empty()) {
-    Log::Error("Store: " + file.string() + " cannot be read (" + *why +
-               ") nor moved aside; keeping values in memory only so that it is not overwritten");
-    return;
+  if (unusable) {
+    fs::path aside = MoveAside(file);
+    if (aside.empty()) {
+      KeepToMemory(true,
+                   file.string() + " cannot be used (" + *unusable +
+                       ") nor moved aside; it is left as it is and this run's progress will not be saved",
+                   "The saved game cannot be read: progress will not be saved");
+      return;
+    }
+    Report(
+        {file.string() + " cannot be used (" + *unusable + "); moved it to " + aside.string() + " and started afresh",
+         "The saved game was damaged: a copy was kept and a new one started"});
   }
-  Log::Error("Store: " + file.string() + " cannot be read (" + *why + "); moved it to " + aside.string() +
-             " and started empty");
   file_ = file;
+  RemoveStaleTemporaries();
+}
+
+bool KeyValueStore::Lock(const fs::path& dataDir, std::string& why) {
+  const fs::path path = dataDir / kLockName;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a folder that is read-only now
+  if (fd < 0) {
+    why = ErrorText(errno);
+    return false;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    why = errno == EWOULDBLOCK ? "" : ErrorText(errno);
+    ::close(fd);
+    return false;
+  }
+  lockFd_ = fd;
+  return true;
+}
+
+void KeyValueStore::KeepToMemory(bool failed, const std::string& detail, const std::string& notice) {
+  unsaved_ = true;
+  failed_ = failed;
+  Report({detail, notice});
+}
+
+// Temporary files left by a run that was killed mid-write; only the lock holder writes them.
+void KeyValueStore::RemoveStaleTemporaries() const {
+  const std::string prefix = file_.filename().string() + kTempInfix;
+  std::error_code ec;
+  for (fs::directory_iterator it(file_.parent_path(), ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().filename().string().starts_with(prefix)) ops_->Remove(it->path());
 }
 
 void KeyValueStore::StartWriter() {
   if (!IsMemoryOnly()) writer_ = std::thread([this] { WriterLoop(); });
   std::lock_guard lock(Live().mutex);
   Live().live.insert(this);
+}
+
+std::optional<std::string> KeyValueStore::Parse(const std::string& text, Values& values) {
+  nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return "it is not JSON";
+  if (!json.is_object()) return "it is not a JSON object";
+  for (const auto& [key, value] : json.items()) {
+    if (!value.is_string()) return "the value of \"" + key + "\" is not text";
+    values[key] = value.get<std::string>();
+  }
+  return std::nullopt;
 }
 
 // ---- values ----
@@ -225,8 +355,8 @@ void KeyValueStore::DeleteKey(const std::string& key) {
 // ---- writing ----
 
 bool KeyValueStore::Flush() {
-  if (IsMemoryOnly()) return true;
   std::unique_lock lock(mutex_);
+  if (IsMemoryOnly()) return !failed_ || version_ == 0;
   std::uint64_t target = version_;
   if (written_ < target && attempted_ >= target) {
     attempted_ = written_;  // the last try failed: try again now
@@ -261,20 +391,45 @@ void KeyValueStore::WriterLoop() {
   }
 }
 
-bool KeyValueStore::WriteFile(const Values& snapshot) const {
-  std::string text = nlohmann::json(snapshot).dump(2) + "\n";
-  fs::path temp = file_;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  bool ok = fd >= 0 && WriteAll(fd, text) && ::fsync(fd) == 0;
-  if (fd >= 0 && ::close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), file_.c_str()) != 0) ok = false;
-  if (!ok) {
-    Log::Error("Store: cannot write " + file_.string() + ": " + std::strerror(errno));
-    ::unlink(temp.c_str());
+bool KeyValueStore::WriteFile(const Values& snapshot) {
+  const std::string text = nlohmann::json(snapshot).dump(2) + "\n";
+  fs::path temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+    temp = TemporaryBeside(file_);
+    fd = ops_->CreateNew(temp);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  int err = 0;
+  const char* step = "";
+  auto fail = [&](const char* what) {
+    err = errno;
+    step = what;
+  };
+  if (fd < 0) {
+    fail("creating");
+  } else {
+    if (!ops_->WriteAll(fd, text))
+      fail("writing");
+    else if (!ops_->Sync(fd))
+      fail("flushing");
+    if (!ops_->Close(fd) && !err) fail("closing");
+    if (!err && !ops_->Rename(temp, file_)) fail("renaming");
+    if (err) ops_->Remove(temp);
+  }
+  if (!err && !ops_->SyncFolder(file_.parent_path())) fail("flushing the folder after renaming");
+  if (err) {
+    if (!failing_)
+      Report({"cannot save to " + file_.string() + " (" + ErrorText(err) + " while " + step + " " +
+                  temp.filename().string() + "); will try again, and the newest progress is in memory only",
+              "Progress could not be saved: " + ErrorText(err)});
+    else
+      Log::Error("Store: cannot save to " + file_.string() + " (" + ErrorText(err) + ")");
+    failing_ = true;
     return false;
   }
-  SyncFolder(file_.parent_path());
+  if (failing_) Report({"saved to " + file_.string() + " again", ""});
+  failing_ = false;
   return true;
 }
 
@@ -288,9 +443,21 @@ KeyValueStore& KeyValueStore::Default() {
 
 void KeyValueStore::SetDefault(KeyValueStore* store) { gDefault = store; }
 
-void KeyValueStore::FlushAll() {
+void KeyValueStore::SetReporter(Reporter reporter) {
+  std::lock_guard lock(Live().hooksMutex);
+  Live().reporter = std::move(reporter);
+}
+
+void KeyValueStore::SetSignalCleanup(std::function<void()> cleanup) {
+  std::lock_guard lock(Live().hooksMutex);
+  Live().signalCleanup = std::move(cleanup);
+}
+
+bool KeyValueStore::FlushAll() {
   std::lock_guard lock(Live().mutex);
-  for (KeyValueStore* store : Live().live) store->Flush();
+  bool all = true;
+  for (KeyValueStore* store : Live().live) all = store->Flush() && all;
+  return all;
 }
 
 void KeyValueStore::InstallExitFlush() {

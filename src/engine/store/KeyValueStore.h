@@ -3,30 +3,54 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
+
+#include "engine/store/StoreFileOps.h"
 
 namespace engine {
 
 // Persistent text values, kept in memory and in `<data dir>/store.json` (a JSON object of strings).
 //
-// SetString returns at once: a writer thread persists the newest snapshot promptly and atomically
-// (temporary file in the same folder, flushed and fsynced, then renamed over store.json). Flush waits for
-// it; the destructor flushes. A store.json that cannot be read is renamed aside to
-// store.json.unreadable-<UTC time>, never overwritten, and the store starts empty; if it cannot be moved
-// aside the store keeps to memory for this run.
+// One writer per data folder: the store holds an exclusive lock on `<data dir>/store.lock` for as long as
+// it lives. A second store on the same folder (another instance of the program) reads what is saved but
+// keeps every change in memory, and says so.
+//
+// SetString returns at once: a writer thread persists the newest snapshot promptly and atomically (a new
+// temporary file of a unique name beside the real file, written, flushed to disk, renamed over it, and the
+// folder flushed). A store.json that is a symbolic link is followed: the file it names is the one
+// replaced, beside itself. Flush waits for the write; the destructor flushes.
+//
+// A store.json whose contents cannot be used is renamed aside to store.json.unreadable-<UTC time>, never
+// overwritten, and the store starts empty. One that cannot be read at all (no access, an I/O error) is
+// left alone and the store keeps to memory for this run.
+//
+// Whatever the player must hear about (the folder or file cannot be used, a save failed, another instance
+// holds the folder) is reported once as it happens: by default one line on standard error and a short
+// message on screen (engine::Notice).
 //
 // Values must be UTF-8 text. All members may be called from any thread.
 class KeyValueStore {
  public:
   static constexpr const char* kFileName = "store.json";
+  static constexpr const char* kLockName = "store.lock";
+
+  struct Problem {
+    std::string detail;  // a line for the terminal
+    std::string notice;  // a short text for the screen
+  };
+  using Reporter = std::function<void(const Problem&)>;
 
   // Memory only: nothing is read or written.
   KeyValueStore();
-  // Reads <dataDir>/store.json (creating the folder when missing) and persists every change there.
-  explicit KeyValueStore(const std::filesystem::path& dataDir);
+  // Reads <dataDir>/store.json (creating the folder when missing) and persists every change there
+  // through `ops` (the plain POSIX calls when null).
+  explicit KeyValueStore(const std::filesystem::path& dataDir, std::shared_ptr<StoreFileOps> ops = nullptr);
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
   ~KeyValueStore();
@@ -38,32 +62,56 @@ class KeyValueStore {
   bool HasKey(const std::string& key) const;
   void DeleteKey(const std::string& key);
 
-  // Waits until every change made before the call is on disk (or a write of it failed, which is logged).
-  // True when it is on disk; always true in memory-only mode.
+  // Waits until every change made before the call is on disk (or a write of it failed, which is
+  // reported). True when it is on disk, or the store keeps to memory by design (made without a folder,
+  // or another instance holds the folder); false when changes that should have been saved are not (a
+  // failed write, or a folder or file the store cannot use).
   bool Flush();
 
   bool IsMemoryOnly() const { return file_.empty(); }
-  // The store file; empty in memory-only mode.
+  // A store that was given a folder but cannot write there (another instance holds it, or it cannot be
+  // used): its changes are lost at exit.
+  bool IsUnsaved() const { return unsaved_; }
+  // The file replaced by each write (store.json, or the file it links to); empty in memory-only mode.
   const std::filesystem::path& FilePath() const { return file_; }
+
+  // Reads the text of a store file into `values`; why it cannot be used, or nothing.
+  static std::optional<std::string> Parse(const std::string& text, std::map<std::string, std::string>& values);
 
   // The store the game uses. The program sets it at start; until then (and in tests that set none) it is
   // a memory-only store. The pointer is not owned; pass nullptr to go back to the memory-only one.
   static KeyValueStore& Default();
   static void SetDefault(KeyValueStore* store);
 
-  // Flushes every live store on normal exit (atexit) and on SIGINT and SIGTERM; after a signal the process
-  // then ends as the signal would have ended it. A signal already ignored stays ignored. Call once, early.
+  // How problems are reported (from any thread); nullptr restores the default.
+  static void SetReporter(Reporter reporter);
+
+  // Flushes every live store on normal exit (atexit) and on SIGINT and SIGTERM; after a signal, runs the
+  // cleanup set by SetSignalCleanup and ends the process as the signal would have. A signal already
+  // ignored stays ignored. Call once, early.
   static void InstallExitFlush();
-  // Flushes every live store.
-  static void FlushAll();
+  // Work to do after the flush when a signal ends the process (for example removing a temporary data
+  // folder); nullptr for none.
+  static void SetSignalCleanup(std::function<void()> cleanup);
+  // Flushes every live store; false when one of them could not save its changes.
+  static bool FlushAll();
 
  private:
   void Open(const std::filesystem::path& dataDir);
+  bool Lock(const std::filesystem::path& dataDir, std::string& why);
+  // `failed`: the folder or file cannot be used, as opposed to a folder another instance holds.
+  void KeepToMemory(bool failed, const std::string& detail, const std::string& notice);
+  void RemoveStaleTemporaries() const;
   void StartWriter();
   void WriterLoop();
-  bool WriteFile(const std::map<std::string, std::string>& snapshot) const;
+  bool WriteFile(const std::map<std::string, std::string>& snapshot);
 
+  std::shared_ptr<StoreFileOps> ops_;
   std::filesystem::path file_;
+  int lockFd_ = -1;
+  bool unsaved_ = false;
+  bool failed_ = false;
+  bool failing_ = false;  // the last write failed; touched by the writer thread only
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // a change to write, or stop
   std::condition_variable done_;  // a write finished

@@ -1,5 +1,6 @@
 #include "engine/store/KeyValueStore.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -7,8 +8,12 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
@@ -57,14 +62,39 @@ class KeyValueStoreTest : public testing::Test {
     ASSERT_NE(mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
     engine::Log::Capture(200);
+    engine::KeyValueStore::SetReporter([this](const engine::KeyValueStore::Problem& p) {
+      std::lock_guard lock(mutex_);
+      problems_.push_back(p);
+    });
   }
   void TearDown() override {
+    engine::KeyValueStore::SetReporter(nullptr);
     engine::Log::Capture(0);
     fs::remove_all(dir_);
   }
   fs::path file() const { return dir_ / "store.json"; }
+  // The problems reported so far, one terminal line each.
+  std::vector<std::string> Reported() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    for (const auto& p : problems_) lines.push_back(p.detail);
+    return lines;
+  }
+  std::vector<std::string> Notices() {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> lines;
+    for (const auto& p : problems_)
+      if (!p.notice.empty()) lines.push_back(p.notice);
+    return lines;
+  }
   fs::path dir_;
+  std::mutex mutex_;
+  std::vector<engine::KeyValueStore::Problem> problems_;
 };
+
+testing::Matcher<const std::vector<std::string>&> OneLineWith(const std::string& text) {
+  return testing::ElementsAre(testing::HasSubstr(text));
+}
 
 TEST_F(KeyValueStoreTest, ValuesSurviveReopeningAndTheFileIsAJsonObjectOfText) {
   {
@@ -124,15 +154,19 @@ TEST_F(KeyValueStoreTest, RejectsTextThatIsNotUtf8) {
   EXPECT_FALSE(store.HasKey("k"));
 }
 
-TEST_F(KeyValueStoreTest, AFailedWriteIsReportedAndRetried) {
+TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetried) {
   engine::KeyValueStore store(dir_);
   fs::remove_all(dir_);
   store.SetString("a", "1");
   EXPECT_FALSE(store.Flush());
-  EXPECT_TRUE(engine::Log::CapturedContaining("Store: cannot write"));
+  store.SetString("a", "2");
+  EXPECT_FALSE(store.Flush());
+  EXPECT_THAT(Reported(), OneLineWith("cannot save to " + file().string() + " (No such file or directory"));
+  EXPECT_THAT(Notices(), testing::ElementsAre("Progress could not be saved: No such file or directory"));
   fs::create_directories(dir_);
   EXPECT_TRUE(store.Flush());
-  EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["a"], "1");
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["a"], "2");
+  EXPECT_THAT(Reported().back(), testing::HasSubstr("again"));
 }
 
 struct Unreadable {
@@ -148,7 +182,9 @@ TEST_P(KeyValueStoreUnreadable, IsMovedAsideUnchangedAndTheStoreStartsEmpty) {
     engine::KeyValueStore store(dir_);
     EXPECT_FALSE(store.IsMemoryOnly());
     EXPECT_FALSE(store.HasKey("a"));
-    EXPECT_TRUE(engine::Log::CapturedContaining("cannot be read"));
+    EXPECT_THAT(Reported(), OneLineWith("cannot be used"));
+    EXPECT_THAT(Reported()[0], testing::HasSubstr("moved it to " + (dir_ / "store.json.unreadable-").string()));
+    EXPECT_THAT(Notices(), testing::SizeIs(1));
     store.SetString("fresh", "1");
     EXPECT_TRUE(store.Flush());
   }
@@ -264,6 +300,286 @@ TEST_F(KeyValueStoreTest, NormalExitFlushes) {
   EXPECT_EQ(engine::KeyValueStore(dir_).GetString("last"), "written");
 }
 
+// Records the file operations of the store's writes ("create <name>", "write <name>", ...) and makes every
+// operation of a kind fail with a given error until healed.
+class RecordingOps : public engine::StoreFileOps {
+ public:
+  int CreateNew(const fs::path& path) override {
+    if (Failing("create")) return -1;
+    if (beforeCreate) beforeCreate(path);
+    int fd = StoreFileOps::CreateNew(path);
+    Record("create " + path.filename().string() + (fd < 0 ? " refused" : ""));
+    if (fd >= 0) names_[fd] = path.filename().string();
+    return fd;
+  }
+  bool WriteAll(int fd, std::string_view data) override {
+    return Step("write " + names_[fd], [&] { return StoreFileOps::WriteAll(fd, data); });
+  }
+  bool Sync(int fd) override {
+    return Step("sync " + names_[fd], [&] { return StoreFileOps::Sync(fd); });
+  }
+  bool Close(int fd) override {
+    const std::string name = names_[fd];
+    const bool failing = Failing("close");
+    const bool closed = StoreFileOps::Close(fd);  // the descriptor is gone either way
+    if (failing) errno = EIO;
+    Record("close " + name);
+    return closed && !failing;
+  }
+  bool Rename(const fs::path& from, const fs::path& to) override {
+    return Step("rename " + from.filename().string() + " " + to.filename().string(),
+                [&] { return StoreFileOps::Rename(from, to); });
+  }
+  bool SyncFolder(const fs::path& dir) override {
+    return Step("syncdir " + dir.string(), [&] { return StoreFileOps::SyncFolder(dir); });
+  }
+  void Remove(const fs::path& path) override {
+    Record("remove " + path.filename().string());
+    StoreFileOps::Remove(path);
+  }
+
+  void Fail(const std::string& kind, int error) {
+    std::lock_guard lock(mutex_);
+    failKind_ = kind;
+    failError_ = error;
+  }
+  void Heal() { Fail("", 0); }
+  std::vector<std::string> Calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    calls_.clear();
+  }
+  std::function<void(const fs::path&)> beforeCreate;
+
+ private:
+  bool Failing(const std::string& kind) {
+    std::lock_guard lock(mutex_);
+    if (failKind_ != kind) return false;
+    errno = failError_;
+    calls_.push_back(kind + " failed");
+    return true;
+  }
+  template <typename Fn>
+  bool Step(const std::string& call, Fn fn) {
+    const std::string kind = call.substr(0, call.find(' '));
+    if (Failing(kind)) return false;
+    Record(call);
+    return fn();
+  }
+  void Record(const std::string& call) {
+    std::lock_guard lock(mutex_);
+    calls_.push_back(call);
+  }
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+  std::map<int, std::string> names_;
+  std::string failKind_;
+  int failError_ = 0;
+};
+
+std::vector<fs::path> Temporaries(const fs::path& dir) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(".tmp") != std::string::npos) out.push_back(e.path());
+  return out;
+}
+
+TEST_F(KeyValueStoreTest, EachSaveWritesAFreshTemporaryFlushesItRenamesItOverTheFileAndFlushesTheFolder) {
+  auto ops = std::make_shared<RecordingOps>();
+  engine::KeyValueStore store(dir_, ops);
+  std::vector<std::string> temporaries;
+  for (const char* value : {"1", "2"}) {
+    ops->Clear();
+    store.SetString("a", value);
+    ASSERT_TRUE(store.Flush());
+    const std::vector<std::string> calls = ops->Calls();
+    ASSERT_EQ(calls.size(), 6u) << testing::PrintToString(calls);
+    const std::string temp = calls[0].substr(7);
+    EXPECT_TRUE(temp.starts_with("store.json.tmp-")) << temp;
+    EXPECT_THAT(calls, testing::ElementsAre("create " + temp, "write " + temp, "sync " + temp, "close " + temp,
+                                            "rename " + temp + " store.json", "syncdir " + dir_.string()));
+    temporaries.push_back(temp);
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["a"], value);
+  }
+  EXPECT_NE(temporaries[0], temporaries[1]) << "every save has a temporary of its own";
+  EXPECT_TRUE(Temporaries(dir_).empty());
+}
+
+TEST_F(KeyValueStoreTest, AFailedStepFailsTheSaveLeavesThePreviousFileAndIsRetried) {
+  struct Case {
+    const char* kind;
+    int error;
+    const char* while_;
+  };
+  const Case cases[] = {{"create", EACCES, "while creating"},
+                        {"write", ENOSPC, "while writing"},
+                        {"sync", EIO, "while flushing"},
+                        {"close", EIO, "while closing"},
+                        {"rename", EXDEV, "while renaming"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    fs::remove_all(dir_ / "d");
+    auto ops = std::make_shared<RecordingOps>();
+    engine::KeyValueStore store(dir_ / "d", ops);
+    store.SetString("a", "old");
+    ASSERT_TRUE(store.Flush());
+    problems_.clear();
+    const std::string before = ReadFile(dir_ / "d/store.json");
+
+    ops->Fail(c.kind, c.error);
+    store.SetString("a", "new");
+    EXPECT_FALSE(store.Flush());
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(ReadFile(dir_ / "d/store.json"), before);
+    EXPECT_TRUE(Temporaries(dir_ / "d").empty()) << "the failed temporary is removed";
+    EXPECT_THAT(Reported(), OneLineWith(std::string(std::strerror(c.error)) + " " + c.while_));
+    EXPECT_THAT(Notices(), testing::ElementsAre(std::string("Progress could not be saved: ") + std::strerror(c.error)));
+
+    ops->Heal();
+    EXPECT_TRUE(store.Flush());  // the next try goes through
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(dir_ / "d/store.json"))["a"], "new");
+  }
+}
+
+// The rename has happened, but without the folder on disk the save may not survive a power cut.
+TEST_F(KeyValueStoreTest, AFailedFolderFlushFailsTheSaveToo) {
+  auto ops = std::make_shared<RecordingOps>();
+  engine::KeyValueStore store(dir_, ops);
+  ops->Fail("syncdir", EIO);
+  store.SetString("a", "1");
+  EXPECT_FALSE(store.Flush());
+  EXPECT_THAT(Reported(), OneLineWith("Input/output error while flushing the folder"));
+  ops->Heal();
+  EXPECT_TRUE(store.Flush());
+}
+
+TEST_F(KeyValueStoreTest, ALinkPlantedAtTheTemporaryNameIsNeverFollowed) {
+  WriteFile(dir_ / "victim", "precious");
+  auto ops = std::make_shared<RecordingOps>();
+  int planted = 0;
+  ops->beforeCreate = [&](const fs::path& path) {
+    if (planted++ == 0) fs::create_symlink(dir_ / "victim", path);
+  };
+  engine::KeyValueStore store(dir_, ops);
+  store.SetString("a", "1");
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "precious");
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["a"], "1");
+  EXPECT_TRUE(ops->Calls()[0].ends_with(" refused")) << testing::PrintToString(ops->Calls());
+}
+
+TEST_F(KeyValueStoreTest, TemporariesLeftByAKilledRunAreRemovedButWhatTheyLinkToIsNot) {
+  WriteFile(dir_ / "victim", "precious");
+  WriteFile(dir_ / "store.json.tmp-0123456789abcdef", "{\"half");
+  fs::create_symlink(dir_ / "victim", dir_ / "store.json.tmp-fedcba9876543210");
+  engine::KeyValueStore store(dir_);
+  EXPECT_TRUE(Temporaries(dir_).empty());
+  EXPECT_EQ(ReadFile(dir_ / "victim"), "precious");
+}
+
+// store.json may be a link the player made, for example into a synced folder: the file it names is read
+// and replaced in its own folder, and the link stays.
+TEST_F(KeyValueStoreTest, ALinkedStoreFileIsFollowedAndReplacedBesideItsTarget) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> links;  // link -> target, as written in the link
+    std::string target;                                      // the file the chain ends at
+    bool exists;
+  };
+  const Case cases[] = {
+      {"relative", {{"store.json", "../sync/real.json"}}, "sync/real.json", true},
+      {"absolute", {{"store.json", "@/sync/real.json"}}, "sync/real.json", true},
+      {"chain", {{"store.json", "hop.json"}, {"hop.json", "../sync/real.json"}}, "sync/real.json", true},
+      {"dangling", {{"store.json", "../sync/new.json"}}, "sync/new.json", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path root = dir_ / c.name;
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "sync");
+    if (c.exists) WriteFile(root / c.target, "{\"a\": \"saved\"}");
+    for (const auto& [link, target] : c.links) {
+      std::string to = target;
+      if (to.starts_with("@")) to = root.string() + to.substr(1);
+      fs::create_symlink(to, root / "data" / link);
+    }
+    {
+      engine::KeyValueStore store(root / "data");
+      EXPECT_EQ(store.GetString("a"), c.exists ? "saved" : "");
+      EXPECT_EQ(fs::weakly_canonical(store.FilePath()), fs::weakly_canonical(root / c.target));
+      store.SetString("a", "changed");
+      ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_TRUE(fs::is_symlink(root / "data/store.json"));
+    EXPECT_EQ(nlohmann::json::parse(ReadFile(root / c.target))["a"], "changed");
+    EXPECT_TRUE(Temporaries(root / "sync").empty());
+    EXPECT_TRUE(Reported().empty()) << testing::PrintToString(Reported());
+  }
+}
+
+// One writer per data folder: a second store (another instance of the program) reads the save but
+// keeps its own changes in memory, and says so once.
+TEST_F(KeyValueStoreTest, ASecondStoreOnTheFolderReadsTheSaveButNeverWritesIt) {
+  auto first = std::make_unique<engine::KeyValueStore>(dir_);
+  first->SetString("a", "first");
+  ASSERT_TRUE(first->Flush());
+  {
+    engine::KeyValueStore second(dir_);
+    EXPECT_TRUE(second.IsUnsaved());
+    EXPECT_EQ(second.GetString("a"), "first");
+    EXPECT_THAT(Reported(), OneLineWith("another Tolvane is using the data folder " + dir_.string()));
+    EXPECT_THAT(Notices(), testing::ElementsAre(testing::HasSubstr("progress here will not be saved")));
+    second.SetString("a", "second");
+    second.SetString("b", "second");
+    EXPECT_TRUE(second.Flush()) << "by design, not a failure";
+    first->SetString("c", "first");
+    ASSERT_TRUE(first->Flush());
+  }
+  EXPECT_EQ(Reported().size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file())), (nlohmann::json{{"a", "first"}, {"c", "first"}}));
+  first.reset();
+  engine::KeyValueStore next(dir_);
+  EXPECT_FALSE(next.IsUnsaved()) << "the lock goes with the store";
+}
+
+// A file the store cannot read at all is not damaged data: it is left alone, and nothing is saved over it.
+TEST_F(KeyValueStoreTest, AStoreFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* why;
+  };
+  std::vector<Case> cases = {
+      {"a folder", [](const fs::path& f) { fs::create_directories(f); }, "not a regular file"},
+  };
+  if (geteuid() != 0)  // root reads every file whatever its mode; the end-to-end tests drop to nobody
+    cases.push_back({"mode 000",
+                     [](const fs::path& f) {
+                       WriteFile(f, "{}");
+                       fs::permissions(f, fs::perms::none);
+                     },
+                     "Permission denied"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    problems_.clear();
+    const fs::path dir = dir_ / c.name;
+    fs::create_directories(dir);
+    c.make(dir / "store.json");
+    engine::KeyValueStore store(dir);
+    EXPECT_TRUE(store.IsUnsaved());
+    EXPECT_THAT(Reported(), OneLineWith(std::string("cannot read ") + (dir / "store.json").string()));
+    EXPECT_THAT(Reported()[0], testing::HasSubstr(c.why));
+    EXPECT_THAT(Notices(), testing::ElementsAre("The saved game cannot be read: progress will not be saved"));
+    store.SetString("a", "1");
+    EXPECT_FALSE(store.Flush()) << "the run's progress is lost, and the exit says so";
+    EXPECT_TRUE(Unreadables(dir).empty());
+    fs::permissions(dir / "store.json", fs::perms::owner_all);
+  }
+}
+
 class DataDirTest : public KeyValueStoreTest {
  protected:
   void SetUp() override {
@@ -299,12 +615,21 @@ TEST_F(DataDirTest, CommandLineThenXdgThenHomeAndTheFolderIsMade) {
   EXPECT_TRUE(fs::is_directory(dir_ / "home/.local/share/tolvane"));
 }
 
-TEST_F(DataDirTest, FailsWhenNoFolderCanBeFoundOrMade) {
+TEST_F(DataDirTest, FailsWhenNoFolderCanBeFound) {
   unsetenv("XDG_DATA_HOME");
   unsetenv("HOME");
   EXPECT_THROW(engine::DataDir::Resolve(""), std::runtime_error);
+}
+
+// A folder that cannot be made is the store's to report, with the reason.
+TEST_F(KeyValueStoreTest, AFolderThatCannotBeMadeKeepsTheStoreInMemoryAndSaysSo) {
   WriteFile(dir_ / "file", "x");
-  EXPECT_THROW(engine::DataDir::Resolve((dir_ / "file").string()), std::runtime_error);
+  engine::KeyValueStore store(engine::DataDir::Resolve((dir_ / "file/data").string()));
+  EXPECT_TRUE(store.IsUnsaved());
+  EXPECT_THAT(Reported(), OneLineWith("cannot use the data folder"));
+  EXPECT_TRUE(store.Flush());  // nothing changed yet, nothing lost
+  store.SetString("a", "1");
+  EXPECT_FALSE(store.Flush());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Notice.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -252,6 +253,48 @@ TEST_F(UiDispatch, PointerAreaGetsThePressAndTheNextReleaseAnywhere) {
   ui.PointerUp(Screen({540, 800}));
   ui.PointerDown(Screen({540, 800}));
   EXPECT_EQ(events.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// A notice over the pages: the newest message posted (from any thread, before the scene too) shows for a
+// few seconds of real time, and what one scene has shown does not come back in the next.
+TEST(Notice, ShowsTheNewestMessageForAWhileAndOnlyOnce) {
+  engine::Notice::Post("older");
+  engine::Notice::Post("Progress could not be saved");
+  auto build = [](Engine& engine) {
+    GameObject* panel = nullptr;
+    Text* text = nullptr;
+    engine.RegisterScene("S", [&](engine::Scene& s) {
+      GameObject& holder = s.CreateObject("Notice");
+      panel = &s.CreateObject("NoticePanel", &holder.transform());
+      text = &panel->AddComponent<Text>();
+      holder.AddComponent<engine::Notice>(panel, text);
+    });
+    engine.LoadScene("S");
+    return std::pair{panel, text};
+  };
+  Engine engine({true, 1, 540, 960});
+  auto [panel, text] = build(engine);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(panel->ActiveSelf());
+  EXPECT_EQ(text->GetText(), "Progress could not be saved");
+  engine.time().timeScale = 0.0f;  // real time, whatever the game's speed
+  for (int i = 0; i < 60 * 6; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(panel->ActiveSelf());
+  for (int i = 0; i < 60 * 2; ++i) engine.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(panel->ActiveSelf());
+
+  Engine next({true, 1, 540, 960});
+  auto [nextPanel, nextText] = build(next);
+  next.Frame(1.0f / 60.0f);
+  EXPECT_FALSE(nextPanel->ActiveSelf());
+  engine::Notice::Post("again");
+  next.Frame(1.0f / 60.0f);
+  EXPECT_TRUE(nextPanel->ActiveSelf());
+  EXPECT_EQ(nextText->GetText(), "again");
 }
 
 }  // namespace
