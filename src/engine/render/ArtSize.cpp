@@ -6,17 +6,31 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <string_view>
 
 namespace engine {
 
 namespace {
 
-std::optional<std::string> Attribute(const std::string& tag, const char* name) {
-  const std::regex re(std::string("(?:^|\\s)") + name + "\\s*=\\s*[\"']([^\"']*)[\"']");
-  std::smatch m;
-  if (!std::regex_search(tag, m, re)) return std::nullopt;
-  return m[1].str();
+bool Space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
+// The value of `name="..."` (or single quotes) in a tag's attribute text, where the name stands at the
+// start or after white space: a plain scan, as art sizes are read for every piece of art at start-up.
+std::optional<std::string> Attribute(std::string_view tag, std::string_view name) {
+  for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at > 0 && !Space(tag[at - 1])) continue;
+    std::size_t i = at + name.size();
+    while (i < tag.size() && Space(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    ++i;
+    while (i < tag.size() && Space(tag[i])) ++i;
+    if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+    const std::size_t start = ++i;
+    const std::size_t end = tag.find_first_of("\"'", start);
+    if (end == std::string_view::npos) continue;
+    return std::string(tag.substr(start, end - start));
+  }
+  return std::nullopt;
 }
 
 std::optional<Vector2> FromPng(std::ifstream& in) {

@@ -51,15 +51,6 @@ SDL_FRect Snapped(const TextureCache::Texture& tex, const SDL_FRect& dst) {
   return {std::round(dst.x + (dst.w - w) * 0.5f), std::round(dst.y + (dst.h - h) * 0.5f), w, h};
 }
 
-// Plain copies take the renderers' fast path; rotation and flips need the general one.
-void Blit(SDL_Renderer* r, SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
-          const SDL_FPoint& centre, SDL_RendererFlip flip) {
-  if (std::abs(angle) < 0.01 && flip == SDL_FLIP_NONE)
-    SDL_RenderCopyF(r, t, src, &dst);
-  else
-    SDL_RenderCopyExF(r, t, src, &dst, angle, &centre, flip);
-}
-
 void Collect(GameObject& go, std::vector<ScenePainter::Item>& out) {
   if (go.IsDestroyed() || !go.ActiveSelf()) return;
   for (const auto& owned : go.Components()) {
@@ -83,7 +74,88 @@ SDL_FRect ToTopLeft(const RectTransform::Rect& r, int height) {
   return {r.x, static_cast<float>(height) - (r.y + r.h), r.w, r.h};
 }
 
+std::array<std::uint8_t, 4> Bytes(const SDL_Color& c) { return {c.r, c.g, c.b, c.a}; }
+
 }  // namespace
+
+// Whether a rectangle in renderer coordinates misses a view of `width` x `height`: nothing of it would
+// show, so it is not sent to the renderer at all.
+bool ScenePainter::Hidden(const SDL_FRect& r, float width, float height) const {
+  return cullOffView && (r.x + r.w <= 0.0f || r.y + r.h <= 0.0f || r.x >= width || r.y >= height);
+}
+
+// Plain copies take the renderers' fast path; rotation and flips need the general one.
+void ScenePainter::Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle,
+                        const SDL_FPoint* centre, int flip) {
+  const bool plain = std::abs(angle) < 0.01 && flip == SDL_FLIP_NONE;
+  if (record) {
+    DrawList::Call call{DrawList::Call::Kind::Copy};
+    call.texture = texture;
+    call.wholeSource = source == nullptr;
+    if (source) call.source = {source->x, source->y, source->w, source->h};
+    call.target = {target.x, target.y, target.w, target.h};
+    if (!plain) {
+      call.angle = angle;
+      call.centre =
+          centre ? std::array<float, 2>{centre->x, centre->y} : std::array<float, 2>{target.w * 0.5f, target.h * 0.5f};
+      call.flip = flip;
+    }
+    SDL_GetTextureColorMod(texture, &call.colour[0], &call.colour[1], &call.colour[2]);
+    SDL_GetTextureAlphaMod(texture, &call.colour[3]);
+    SDL_BlendMode blend{};
+    SDL_GetTextureBlendMode(texture, &blend);
+    call.blend = blend;
+    record->calls.push_back(std::move(call));
+  }
+  if (plain)
+    SDL_RenderCopyF(renderer_, texture, source, &target);
+  else
+    SDL_RenderCopyExF(renderer_, texture, source, &target, angle, centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void ScenePainter::Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                            const std::vector<int>& indices) {
+  if (record) {
+    DrawList::Call call{DrawList::Call::Kind::Geometry};
+    call.texture = texture;
+    for (const SDL_Vertex& v : vertices)
+      call.vertices.push_back({v.position.x, v.position.y, Bytes(v.color), v.tex_coord.x, v.tex_coord.y});
+    call.indices = indices;
+    if (texture) {
+      SDL_BlendMode blend{};
+      SDL_GetTextureBlendMode(texture, &blend);
+      call.blend = blend;
+    }
+    record->calls.push_back(std::move(call));
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                     static_cast<int>(indices.size()));
+}
+
+namespace {
+DrawList::Call DrawColourCall(SDL_Renderer* renderer, DrawList::Call::Kind kind) {
+  DrawList::Call call{kind};
+  SDL_GetRenderDrawColor(renderer, &call.colour[0], &call.colour[1], &call.colour[2], &call.colour[3]);
+  SDL_BlendMode blend{};
+  SDL_GetRenderDrawBlendMode(renderer, &blend);
+  call.blend = blend;
+  return call;
+}
+}  // namespace
+
+void ScenePainter::Fill(const SDL_FRect& target) {
+  if (record) {
+    DrawList::Call call = DrawColourCall(renderer_, DrawList::Call::Kind::Fill);
+    call.target = {target.x, target.y, target.w, target.h};
+    record->calls.push_back(std::move(call));
+  }
+  SDL_RenderFillRectF(renderer_, &target);
+}
+
+void ScenePainter::ClearTarget() {
+  if (record) record->calls.push_back(DrawColourCall(renderer_, DrawList::Call::Kind::Clear));
+  SDL_RenderClear(renderer_);
+}
 
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer), rotations_(renderer), textures_(renderer), texts_(renderer) {
@@ -112,7 +184,7 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer_);
+    ClearTarget();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   for (const Item& item : items) {
@@ -168,9 +240,13 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   const double angle = -t.Rotation();
   const int flip =
       ((r.flipX != (scale.x < 0)) ? SDL_FLIP_HORIZONTAL : 0) | ((r.flipY != (scale.y < 0)) ? SDL_FLIP_VERTICAL : 0);
-  const auto sdlFlip = static_cast<SDL_RendererFlip>(flip);
+  // Upright art is drawn flipped from a texture mirrored once; turned art flips as it turns.
+  const bool upright = std::abs(angle) < 0.01;
+  const int baked = upright && bakeFlips ? flip : 0;
+  const int drawFlip = flip & ~baked;
   if (!r.tileX) {
-    const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
+    const auto tex =
+        textures_.Get(*r.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), baked);
     if (!tex.texture) return;
     const SDL_FRect dst = Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h});
     if (std::abs(angle) >= 0.01 && textures_.ExactSizes() && dst.w == static_cast<float>(tex.width)) {
@@ -180,33 +256,39 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
         Modulate(turned.texture, r.color);
         const SDL_FRect spot{std::round(at.x - turned.pivotX), std::round(at.y - turned.pivotY),
                              static_cast<float>(turned.width), static_cast<float>(turned.height)};
-        SDL_RenderCopyF(renderer_, turned.texture, nullptr, &spot);
+        Copy(turned.texture, nullptr, spot);
         return;
       }
     }
     Modulate(tex, r.color);
-    Blit(renderer_, tex.texture, nullptr, dst, angle, centre, sdlFlip);
+    Copy(tex.texture, nullptr, dst, angle, &centre, drawFlip);
     return;
   }
   // Tiles keep the art's aspect at the drawn height, the last one cut to fit.
   const float aspect = r.sprite->PixelHeight() > 0 ? r.sprite->PixelWidth() / r.sprite->PixelHeight() : 1.0f;
   const float tileW = std::max(1.0f, h * aspect);
-  const auto tex = textures_.Get(*r.sprite, static_cast<int>(std::lround(tileW)), static_cast<int>(std::lround(h)));
+  const auto tex =
+      textures_.Get(*r.sprite, static_cast<int>(std::lround(tileW)), static_cast<int>(std::lround(h)), baked);
   if (!tex.texture) return;
   Modulate(tex, r.color);
   // Upright tiles close to the texture's size go on whole pixels, so that the software renderer copies them.
   const SDL_FRect whole = Snapped(tex, {at.x - centre.x, at.y - centre.y, tileW, h});
-  const bool exact = std::abs(angle) < 0.01 && whole.w == static_cast<float>(tex.width);
+  const bool exact = upright && whole.w == static_cast<float>(tex.width);
   const float step = exact ? whole.w : tileW;
   const float total = exact ? std::round(w) : w;
   const float left = exact ? std::round(at.x - centre.x) : at.x - centre.x;
   const float top = exact ? whole.y : at.y - centre.y;
   const float height = exact ? whole.h : h;
+  if (upright && Hidden({left, top, total, height}, view.width, view.height)) return;
   for (int i = 0; i < kMaxTiles && static_cast<float>(i) * step < total; ++i) {
     const float x0 = static_cast<float>(i) * step;
     const float part = std::min(step, total - x0);
-    const SDL_Rect src{0, 0, std::max(1, static_cast<int>(std::lround(tex.width * part / step))), tex.height};
-    Blit(renderer_, tex.texture, &src, {left + x0, top, part, height}, angle, {centre.x - x0, centre.y}, sdlFlip);
+    if (upright && Hidden({left + x0, top, part, height}, view.width, view.height)) continue;
+    const int cut = std::max(1, static_cast<int>(std::lround(tex.width * part / step)));
+    // A cut tile shows the art's left part, which a mirrored texture holds on its right.
+    const SDL_Rect src{(baked & SDL_FLIP_HORIZONTAL) ? tex.width - cut : 0, 0, cut, tex.height};
+    const SDL_FPoint turn{centre.x - x0, centre.y};
+    Copy(tex.texture, &src, {left + x0, top, part, height}, angle, &turn, drawFlip);
   }
 }
 
@@ -224,6 +306,12 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
   if (total <= 0.0f) return;
   std::vector<float> half;
   for (float a : along) half.push_back(Mathf::Lerp(r.startWidth, r.endWidth, a / total) * view.pixelsPerUnit * 0.5f);
+  const float reach = *std::max_element(half.begin(), half.end());
+  const auto [minX, maxX] = std::minmax_element(s.begin(), s.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
+  const auto [minY, maxY] = std::minmax_element(s.begin(), s.end(), [](Vector2 a, Vector2 b) { return a.y < b.y; });
+  if (Hidden({minX->x - reach, minY->y - reach, maxX->x - minX->x + 2 * reach, maxY->y - minY->y + 2 * reach},
+             view.width, view.height))
+    return;
 
   SDL_Texture* texture = nullptr;
   if (r.material && r.material->texture) {
@@ -271,8 +359,7 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
-  SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  Geometry(texture, v, idx);
 }
 
 void ScenePainter::DrawDisc(Vector2 centre, float radius, Color color) {
@@ -285,8 +372,7 @@ void ScenePainter::DrawDisc(Vector2 centre, float radius, Color color) {
     v.push_back({{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius}, c, {0, 0}});
     if (k > 0) idx.insert(idx.end(), {0, k, k + 1});
   }
-  SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
-                     static_cast<int>(idx.size()));
+  Geometry(nullptr, v, idx);
 }
 
 void ScenePainter::DrawParticles(const View& view, const ParticleEffect& effect) {
@@ -299,16 +385,17 @@ void ScenePainter::DrawParticles(const View& view, const ParticleEffect& effect)
     const float h = p.size * view.pixelsPerUnit;
     if (c.a <= 0.0f || h < 0.5f) continue;
     const Vector2 at = view.ToScreen(p.position);
+    const float w = effect.sprite ? h * aspect : h;
+    if (Hidden({at.x - w * 0.5f, at.y - h * 0.5f, w, h}, view.width, view.height)) continue;
     if (!effect.sprite) {
       DrawDisc(at, h * 0.5f, c);
       continue;
     }
-    const float w = h * aspect;
     const auto tex = textures_.Get(*effect.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)));
     if (!tex.texture) continue;
     Modulate(tex, c);
     const SDL_FRect dst = Snapped(tex, {at.x - w * 0.5f, at.y - h * 0.5f, w, h});
-    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    Copy(tex.texture, nullptr, dst);
   }
 }
 
@@ -323,11 +410,11 @@ void ScenePainter::DrawImage(const Image& image) {
   if (c.a <= 0.0f) return;
   // Fitting centres the picture, so it holds in the renderer's flipped coordinates too.
   SDL_FRect dst = ToTopLeft(image.Fitted(rt->ScreenRect()), height_);
-  if (dst.w < 0.5f || dst.h < 0.5f) return;
+  if (dst.w < 0.5f || dst.h < 0.5f || Hidden(dst, static_cast<float>(width_), static_cast<float>(height_))) return;
   if (!image.sprite) {
     const SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
-    SDL_RenderFillRectF(renderer_, &dst);
+    Fill(dst);
     return;
   }
   const auto tex =
@@ -335,7 +422,7 @@ void ScenePainter::DrawImage(const Image& image) {
   if (!tex.texture) return;
   Modulate(tex, c);
   dst = Snapped(tex, dst);
-  SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+  Copy(tex.texture, nullptr, dst);
 }
 
 void ScenePainter::DrawText(const Text& text) {
@@ -351,14 +438,15 @@ void ScenePainter::DrawText(const Text& text) {
   // Whole pixels keep labels sharp and on the renderers' plain copy path.
   const SDL_FRect dst{std::round(box.x + TextMeasure::AlignedOffset(text.align, box.w - w)),
                       std::round(box.y + TextMeasure::AlignedOffset(text.verticalAlign, box.h - h)), w, h};
+  if (Hidden(dst, static_cast<float>(width_), static_cast<float>(height_))) return;
   if (rendered.outline) {
     Color o = text.outlineColor;
     o.a *= text.color.a;
     Modulate(rendered.outline, o);
-    SDL_RenderCopyF(renderer_, rendered.outline, nullptr, &dst);
+    Copy(rendered.outline, nullptr, dst);
   }
   Modulate(rendered.fill, text.color);
-  SDL_RenderCopyF(renderer_, rendered.fill, nullptr, &dst);
+  Copy(rendered.fill, nullptr, dst);
 }
 
 }  // namespace engine

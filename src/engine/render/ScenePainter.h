@@ -3,12 +3,18 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "engine/render/RotationCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Math.h"
 
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
+struct SDL_FRect;
+struct SDL_FPoint;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -37,6 +43,14 @@ class ScenePainter {
   TextureCache& Textures() { return textures_; }
   TextCache& Texts() { return texts_; }
 
+  // Whatever lies wholly outside the view is not sent to the renderer; off, every tile, line, particle
+  // and widget is sent (for measuring what the culling saves).
+  bool cullOffView = true;
+  // Flipped upright art is drawn from a texture mirrored once; off, the renderer flips it every draw.
+  bool bakeFlips = true;
+  // When set, every call sent to the renderer is also written here.
+  DrawList* record = nullptr;
+
   // A world renderer in draw order.
   struct Item {
     int sortingOrder;
@@ -63,6 +77,13 @@ class ScenePainter {
   void DrawImage(const Image& image);
   void DrawText(const Text& text);
   void DrawDisc(Vector2 centre, float radius, Color color);
+  bool Hidden(const SDL_FRect& target, float width, float height) const;
+  // The renderer calls, recorded when asked.
+  void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle = 0.0,
+            const SDL_FPoint* centre = nullptr, int flip = 0);
+  void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+  void Fill(const SDL_FRect& target);
+  void ClearTarget();
 
   SDL_Renderer* renderer_;
   RotationCache rotations_;  // before the art it is made from: outlives it

@@ -53,6 +53,24 @@ SDL_Surface* Stretch(SDL_Surface* source, int width, int height) {
   return out;
 }
 
+// A mirrored copy of a 32-bit surface: rows reversed for a vertical flip, pixels within rows for a
+// horizontal one.
+SDL_Surface* Mirrored(const SDL_Surface* source, int flip) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, source->w, source->h, 32, source->format->format);
+  if (!out) return nullptr;
+  for (int y = 0; y < source->h; ++y) {
+    const int fromY = (flip & SDL_FLIP_VERTICAL) ? source->h - 1 - y : y;
+    const auto* from =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + fromY * source->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    if (flip & SDL_FLIP_HORIZONTAL)
+      std::reverse_copy(from, from + source->w, to);
+    else
+      std::copy(from, from + source->w, to);
+  }
+  return out;
+}
+
 bool Idle(std::uint64_t now, std::uint64_t lastUsed, std::uint64_t idleFrames) { return now - lastUsed >= idleFrames; }
 
 }  // namespace
@@ -97,8 +115,11 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
   return surface;
 }
 
-TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface) {
+TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, int flip) {
+  SDL_Surface* mirrored = flip ? Mirrored(surface, flip) : nullptr;
+  if (mirrored) surface = mirrored;
   Texture tex{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, Opaque(*surface)};
+  SDL_FreeSurface(mirrored);
   if (tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
   return tex;
 }
@@ -118,13 +139,14 @@ TextureCache::Source TextureCache::RasterFor(Art& art, const std::string& file, 
   return {surface, true};
 }
 
-TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height) {
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height, int flip) {
   const std::string& file = sprite.File();
   width = std::clamp(width, 1, kMaxSide);
   height = std::clamp(height, 1, kMaxSide);
   Art& art = art_[file];
   const bool svg = IsSvg(file);
   for (Entry& e : art.textures) {
+    if (e.flip != flip) continue;
     const bool fits = exactSizes_
                           ? Exact(e.tex.width, e.tex.height, width, height)
                           : !svg || (WithinTolerance(e.tex.width, width) && WithinTolerance(e.tex.height, height));
@@ -137,14 +159,14 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
   Texture tex;
   if (!exactSizes_) {
     SDL_Surface* surface = Rasterise(file, width, height);
-    if (surface) tex = MakeTexture(surface);
+    if (surface) tex = MakeTexture(surface, flip);
     SDL_FreeSurface(surface);
   } else if (const Source source = RasterFor(art, file, width, height); source.surface) {
     SDL_Surface* raster = source.surface;
     if (Exact(raster->w, raster->h, width, height)) {
-      tex = MakeTexture(raster);
+      tex = MakeTexture(raster, flip);
     } else if (SDL_Surface* stretched = Stretch(raster, width, height)) {
-      tex = MakeTexture(stretched);
+      tex = MakeTexture(stretched, flip);
       SDL_FreeSurface(stretched);
     }
     if (!source.kept) SDL_FreeSurface(raster);
@@ -154,7 +176,7 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
     return {};
   }
   if (exactSizes_ && art.textures.size() >= kMaxSizesPerArt) DropLeastRecent(art);
-  art.textures.push_back({tex, frame_});
+  art.textures.push_back({tex, frame_, flip});
   return tex;
 }
 

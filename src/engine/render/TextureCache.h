@@ -35,9 +35,9 @@ class TextureCache {
     int height = 0;
     bool opaque = false;  // no transparent pixel: may be copied without blending
   };
-  // A texture of the sprite's art for drawing at about `width` x `height` pixels; none when the art
-  // cannot be read.
-  Texture Get(const Sprite& sprite, int width, int height);
+  // A texture of the sprite's art for drawing at about `width` x `height` pixels, mirrored by `flip`
+  // (SDL_RendererFlip bits) so that it is drawn without flipping; none when the art cannot be read.
+  Texture Get(const Sprite& sprite, int width, int height, int flip = 0);
   // Marks the end of a drawn frame; idle textures are judged in frames.
   void EndFrame();
   // Frees textures idle for at least `idleFrames`, stopping once `budgetNanoseconds` are spent (at least
@@ -60,6 +60,7 @@ class TextureCache {
   struct Entry {
     Texture tex;
     std::uint64_t lastUsed;
+    int flip;
   };
   // Rasters kept for stretching (software renderer only).
   struct Raster {
@@ -76,7 +77,7 @@ class TextureCache {
   };
   SDL_Surface* Rasterise(const std::string& file, int width, int height);
   Source RasterFor(Art& art, const std::string& file, int width, int height);
-  Texture MakeTexture(SDL_Surface* surface);
+  Texture MakeTexture(SDL_Surface* surface, int flip);
   void DropLeastRecent(Art& art);
   void Destroy(SDL_Texture* texture);
 

@@ -8,6 +8,7 @@
 #include "engine/device/Collector.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/Platform.h"
 #include "engine/render/Resources.h"
@@ -221,6 +222,80 @@ TEST_F(Drawing, FlipsMirrorTheArtAndTilingRepeatsIt) {
   EXPECT_TRUE(Near(At(0.25f, 0), red));
   for (float x : {-0.9f, -0.4f, 0.1f, 0.6f}) EXPECT_TRUE(Near(At(x, -0.6f), red)) << x;
   for (float x : {-0.6f, -0.1f, 0.4f, 0.9f}) EXPECT_TRUE(Near(At(x, -0.6f), blue)) << x;
+}
+
+// The bounds of a recorded call on the renderer (geometry: of its vertices).
+SDL_FRect BoundsOf(const engine::DrawList::Call& c) {
+  if (c.kind != engine::DrawList::Call::Kind::Geometry) return {c.target[0], c.target[1], c.target[2], c.target[3]};
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const auto& v : c.vertices) {
+    x0 = std::min(x0, v.x), y0 = std::min(y0, v.y), x1 = std::max(x1, v.x), y1 = std::max(y1, v.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+TEST_F(Drawing, WhatLiesOffTheViewIsNotSentAndLeavingItOutChangesNoPixel) {
+  art.Write("T/halves.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect width=\"60\" "
+            "height=\"50\" fill=\"#ff0000\"/><rect x=\"60\" width=\"40\" height=\"50\" fill=\"#0000ff\"/></svg>");
+  Build([](Scene& s) {
+    // Strips far wider than the view, one mirrored both ways and cut short at its end; one wholly below.
+    SpriteRenderer& strip = Square(s, "T/halves", {0.3f, 0.5f});
+    strip.drawSize = {9.3f, 0.4f};
+    strip.tileX = true;
+    SpriteRenderer& mirrored = Square(s, "T/halves", {-3.0f, -0.3f});
+    mirrored.drawSize = {7.7f, 0.5f};
+    mirrored.tileX = mirrored.flipX = mirrored.flipY = true;
+    SpriteRenderer& below = Square(s, "T/halves", {0.0f, -3.0f});
+    below.drawSize = {9.0f, 0.5f};
+    below.tileX = true;
+    Square(s, "T/halves", {0.4f, -0.8f}).flipY = true;
+    for (float x : {0.0f, 5.0f}) {  // one line in view, one far to the right
+      auto& line = s.CreateObject("Line").AddComponent<engine::LineRenderer>();
+      line.SetPositionCount(2);
+      line.SetPosition(0, {x - 0.5f, 0.1f, 0});
+      line.SetPosition(1, {x + 0.5f, 0.2f, 0});
+      line.startWidth = line.endWidth = 0.1f;
+      line.material = std::make_shared<engine::Material>(engine::Material{"m", {0, 1, 1, 1}, nullptr});
+    }
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    for (float y : {-40.0f, -400.0f}) {  // a label and a panel in view, and the same above the screen
+      GameObject& label = s.CreateObject("Label", &canvas.transform());
+      label.AddComponent<engine::RectTransform>().Place({0.5f, 1.0f}, {0, y}, {180, 40});
+      label.AddComponent<engine::Text>("Hi", 20);
+      GameObject& panel = s.CreateObject("Panel", &canvas.transform());
+      panel.AddComponent<engine::RectTransform>().Place({0.5f, 0.0f}, {0, -y}, {60, 20});
+      panel.AddComponent<engine::Image>().color = {1, 1, 1, 0.5f};
+    }
+  });
+  Render();
+  engine::ScenePainter& painter = *target.Painter();
+  engine::DrawList culled, everything;
+  painter.record = &culled;
+  Render();
+  std::vector<Color> pixels;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) pixels.push_back(target.PixelAt(x, y));
+
+  painter.cullOffView = painter.bakeFlips = false;
+  painter.record = &everything;
+  Render();
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Color a = pixels[static_cast<std::size_t>(y * 200 + x)], b = target.PixelAt(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differing, 0) << "culled and mirrored once, the picture is the same";
+  for (const auto& call : culled.calls) {
+    if (call.kind == engine::DrawList::Call::Kind::Clear) continue;
+    const SDL_FRect r = BoundsOf(call);
+    EXPECT_TRUE(r.x < 200 && r.y < 200 && r.x + r.w > 0 && r.y + r.h > 0)
+        << "sent although off the view: " << r.x << ", " << r.y << " " << r.w << "x" << r.h;
+    EXPECT_EQ(call.flip, 0) << "upright art is never flipped by the renderer";
+  }
+  EXPECT_LT(culled.calls.size() + 10, everything.calls.size());
 }
 
 TEST_F(Drawing, LinesRunThroughLocalPointsWithInterpolatedWidth) {

@@ -102,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SvgCase{R"(<svg viewBox="0,0,30,10" width="60">)", 60, 20},
                       SvgCase{"<svg\n  viewBox=\"0 0\t40 20\"\n stroke-width=\"3\">", 40, 20},
                       SvgCase{R"(<!-- <svg width="1" height="1"> --><svg width="5" height="6">)", 5, 6},
+                      SvgCase{R"(<svg id="height" data-width="9" width = "4" height="3">)", 4, 3},
                       SvgCase{R"(<svg>)", 0, 0}, SvgCase{R"(<html width="5" height="5">)", 0, 0}));
 
 }  // namespace
