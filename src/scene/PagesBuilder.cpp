@@ -1,5 +1,6 @@
 #include "scene/PagesBuilder.h"
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 
@@ -11,8 +12,11 @@
 #include "engine/ui/Notice.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
+#include "game/menus/CoinBalance.h"
 #include "game/presentation/Anim_TapToPlay.h"
+#include "game/presentation/BoostIndicator.h"
 #include "scene/SceneKit.h"
 
 namespace scene {
@@ -61,6 +65,65 @@ void CoinIcon(Scene& s, Transform& parent, Vector2 anchor, Vector2 position, flo
   ImageWidget(s, "img_Coin", &parent, {anchor, position, {size, size}}, Ui("img_coin")).raycastTarget = false;
 }
 
+// The boost's plate: its icon, a caption where one is given, and the time left on the right.
+GameObject& BoostPlate(Scene& s, const std::string& name, Transform& parent, Place place,
+                       const std::string& countdownName, const std::string& caption = "") {
+  GameObject& plate = Widget(s, name, &parent, place);
+  engine::Image& back =
+      plate.AddComponent<engine::Image>(engine::Resources::LoadSprite(Ui("img_buttonPlain")), pal::kInk);
+  back.raycastTarget = false;
+  const float icon = place.size.y * 0.8f;
+  ImageWidget(s, "img_BoostIcon", &plate.transform(), {{0, 0.5f}, {icon * 0.5f + 12, 0}, {icon, icon}}, Ui("img_boost"))
+      .raycastTarget = false;
+  if (!caption.empty()) {
+    Label(s, "txt_BoostCaption", &plate.transform(), {kCentre, {-20, 0}, {place.size.x - 2 * icon - 160, icon}},
+          caption, 40)
+        .align = engine::TextAlign::Left;
+  }
+  Label(s, countdownName, &plate.transform(), {{1, 0.5f}, {-110, 0}, {200, icon}}, "30:00", 56, pal::kGold);
+  return plate;
+}
+
+// Where the boost's countdown shows off the play page: hidden unless the boost runs, in place of its
+// offer where one is given.
+void BoostStatus(Scene& s, Transform& parent, Place place, const std::string& caption, GameObject* offer) {
+  GameObject& holder = Widget(s, "BoostStatus", &parent, place);
+  GameObject& plate =
+      BoostPlate(s, "img_BoostPlate", holder.transform(), {kCentre, {0, 0}, place.size}, "txt_BoostCountdown", caption);
+  plate.SetActive(false);
+  auto& indicator = holder.AddComponent<game::BoostIndicator>();
+  indicator.plate = &plate;
+  indicator.countdown = plate.transform().Find("txt_BoostCountdown")->gameObject().GetComponent<engine::Text>();
+  indicator.offer = offer;
+}
+
+// A coin balance that stays equal to the saved coins, with the sign that rises from it when they grow.
+engine::Text& BalanceLabel(Scene& s, const std::string& name, Transform& parent, Place place, int fontSize,
+                           engine::Color color) {
+  engine::Text& label = Label(s, name, &parent, place, "0", fontSize, color);
+  engine::Text& gain =
+      Label(s, "txt_CoinGain", &parent, {place.anchor, {place.position.x, place.position.y + 50}, place.size}, "",
+            fontSize, pal::kPlay);
+  gain.align = label.align = engine::TextAlign::Right;
+  gain.outline = true;
+  gain.gameObject().SetActive(false);
+  label.gameObject().AddComponent<game::CoinBalance>().gainSign = &gain;
+  return label;
+}
+
+// A button that asks for a rewarded video, dimmed while there is none and saying so when pressed then.
+engine::Button& VideoOfferButton(Scene& s, const std::string& name, Transform& parent, Place place,
+                                 const std::string& caption, int fontSize) {
+  engine::Button& button = ButtonWidget(s, name, &parent, place, caption, pal::kVideo, fontSize);
+  const Vector2 inside{place.size.x - 40.0f, place.size.y - 16.0f};
+  engine::Text& message =
+      Label(s, "txt_NoVideo", &button.transform(), {kCentre, {0, 0}, inside}, "", std::min(fontSize, 42));
+  message.outline = true;
+  message.gameObject().SetActive(false);
+  button.gameObject().AddComponent<game::VideoOffer>().message = &message;
+  return button;
+}
+
 void BuildHome(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, "Home");
@@ -80,8 +143,17 @@ void BuildHome(Scene& s, Transform& pages) {
   ButtonWidget(s, "btn_HomeStatistics", &page, {kCentre, {250, -330}, {460, 150}}, "STATS", pal::kAction, 56);
   ButtonWidget(s, "btn_HomeSettings", &page, {kCentre, {-250, -520}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
   engine::Button& coins =
-      ButtonWidget(s, "btn_HomeAddCoins", &page, {kCentre, {250, -520}, {460, 150}}, "   +600", pal::kVideo, 56);
+      VideoOfferButton(s, "btn_HomeAddCoins", page, {kCentre, {250, -520}, {460, 150}}, "   +600", 56);
   CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {80, 0}, 86);
+
+  BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
+  // The balance on a plate of its own, legible over the sea.
+  engine::Image& balance =
+      ImageWidget(s, "Balance", &page, {kCentre, {0, -700}, {420, 110}}, Ui("img_buttonPlain"), pal::kWhite);
+  balance.preserveAspect = false;
+  balance.raycastTarget = false;
+  BalanceLabel(s, "txt_HomeCoins", balance.transform(), {kCentre, {-45, 0}, {260, 100}}, 64, pal::kInk);
+  CoinIcon(s, balance.transform(), kCentre, {135, 0}, 80);
 }
 
 void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, const char* picture,
@@ -106,13 +178,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   ImageWidget(s, "img_PauseIcon", &pause.transform(), {kCentre, {0, 0}, {90, 90}}, Ui("img_pause")).raycastTarget =
       false;
 
-  GameObject& passive = Widget(s, n.nme_GamePlayPassive, &page, {{0, 1}, {190, -120}, {320, 120}});
-  engine::Image& plate = passive.AddComponent<engine::Image>(nullptr, engine::Color::Hex(0x16324F, 0.55f));
-  plate.raycastTarget = false;
-  ImageWidget(s, "img_BoostIcon", &passive.transform(), {{0, 0.5f}, {60, 0}, {96, 96}}, Ui("img_boost")).raycastTarget =
-      false;
-  Label(s, n.nme_GamePlayPassiveCountDown, &passive.transform(), {{0, 0.5f}, {205, 0}, {200, 90}}, "30:00", 56,
-        pal::kGold);
+  BoostPlate(s, n.nme_GamePlayPassive, page, {{0, 1}, {190, -120}, {320, 120}}, n.nme_GamePlayPassiveCountDown);
 
   engine::Text& countdown = Label(s, n.nme_CountDown, &page, {kCentre, {0, 250}, {500, 320}}, "3", 260);
   countdown.outline = true;
@@ -155,8 +221,7 @@ void BuildContinue(Scene& s, Transform& pages) {
   Transform& card = Card(s, page, {0, 0}, {860, 1100});
   Label(s, "txt_ContinueTitle", &card, {kTop, {0, -130}, {800, 140}}, "CONTINUE?", 100, pal::kInk);
   Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -340}, {400, 240}}, "3", 200, pal::kDanger);
-  ButtonWidget(s, "btn_ContinueVideo", &card, {kCentre, {0, -120}, {700, 180}}, "WATCH A VIDEO\nTO CONTINUE",
-               pal::kVideo, 54);
+  VideoOfferButton(s, "btn_ContinueVideo", card, {kCentre, {0, -120}, {700, 180}}, "WATCH A VIDEO\nTO CONTINUE", 54);
   ButtonWidget(s, "btn_ContinueHome", &card, {kCentre, {0, -360}, {700, 150}}, "NO THANKS", pal::kNeutral, 60);
 }
 
@@ -191,18 +256,19 @@ void BuildGameOver(Scene& s, Transform& pages) {
   CoinIcon(s, card, kTop, {380, -790}, 70);
   Label(s, "txt_BalanceCaption", &card, {kTop, {-150, -880}, {440, 70}}, "Your coins", 48, pal::kInk).align =
       engine::TextAlign::Left;
-  Label(s, n.nme_GameOverAllCoins, &card, {kTop, {230, -880}, {200, 80}}, "0", 60, pal::kInk).align =
-      engine::TextAlign::Right;
+  BalanceLabel(s, n.nme_GameOverAllCoins, card, {kTop, {230, -880}, {200, 80}}, 60, pal::kInk);
   CoinIcon(s, card, kTop, {380, -880}, 70);
 
-  ButtonWidget(s, n.nme_AdsCharUpgrade, &card, {kBottom, {0, 480}, {820, 140}}, "VIDEO: ALL UPGRADES +1, 30 MIN",
-               pal::kVideo, 40);
+  const Place boostOffer{kBottom, {0, 480}, {820, 140}};
+  engine::Button& boost =
+      VideoOfferButton(s, n.nme_AdsCharUpgrade, card, boostOffer, "VIDEO: ALL UPGRADES +1, 30 MIN", 40);
+  BoostStatus(s, card, boostOffer, "ALL UPGRADES +1", &boost.gameObject());
   ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 310}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76);
   engine::Button& upgrades =
       ButtonWidget(s, "btn_GameOverUpgrades", &card, {kBottom, {-215, 140}, {390, 140}}, "UPGRADES", pal::kWarm, 48);
   Badge(s, upgrades.transform(), {-8, -8});
   engine::Button& coins =
-      ButtonWidget(s, "btn_GameOverAddCoins", &card, {kBottom, {215, 140}, {390, 140}}, "   +600", pal::kVideo, 48);
+      VideoOfferButton(s, "btn_GameOverAddCoins", card, {kBottom, {215, 140}, {390, 140}}, "   +600", 48);
   CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {70, 0}, 76);
   ButtonWidget(s, "btn_GameOverHome", &page, {kBottom, {0, 215}, {460, 120}}, "HOME", pal::kNeutral, 52);
 }
@@ -244,8 +310,7 @@ void BuildUpgrades(Scene& s, Transform& pages) {
   Transform& page = FullScreen(s, n.nme_UpgradePageName, &pages).transform();
   Title(s, page, "Upgrades", -200);
   GameObject& balance = Widget(s, "Balance", &page, {kTop, {0, -400}, {600, 100}});
-  Label(s, n.nme_UpgradeAllCoins, &balance.transform(), {kCentre, {-40, 0}, {400, 100}}, "0", 76, pal::kInk).align =
-      engine::TextAlign::Right;
+  BalanceLabel(s, n.nme_UpgradeAllCoins, balance.transform(), {kCentre, {-40, 0}, {400, 100}}, 76, pal::kInk);
   CoinIcon(s, balance.transform(), kCentre, {220, 0}, 90);
 
   GameObject& items = Widget(s, n.nme_UpgradeItemsName, &page, {kCentre, {0, -90}, {1000, 1150}});

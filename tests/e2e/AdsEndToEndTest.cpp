@@ -70,6 +70,28 @@ TEST_F(AdsEndToEndTest, AWatchedContinueVideoKeepsTheScoreAndPlayGoesOn) {
   EXPECT_NE(last_.err.find("Setting stage [", last_.err.find("Reloading game", watched)), std::string::npos);
 }
 
+// The widget of the state dump at this slash path; null when it is not on screen.
+const nlohmann::json* Widget(const nlohmann::json& state, const std::string& path) {
+  for (const auto& w : state["widgets"])
+    if (w["path"] == path) return &w;
+  return nullptr;
+}
+
+TEST_F(AdsEndToEndTest, TheCoinVideoOnTheGameOverPageShowsInYourCoins) {
+  PrepareRecord(false);
+  const auto state = Play("30 click btn_HomePlay\n" + ShortSlide(200) + "450 click btn_GameOverAddCoins\n",
+                          {"--ads-fill", "1", "--frames", "850"});
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["inputErrors"], 0);
+  EXPECT_EQ(state["page"], "GameOver");
+  EXPECT_TRUE(Logged("Ads: Chartboost advert watched to its end"));
+  const int coins = state["saved"]["Coins"].get<int>();
+  EXPECT_EQ(coins, 600);  // a game of no points, then the video
+  const nlohmann::json* balance = Widget(state, "Canvas/Pages/Page_GameOver/Card/txt_GameOverTotalCoinsLbl");
+  ASSERT_NE(balance, nullptr);
+  EXPECT_EQ((*balance)["text"], std::to_string(coins));
+}
+
 struct NoVideoCase {
   const char* name;
   std::vector<std::string> options;

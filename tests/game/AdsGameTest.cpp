@@ -14,10 +14,12 @@
 #include "engine/ads/Chartboost.h"
 #include "engine/ads/Vexal.h"
 #include "engine/device/Log.h"
-#include "engine/loop/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/VideoOffer.h"
 #include "game/core/GameSettings.h"
+#include "game/menus/CoinBalance.h"
 #include "game/menus/ConsoleButtons.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
@@ -82,6 +84,18 @@ class AdsGameTest : public testing_support::GameFixture {
     engine::Log::SetEnabled(false);
     return Text(Game().nme_debugLogger).substr(before.size());
   }
+  // The offer says there is no video in place of its caption.
+  bool SaysNoVideo(const std::string& offer) {
+    engine::GameObject* go = Object(offer);
+    engine::Transform* message = go ? go->transform().Find("txt_NoVideo") : nullptr;
+    engine::Transform* caption = go ? go->transform().Find(offer + "Caption") : nullptr;
+    if (!message || !caption) return false;
+    const bool says = message->gameObject().ActiveInHierarchy() &&
+                      message->gameObject().GetComponent<engine::Text>()->GetText() == game::VideoOffer::kNoVideo;
+    EXPECT_NE(says, caption->gameObject().ActiveInHierarchy()) << offer;  // one or the other
+    return says;
+  }
+  bool Dimmed(const std::string& offer) { return !Object(offer)->GetComponent<engine::Button>()->interactable; }
   int LiveAdManagers() {
     int n = 0;
     for (const auto& go : Scene().Objects())
@@ -333,6 +347,80 @@ TEST_F(AdsGameTest, ASecondRequestReplacesThePendingKind) {
   EXPECT_EQ(Saved("AdisCharUpg"), 1);
 }
 
+struct BalanceCase {
+  const char* name;
+  bool atGameOver;  // else on the home page
+  const char* offer;
+  const char* balance;
+};
+
+class AdsCoinBalanceTest : public AdsGameTest, public ::testing::WithParamInterface<BalanceCase> {};
+
+// The +600 video shows on the balance of the page where it was watched, with a short "+600" rising there.
+TEST_P(AdsCoinBalanceTest, ACoinVideoShowsOnTheBalanceWhereItWasWatched) {
+  const BalanceCase c = GetParam();
+  BootPlayed();
+  if (c.atGameOver) {
+    ASSERT_TRUE(Click("btn_HomePlay"));
+    Game().play->GameOver();
+    StepScaled(1.6);
+    ASSERT_EQ(VisiblePage(), "GameOver");
+  }
+  const int coins = Saved("Coins");
+  EXPECT_EQ(Text(c.balance), std::to_string(coins));
+  ASSERT_TRUE(Click(c.offer));
+  WatchAd();
+  Step(2);
+  ASSERT_EQ(Saved("Coins"), coins + 600);
+  EXPECT_EQ(Text(c.balance), std::to_string(coins + 600));
+  engine::Transform* sign = Object(c.balance)->transform().Parent()->Find("txt_CoinGain");
+  ASSERT_NE(sign, nullptr);
+  EXPECT_TRUE(sign->gameObject().ActiveInHierarchy());
+  EXPECT_EQ(sign->gameObject().GetComponent<engine::Text>()->GetText(), "+600");
+  StepSeconds(game::CoinBalance::kGainSeconds);
+  EXPECT_FALSE(sign->gameObject().ActiveInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, AdsCoinBalanceTest,
+                         ::testing::Values(BalanceCase{"Home", false, "btn_HomeAddCoins", "txt_HomeCoins"},
+                                           BalanceCase{"GameOver", true, "btn_GameOverAddCoins",
+                                                       "txt_GameOverTotalCoinsLbl"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct OfferCase {
+  const char* name;
+  double fill;
+  bool videoShown;
+};
+
+class AdsVideoOfferTest : public AdsGameTest, public ::testing::WithParamInterface<OfferCase> {};
+
+// An offer is dimmed while no network could show a video. Pressed then, it still makes its request (the
+// coins stay pending, as for any unserved request) and says so in place of its caption for a moment.
+TEST_P(AdsVideoOfferTest, AnOfferWithoutAVideoIsDimmedAndSaysSoWhenPressed) {
+  const OfferCase c = GetParam();
+  Net().SetFill(c.fill);
+  Net().vexal.supported = c.fill > 0.0;
+  BootPlayed();
+  const int coins = Saved("Coins");
+  EXPECT_EQ(Dimmed("btn_HomeAddCoins"), !c.videoShown);
+  EXPECT_FALSE(SaysNoVideo("btn_HomeAddCoins"));
+  ASSERT_TRUE(Click("btn_HomeAddCoins"));
+  EXPECT_EQ(Showing(), c.videoShown ? "Chartboost" : "");
+  EXPECT_EQ(Ads().bonusType, "AddCoins");
+  EXPECT_EQ(SaysNoVideo("btn_HomeAddCoins"), !c.videoShown);
+  StepSeconds(1.5);
+  EXPECT_EQ(SaysNoVideo("btn_HomeAddCoins"), !c.videoShown);
+  StepSeconds(game::VideoOffer::kMessageSeconds);
+  EXPECT_FALSE(SaysNoVideo("btn_HomeAddCoins"));
+  EXPECT_EQ(Saved("Coins"), coins);  // nothing granted yet either way
+}
+
+INSTANTIATE_TEST_SUITE_P(Fill, AdsVideoOfferTest,
+                         ::testing::Values(OfferCase{"NoNetworkCanShow", 0.0, false},
+                                           OfferCase{"AVideoIsReady", 1.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The continue ------------------------------------------------------------------------------------
 
 class AdsContinueTest : public AdsGameTest {
@@ -412,8 +500,10 @@ TEST_P(AdsContinueEndTest, ANotGrantedContinueEndsInTheGameOverWithItsCoinsOnce)
   ScoreThenFall();
   StepScaled(1.6);
   ASSERT_EQ(VisiblePage(), "Continue");
+  EXPECT_EQ(Dimmed("btn_ContinueVideo"), c.end == VideoEnd::NotShown);
   ASSERT_TRUE(Click("btn_ContinueVideo"));
   EXPECT_EQ(Showing(), c.end == VideoEnd::NotShown ? "" : c.network);
+  EXPECT_EQ(SaysNoVideo("btn_ContinueVideo"), c.end == VideoEnd::NotShown);
   if (c.end == VideoEnd::Closed) {
     StepSeconds(c.endsAfter);
     ASSERT_EQ(Showing(), c.network);
@@ -502,6 +592,7 @@ TEST_F(AdsBoostTest, AWatchedBoostVideoRaisesEveryUpgradeOneLevelForThirtyMinute
   EXPECT_EQ(Saved("AdisCharUpg"), 1);
   EXPECT_NEAR(Saved("AdCharUpgTime"), grantedAt, 1);
   EXPECT_FALSE(Visible(Game().nme_AdsCharUpgrade));
+  EXPECT_TRUE(Visible("Canvas/Pages/Page_GameOver/Card/BoostStatus/img_BoostPlate"));  // in the offer's place
   EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "30:00");
   EXPECT_FLOAT_EQ(Game().settings->jumpForce, 2100.0f);
   EXPECT_FLOAT_EQ(Game().settings->moveForce, 2100.0f);
@@ -527,6 +618,34 @@ TEST_F(AdsBoostTest, TheCountdownEndsTheBoostAfterShowingOneSecondLeft) {
   EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "00:01");
   EXPECT_EQ(Saved("AdisCharUpg"), 0);
   EXPECT_FLOAT_EQ(Game().settings->jumpForce, 2000.0f);
+}
+
+// While the boost runs its countdown shows on the home page and, in the place of its offer, on the
+// game-over page; when it ends, the offer is back in its place.
+TEST_F(AdsBoostTest, ItsCountdownShowsOnHomeAndInPlaceOfItsOfferAtTheGameOver) {
+  BootPlayed();
+  Game().data->SetInt("AdisCharUpg", 1);
+  Game().data->SetInt("AdCharUpgTime", kStart - 1790);  // ten seconds left
+  Relaunch(0);
+  Step(2);
+  const std::string home = "Canvas/Pages/Page_Home/BoostStatus/img_BoostPlate";
+  EXPECT_TRUE(Visible(home));
+  EXPECT_EQ(Text(home + "/txt_BoostCountdown"), "00:10");
+
+  ASSERT_TRUE(Click("btn_HomePlay"));
+  Game().play->GameOver();
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "GameOver");
+  const std::string plate = "Canvas/Pages/Page_GameOver/Card/BoostStatus/img_BoostPlate";
+  EXPECT_TRUE(Visible(plate));
+  EXPECT_FALSE(Visible(Game().nme_AdsCharUpgrade));
+  EXPECT_EQ(Text(plate + "/txt_BoostCountdown"), Text(Game().nme_GamePlayPassiveCountDown));
+  EXPECT_NE(Text(plate + "/txt_BoostCountdown"), "00:10");  // counting down
+
+  StepScaled(9.0);
+  EXPECT_EQ(Saved("AdisCharUpg"), 0);
+  EXPECT_FALSE(Visible(plate));
+  EXPECT_TRUE(Visible(Game().nme_AdsCharUpgrade));
 }
 
 struct LaunchCase {

@@ -93,8 +93,9 @@ class GameFixture : public ::testing::Test {
     return hit;
   }
 
-  // The first object with this name, active or not.
+  // The first object with this name, or the object at this slash path, active or not.
   engine::GameObject* Object(const std::string& name) {
+    if (name.find('/') != std::string::npos) return Scene().FindPath(name);
     for (const auto& go : Scene().Objects())
       if (!go->IsDestroyed() && go->Name() == name) return go.get();
     return nullptr;

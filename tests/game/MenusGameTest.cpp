@@ -129,6 +129,30 @@ TEST_F(MenusGameTest, BuyingJumpOnTheUpgradePageFrom2500Coins) {
   EXPECT_EQ(Saved("Coins"), 500);
 }
 
+// Whatever changes the saved coins, every balance shows them: the visible one at once, with a sign when
+// they rise, and the hidden ones too.
+TEST_F(MenusGameTest, EveryBalanceFollowsTheSavedCoins) {
+  BootPlayed();
+  const std::string homeSign = "Canvas/Pages/Page_Home/Balance/txt_CoinGain";
+  Game().data->SetInt("Coins", 4500);
+  Step();
+  EXPECT_EQ(Text("txt_HomeCoins"), "4500");
+  EXPECT_TRUE(Visible(homeSign));
+  EXPECT_EQ(Text(homeSign), "+4500");
+  ClickOrFail("btn_HomeUpgrades");
+  Step();
+  ClickOrFail(std::string(kItems) + "Move/btn_UpgradeItem");
+  EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "2500");
+  EXPECT_FALSE(Visible("Canvas/Pages/Page_Upgrades/Balance/txt_CoinGain"));  // spent, not earned
+  ClickOrFail("btn_UpgradesBack");
+  EXPECT_EQ(Text("txt_HomeCoins"), "2500");
+  EXPECT_FALSE(Visible(homeSign));  // gone with its page
+  Game().data->SetInt("Coins", 2400);
+  Step();
+  EXPECT_EQ(Text("txt_HomeCoins"), "2400");
+  EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "2400");
+}
+
 TEST_F(MenusGameTest, BadgesShowOnHomeWhenAnUpgradeIsAffordable) {
   BootPlayed();
   Game().data->SetInt("Coins", 2000);

@@ -8,23 +8,33 @@
 namespace engine {
 
 // A clickable widget: clicks on release over itself after a press on itself. Its Image (on the same
-// object) is dimmed while not interactable and darkened while pressed.
+// object) is dimmed while not interactable and darkened while pressed. A click while not interactable
+// is refused: it reaches only the refusal listeners, which can show why nothing happened.
 class Button : public Component {
  public:
   bool interactable = true;
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
-  void RemoveAllListeners() { listeners_.clear(); }
+  void AddRefusalListener(std::function<void()> listener) { refusalListeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() {
+    listeners_.clear();
+    refusalListeners_.clear();
+  }
   std::size_t ListenerCount() const { return listeners_.size(); }
   // Calls every listener in order (what a click does).
-  void Click() {
-    auto listeners = listeners_;
-    for (auto& l : listeners) l();
-  }
+  void Click() { CallAll(listeners_); }
+  // What a click does while the button is not interactable.
+  void Refuse() { CallAll(refusalListeners_); }
   bool Pressed() const { return pressed_; }
   void SetPressed(bool pressed) { pressed_ = pressed; }
 
  private:
+  static void CallAll(const std::vector<std::function<void()>>& listeners) {
+    const auto copy = listeners;  // a listener may change the list
+    for (const auto& l : copy) l();
+  }
+
   std::vector<std::function<void()>> listeners_;
+  std::vector<std::function<void()>> refusalListeners_;
   bool pressed_ = false;
 };
 

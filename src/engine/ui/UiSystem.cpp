@@ -100,9 +100,12 @@ void UiSystem::PointerUp(Vector2 screen) {
   PointerArea* area = std::exchange(pressedArea_, nullptr);
   if (button && StillInScene(button)) {
     button->SetPressed(false);
-    if (button->interactable && button->IsActiveAndEnabled() && ReceiverOf(HitTest(screen)).button == button) {
+    if (button->IsActiveAndEnabled() && ReceiverOf(HitTest(screen)).button == button) {
       if (button == clickTarget_) clickTargetHit_ = true;
-      button->Click();
+      if (button->interactable)
+        button->Click();
+      else
+        button->Refuse();
     }
   }
   if (area && StillInScene(area) && area->IsActiveAndEnabled()) CallAll(area->onPointerUp);

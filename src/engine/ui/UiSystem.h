@@ -28,7 +28,8 @@ class UiSystem : public Subsystem {
   // The topmost widget object under a screen point that receives the pointer, or none.
   GameObject* HitTest(Vector2 screen) const;
   // A press and release at the centre of the named button (object name or slash path), through hit
-  // testing. False when it is not a visible button there.
+  // testing. False when it is not a visible button there; a button that is not interactable is reached
+  // and refuses the click.
   bool ClickButton(std::string_view nameOrPath);
   // The screen centre of an active, on-screen button by name or slash path, or none.
   std::optional<Vector2> ButtonCenter(std::string_view nameOrPath) const;

@@ -348,6 +348,15 @@ bool AdsManager::ShowBestRewardedVideo() {
   return ShowChartboostRewardedVideoAd();
 }
 
+bool AdsManager::CanShowRewardedVideo() const {
+  // A ready Chartboost video is shown capped or not: once all three decline, the reset asks it again.
+  if (Chartboost::Instance().HasRewardedVideo(kLocation)) return true;
+  const Vexal& vexal = Vexal::Instance();
+  if (VexalRewVid < AdRotateCount && vexal.IsInitialized() && vexal.IsReady(Vexal_Ads_REWARDED_VIDEO_PLACEMENT_ID))
+    return true;
+  return ApLovRewVid < AdRotateCount && AppLovin::Instance().IsIncentInterstitialReady();
+}
+
 // ---- Banner --------------------------------------------------------------------------------------------
 
 void AdsManager::ShowAdmobBanner() {

@@ -74,6 +74,8 @@ class AdsManager : public engine::Component,
   void ShowMoreAppsCloseAd();
   void ShowReturnToMainMenuAd();
   bool ShowBestRewardedVideo();
+  // Whether ShowBestRewardedVideo would show a video now; asks nothing of the networks.
+  bool CanShowRewardedVideo() const;
 
   // Attempts on one network: true when counted as served.
   bool ShowChartboostFullscreenAd();

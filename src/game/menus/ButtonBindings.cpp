@@ -10,6 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
+#include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
 #include "game/menus/ConsoleButtons.h"
 
@@ -79,7 +80,12 @@ void BindButtons(engine::Scene& scene) {
       continue;
     }
     auto handler = handlers.find(object->Name());
-    if (handler != handlers.end()) button->AddListener(handler->second);
+    if (handler == handlers.end()) continue;
+    // An offer of a video makes its request through the offer, which also answers when there is none.
+    if (auto* offer = object->GetComponent<VideoOffer>())
+      offer->Bind(handler->second);
+    else
+      button->AddListener(handler->second);
   }
 }
 

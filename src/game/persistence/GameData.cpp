@@ -41,8 +41,10 @@ void GameData::SetInt(const std::string& name, int value) {
     engine::Log::Error("Failed to set data of [" + name + "] to [" + std::to_string(value) + "]");
     return;
   }
+  const bool changed = *field != value;
   *field = value;
   Save();
+  if (changed) onFieldChanged.Invoke(name, value);
 }
 
 void GameData::Save() {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Delegate.h"
 #include "game/persistence/SavedData.h"
 
 namespace game {
@@ -22,6 +23,9 @@ class GameData : public engine::Component {
 
   GameAssets* Game = nullptr;
   SavedData Data;
+  // Heard after every SetInt that changed a field, with its name and new value: what shows a saved
+  // value keeps it true whoever changed it.
+  engine::Delegate<const std::string&, int> onFieldChanged;
 
   void StartScript();
   int GetInt(const std::string& name);

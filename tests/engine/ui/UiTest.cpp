@@ -140,16 +140,21 @@ TEST_F(UiDispatch, LaterCanvasSortingOrderIsOnTop) {
   EXPECT_EQ(clicks, std::vector<std::string>{"High"});
 }
 
-TEST_F(UiDispatch, NonInteractableButtonNeitherClicksNorLetsThePressThrough) {
+TEST_F(UiDispatch, NonInteractableButtonRefusesTheClickAndKeepsThePress) {
   NewButton("Below", {500, 500});
   Button& top = NewButton("Top", {500, 500});
+  int refused = 0;
+  top.AddRefusalListener([&refused] { ++refused; });
   top.interactable = false;
   Tap({500, 500});
   EXPECT_TRUE(clicks.empty());
-  EXPECT_FALSE(ui.ClickButton("Top"));
+  EXPECT_EQ(refused, 1);
+  EXPECT_TRUE(ui.ClickButton("Top"));  // reached, and refused
+  EXPECT_EQ(refused, 2);
   top.interactable = true;
   EXPECT_TRUE(ui.ClickButton("Top"));
   EXPECT_EQ(clicks, std::vector<std::string>{"Top"});
+  EXPECT_EQ(refused, 2);
 }
 
 TEST_F(UiDispatch, ClickNeedsPressAndReleaseOnTheSameButton) {
