@@ -138,6 +138,37 @@ INSTANTIATE_TEST_SUITE_P(Clock, AdsGameOverIntervalTest,
                                            IntervalCase{"ClockSetBack", -30, false, -30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Past the end of 2038 the clock stops at the last 32-bit second instead of wrapping, and no saved time can
+// make the difference wrap; a clock before the saved time resets it, as a clock set back does.
+TEST_F(AdsGameTest, TheAdClockPast2038StopsAtTheTopInsteadOfWrapping) {
+  struct Case {
+    const char* name;
+    double clock;  // absolute UTC seconds
+    int lastRun;
+    bool shown;
+    int lastRunAfter;
+  };
+  constexpr int kTop = 2147483647;
+  const Case cases[] = {
+      {"100 s before the top", 2147483648.0 + 5000, kTop - 100, false, kTop - 100},
+      {"500 s before the top", 2147483648.0 + 5000, kTop - 500, true, kTop},
+      {"a wrapped save", 2147483648.0 + 5000, -2147483647 - 1, true, kTop},
+      {"the clock back from 2038", 1.9e9, kTop, false, 1900000000},
+  };
+  BootPlayed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine().clock().SetFixed(c.clock);
+    Game().data->SetInt("AdLastRun", c.lastRun);
+    Ads().VexalIntVid = 0;
+    Ads().ShowGameOverAd();
+    EXPECT_EQ(Ads().VexalIntVid, c.shown ? 1 : 0);
+    EXPECT_EQ(Saved("AdLastRun"), c.lastRunAfter);
+    if (Overlay().Showing()) CloseAd();
+    StepSeconds(6.0);
+  }
+}
+
 TEST_F(AdsGameTest, VexalFullScreenAttemptsCountAsServedEvenWhenNotReady) {
   Net().vexal.fill = 0.0;
   BootPlayed();
@@ -677,6 +708,19 @@ TEST_P(AdsBoostLaunchTest, ALaunchKeepsOrClearsTheBoostByTheClock) {
 INSTANTIATE_TEST_SUITE_P(Clock, AdsBoostLaunchTest,
                          ::testing::Values(LaunchCase{"At1800", 1800, 1, 1}, LaunchCase{"At1801", 1801, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A boost granted in the last second of 32-bit time keeps its thirty minutes at the next launch.
+TEST_F(AdsBoostTest, ABoostGrantedAtTheTopOfTheClockKeepsItsTime) {
+  BootPlayed();
+  Game().data->SetInt("AdisCharUpg", 1);
+  Game().data->SetInt("AdCharUpgTime", 2147483647);
+  GameFixture::TearDown();
+  GameFixture::SetUp();
+  Boot(1, 2147483648.0 + 100);
+  Step();
+  EXPECT_EQ(Saved("AdisCharUpg"), 1);
+  EXPECT_EQ(Text(Game().nme_GamePlayPassiveCountDown), "30:00");
+}
 
 // ---- The banner ----------------------------------------------------------------------------------------
 

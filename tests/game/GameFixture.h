@@ -32,10 +32,11 @@ class GameFixture : public ::testing::Test {
     engine::KeyValueStore::SetDefault(nullptr);
   }
 
-  // Builds the engine and loads "Main". Called by tests (or by a derived SetUp).
-  void Boot(std::uint32_t seed = 1) {
+  // Builds the engine and loads "Main" with the UTC clock at `clock`. Called by tests (or by a derived
+  // SetUp).
+  void Boot(std::uint32_t seed = 1, double clock = kStartClock) {
     engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{true, seed, 540, 960});
-    engine_->clock().SetFixed(kStartClock);
+    engine_->clock().SetFixed(clock);
     platform_ = std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, 540, 960});
     scene::RegisterScenes(*engine_);
     engine_->LoadScene(scene::kMainSceneName);

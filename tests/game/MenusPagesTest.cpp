@@ -192,6 +192,17 @@ TEST_F(MenusPagesTest, TheFifthLevelHidesTheBuyButtonWithAllBarsLit) {
   EXPECT_EQ(scene.Plays("Upgrades", "Buy"), 5);
 }
 
+// A level far past the last (a record changed in memory) lights the five bars it has and sums nothing
+// past the 32-bit range.
+TEST_F(MenusPagesTest, ALevelFarPastTheLastLightsEveryBarOnce) {
+  scene.data->SetInt("AdisCharUpg", 1);
+  scene.data->SetInt("Level_Dura", 2147483647);
+  scene.pages->UpdateUpgradePage();
+  EXPECT_FALSE(scene.BuyButton("Dura").ActiveSelf());
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(scene.BarSprite("Dura", i), kLitBar) << i;
+  EXPECT_EQ(scene.ItemText("Dura", "txt_ItemDescLbl"), "+2.147484e+09 jumps");
+}
+
 TEST_F(MenusPagesTest, NoUpgradeIsAvailableWhenEachIsMaxedOrPricedAboveTheBalance) {
   scene.data->SetInt("Level_Jump", 5);
   scene.data->SetInt("Level_Cmul", 5);

@@ -248,3 +248,48 @@ TEST_F(ScoringTest, TheTutorialEndsAtTheFirstPointOfATutorialGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coins of a game are single precision, in the order of the rules: seven 0.2 steps sum to just over
+// 1.4 in single precision (just under in double), so one point at a base of 10 earns 14 coins, not 13.
+// And a balance near the top of the 32-bit range stops there instead of wrapping to a debt.
+TEST_F(ScoringTest, CoinsKeepSinglePrecisionAndSaturateAtTheTop) {
+  struct Case {
+    const char* name;
+    int steps;  // of 0.2
+    int score;
+    int coinsBefore;
+    int earned;
+    int coinsAfter;
+  };
+  const Case cases[] = {
+      {"seven 0.2 steps", 7, 1, 0, 14, 14},
+      {"near the top", 0, 100, 2147483000, 1000, 2147483647},
+      {"at the top", 5, 3, 2147483647, 30, 2147483647},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.score->Reload();
+    scene.data->SetInt("Coins", c.coinsBefore);
+    float multiplier = 0.0f;
+    for (int i = 0; i < c.steps; ++i) multiplier += 0.2f;
+    scene.score->TotalMultiplier = multiplier;
+    scene.score->score = c.score;
+    EndGame();
+    EXPECT_EQ(scene.score->TotalPointsEarned, c.earned);
+    EXPECT_EQ(Saved("Coins"), c.coinsAfter);
+    EXPECT_EQ(Text(scene.assets->lbl_GameOverAllCoins), std::to_string(c.coinsAfter));
+  }
+}
+
+// Coins past what 32 bits hold (a game no one plays, or a damaged multiplier) stop at the top.
+TEST_F(ScoringTest, EarningsBeyondTheRangeStopAtTheTop) {
+  scene.score->TotalMultiplier = 3.0e9f;
+  scene.score->score = 10;
+  EndGame();
+  EXPECT_EQ(scene.score->TotalPointsEarned, 2147483647);
+  EXPECT_EQ(Saved("Coins"), 2147483647);
+}
+
+}  // namespace

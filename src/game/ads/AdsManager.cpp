@@ -15,6 +15,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
@@ -106,7 +107,7 @@ void AdsManager::StartScript() {
   GameSettings& settings = *Game->settings;
   GameData& data = *Game->data;
   if (data.GetInt("AdLastRun") == 0) data.SetInt("AdLastRun", settings.CurrentTime());
-  if (settings.adsPassiveDuration + data.GetInt("AdCharUpgTime") - settings.CurrentTime() < 0) {
+  if (std::int64_t{settings.adsPassiveDuration} + data.GetInt("AdCharUpgTime") - settings.CurrentTime() < 0) {
     data.SetInt("AdisCharUpg", 0);
     data.SetInt("AdCharUpgTime", 0);
   }
@@ -322,7 +323,8 @@ void AdsManager::ShowMoreAppsCloseAd() {
 void AdsManager::ShowGameOverAd() {
   GameSettings& settings = *Game->settings;
   GameData& data = *Game->data;
-  const int elapsed = settings.CurrentTime() - data.GetInt("AdLastRun");
+  // Wide, so that no saved time can make the difference wrap.
+  const std::int64_t elapsed = std::int64_t{settings.CurrentTime()} - data.GetInt("AdLastRun");
   if (settings.adsGameOverInterval < static_cast<float>(elapsed)) {
     AddLog("Showing game over ad");
     if (!ShowVexalAd() && !ShowChartboostFullscreenAd() && !ShowAppLovinFullScreenAd()) {
@@ -335,7 +337,7 @@ void AdsManager::ShowGameOverAd() {
   } else if (elapsed < 0) {
     data.SetInt("AdLastRun", settings.CurrentTime());
   } else {
-    AddLog("Ad last run: " + std::to_string(settings.CurrentTime() - data.GetInt("AdLastRun")));
+    AddLog("Ad last run: " + std::to_string(std::int64_t{settings.CurrentTime()} - data.GetInt("AdLastRun")));
   }
 }
 
@@ -472,7 +474,7 @@ void AdsManager::ClaimBonus(AdStatus status, const std::string& msg) {
     Game->anime->Reload();
     Game->play->Reload(true);
   } else if (bonusType == "AddCoins") {
-    Game->data->SetInt("Coins", Game->data->GetInt("Coins") + Game->settings->adsBonusCoins);
+    Game->data->SetInt("Coins", SaturatingAdd(Game->data->GetInt("Coins"), Game->settings->adsBonusCoins));
     Game->page->UpdateUpgradePage();
     Game->audio->BuyUpgrades();
   } else if (bonusType == "Upgrade") {

@@ -11,6 +11,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
@@ -130,7 +131,7 @@ void ConsoleButtons::BuyUpgrades(const std::string& UpgradeName) {
   if (coins < price) return;
 
   Game->audio->BuyUpgrades();
-  Game->data->SetInt("Coins", coins - price);
+  Game->data->SetInt("Coins", SaturatingSub(coins, price));
   Game->data->SetInt(name, level + 1);
   Game->page->UpdateUpgradePage();
 }

@@ -1,5 +1,6 @@
 #include "game/menus/ConsolePages.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
 #include "game/presentation/GameAnimation.h"
@@ -157,7 +159,8 @@ void ConsolePages::UpdateUpgradePage() {
 
     // Light the bars up to the level; the ones above keep their sprite.
     engine::Transform* bar = item->Find("UpgradeBar");
-    for (int i = 1; bar && i <= level; ++i) {
+    const int bars = bar ? std::min(level, static_cast<int>(bar->Children().size())) : 0;
+    for (int i = 1; i <= bars; ++i) {
       engine::Transform* cell = bar->Find("img_UpgradeBar" + std::to_string(i));
       auto* image = cell ? cell->gameObject().GetComponent<engine::Image>() : nullptr;
       if (image) image->SetSprite(engine::Resources::LoadSprite(Game->path_ImageUIEtc + Game->nme_UpgradeBarOnImg));
@@ -167,7 +170,7 @@ void ConsolePages::UpdateUpgradePage() {
 }
 
 std::string ConsolePages::GetUpgradeDescription(const std::string& name, int level, float incremental) {
-  const float effective = static_cast<float>(level + Game->data->GetInt("AdisCharUpg"));
+  const float effective = static_cast<float>(SaturatingAdd(level, Game->data->GetInt("AdisCharUpg")));
   if (name == "Jump") return "+" + FormatFloat(effective * incremental * 100.0f) + "% force";
   if (name == "Move") return "+" + FormatFloat(effective * incremental * 100.0f) + "% velocity";
   if (name == "Dura") return "+" + FormatFloat(effective * incremental) + " jumps";

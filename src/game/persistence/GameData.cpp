@@ -1,6 +1,7 @@
 #include "game/persistence/GameData.h"
 
 #include <exception>
+#include <vector>
 
 #include "engine/device/Log.h"
 #include "engine/scene/GameObject.h"
@@ -9,6 +10,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/persistence/ScriptEncryption.h"
 
 namespace game {
@@ -71,8 +73,10 @@ void GameData::Load() {
     engine::Log::Info("Encrypted data successfully loaded: " + stored);
     std::string json = Game->crypt->Decrypt(stored, Game->settings->privateKey);
     engine::Log::Info("Data successfully decrypted: " + json);
-    Data = SavedData::FromJson(json);
+    std::vector<std::string> clamped;
+    Data = SavedData::FromJson(json, &clamped);
     engine::Log::Info("Json successfully serialized");
+    for (const std::string& line : clamped) engine::Log::Error("Saved data out of range: " + line);
   } catch (const std::exception&) {
     engine::Log::Info("Failed to load data. Using default values...");
     KeepUnreadable(stored);
@@ -101,7 +105,9 @@ void GameData::UpdateLocalCharacterData() {
   GameSettings& s = *Game->settings;
   engine::Log::Info("Updating data of local character");
   engine::Log::Info(FormatFloat(s.jumpForce));
-  auto level = [&](const char* key) { return GetInt(std::string("Level_") + key) + GetInt("AdisCharUpg"); };
+  auto level = [&](const char* key) {
+    return SaturatingAdd(GetInt(std::string("Level_") + key), GetInt("AdisCharUpg"));
+  };
   int e = level("Jump");
   s.jumpForce = s.base_jumpForce + s.base_jumpForce * (s.JumpInc * static_cast<float>(e));
   e = level("Move");

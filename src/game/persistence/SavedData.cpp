@@ -1,5 +1,6 @@
 #include "game/persistence/SavedData.h"
 
+#include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -8,55 +9,72 @@ namespace game {
 
 namespace {
 
-using Member = std::int32_t SavedData::*;
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
 
-struct FieldEntry {
-  std::string_view name;
-  Member member;
-};
+constexpr SavedField Flag(std::string_view name, std::int32_t SavedData::*member, std::int32_t value) {
+  return {name, member, value, 0, 1};
+}
+constexpr SavedField Count(std::string_view name, std::int32_t SavedData::*member) {
+  return {name, member, 0, 0, kNoLimit};
+}
+constexpr SavedField Level(std::string_view name, std::int32_t SavedData::*member) {
+  return {name, member, 0, 0, SavedData::kMaxUpgradeLevel};
+}
+// Whole seconds since 1970 (the clock saturates at the end of 2038 rather than wrap).
+constexpr SavedField Time(std::string_view name, std::int32_t SavedData::*member) {
+  return {name, member, 0, 0, kNoLimit};
+}
 
-constexpr std::array<FieldEntry, SavedData::kFieldCount> kFields{{
-    {"isRestart", &SavedData::isRestart},
-    {"isFirstPlay", &SavedData::isFirstPlay},
-    {"isTutorOn", &SavedData::isTutorOn},
-    {"isSoundsOn", &SavedData::isSoundsOn},
-    {"isMusicOn", &SavedData::isMusicOn},
-    {"HighScore", &SavedData::HighScore},
-    {"Coins", &SavedData::Coins},
-    {"BestCombo", &SavedData::BestCombo},
-    {"BestPerfect", &SavedData::BestPerfect},
-    {"MostCombo", &SavedData::MostCombo},
-    {"MostPerfect", &SavedData::MostPerfect},
-    {"MostSkipped", &SavedData::MostSkipped},
-    {"Level_Jump", &SavedData::Level_Jump},
-    {"Level_Move", &SavedData::Level_Move},
-    {"Level_Dura", &SavedData::Level_Dura},
-    {"Level_Cmul", &SavedData::Level_Cmul},
-    {"Level_Pmul", &SavedData::Level_Pmul},
-    {"AdLastRun", &SavedData::AdLastRun},
-    {"AdisCharUpg", &SavedData::AdisCharUpg},
-    {"AdCharUpgTime", &SavedData::AdCharUpgTime},
+constexpr std::array<SavedField, SavedData::kFieldCount> kFields{{
+    Flag("isRestart", &SavedData::isRestart, 0),
+    Flag("isFirstPlay", &SavedData::isFirstPlay, 0),
+    Flag("isTutorOn", &SavedData::isTutorOn, 0),
+    Flag("isSoundsOn", &SavedData::isSoundsOn, 1),
+    Flag("isMusicOn", &SavedData::isMusicOn, 1),
+    Count("HighScore", &SavedData::HighScore),
+    Count("Coins", &SavedData::Coins),
+    Count("BestCombo", &SavedData::BestCombo),
+    Count("BestPerfect", &SavedData::BestPerfect),
+    Count("MostCombo", &SavedData::MostCombo),
+    Count("MostPerfect", &SavedData::MostPerfect),
+    Count("MostSkipped", &SavedData::MostSkipped),
+    Level("Level_Jump", &SavedData::Level_Jump),
+    Level("Level_Move", &SavedData::Level_Move),
+    Level("Level_Dura", &SavedData::Level_Dura),
+    Level("Level_Cmul", &SavedData::Level_Cmul),
+    Level("Level_Pmul", &SavedData::Level_Pmul),
+    Time("AdLastRun", &SavedData::AdLastRun),
+    Flag("AdisCharUpg", &SavedData::AdisCharUpg, 0),
+    Time("AdCharUpgTime", &SavedData::AdCharUpgTime),
 }};
 
-const FieldEntry* Find(std::string_view name) {
-  for (const FieldEntry& f : kFields)
+const SavedField* Find(std::string_view name) {
+  for (const SavedField& f : kFields)
     if (f.name == name) return &f;
   return nullptr;
 }
 
-std::int32_t AsInt32(const nlohmann::json& value, std::string_view name) {
-  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
-  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
-  if (value.is_number_unsigned() && value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax))
-    return static_cast<std::int32_t>(value.get<std::uint64_t>());
-  if (value.is_number_integer() && !value.is_number_unsigned()) {
-    std::int64_t v = value.get<std::int64_t>();
-    if (v >= kMin && v <= kMax) return static_cast<std::int32_t>(v);
-  }
-  throw std::invalid_argument("member " + std::string(name) + " is not a 32-bit integer");
+// A whole number held to the field's range; the line saying so goes to `clamped`.
+std::int32_t Clamped(const nlohmann::json& value, const SavedField& field, std::vector<std::string>* clamped) {
+  if (!value.is_number_integer())
+    throw std::invalid_argument("member " + std::string(field.name) + " is not a whole number");
+  // Every JSON integer is within the 64-bit range of one of the two readings.
+  const bool huge = value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kNoLimit);
+  const std::int64_t v = huge ? std::int64_t{kNoLimit} + 1 : value.get<std::int64_t>();
+  const std::int64_t held = std::clamp<std::int64_t>(v, field.min, field.max);
+  if (held != v && clamped)
+    clamped->push_back(std::string(field.name) + " " + value.dump() + " is outside " + std::to_string(field.min) +
+                       " to " + std::to_string(field.max) + "; using " + std::to_string(held));
+  return static_cast<std::int32_t>(held);
 }
 
 }  // namespace
+
+SavedData::SavedData() {
+  for (const SavedField& f : kFields) this->*(f.member) = f.defaultValue;
+}
+
+const std::array<SavedField, SavedData::kFieldCount>& SavedData::Fields() { return kFields; }
 
 const std::array<std::string_view, SavedData::kFieldCount>& SavedData::FieldNames() {
   static const auto names = [] {
@@ -68,18 +86,18 @@ const std::array<std::string_view, SavedData::kFieldCount>& SavedData::FieldName
 }
 
 std::int32_t* SavedData::Field(std::string_view name) {
-  const FieldEntry* f = Find(name);
+  const SavedField* f = Find(name);
   return f ? &(this->*(f->member)) : nullptr;
 }
 
 const std::int32_t* SavedData::Field(std::string_view name) const {
-  const FieldEntry* f = Find(name);
+  const SavedField* f = Find(name);
   return f ? &(this->*(f->member)) : nullptr;
 }
 
 std::string SavedData::ToJson() const {
   std::string out = "{";
-  for (const FieldEntry& f : kFields) {
+  for (const SavedField& f : kFields) {
     if (out.size() > 1) out += ',';
     out += '"';
     out += f.name;
@@ -90,12 +108,12 @@ std::string SavedData::ToJson() const {
   return out;
 }
 
-SavedData SavedData::FromJson(const std::string& text) {
+SavedData SavedData::FromJson(const std::string& text, std::vector<std::string>* clamped) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) throw std::invalid_argument("not a saved record");
   SavedData data;
   for (const auto& [name, value] : json.items())
-    if (const FieldEntry* f = Find(name)) data.*(f->member) = AsInt32(value, name);
+    if (const SavedField* f = Find(name)) data.*(f->member) = Clamped(value, *f, clamped);
   return data;
 }
 

@@ -20,6 +20,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/play/GameControl.h"
@@ -349,8 +350,7 @@ engine::Coroutine GameAnimation::PassiveCountdown() {
   engine::Log::Info("Starting countdown");
   engine::Log::Info(std::to_string(now));
   engine::Log::Info(std::to_string(grantedAt));
-  // Wide arithmetic so a damaged time stamp wraps instead of overflowing.
-  int timer = static_cast<int>(static_cast<std::int64_t>(settings.adsPassiveDuration) + grantedAt - now);
+  int timer = ClampToInt(std::int64_t{settings.adsPassiveDuration} + grantedAt - now);
   while (data.GetInt("AdisCharUpg") != 0) {
     Game->lbl_PassiveCountdown->SetText(PassiveText(timer));
     co_await engine::Wait{1.0f};

@@ -10,6 +10,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
@@ -169,8 +170,8 @@ void ScoreManager::ComputeEarned() {
   const float points = static_cast<float>(score);
   const float base = Game->settings->coinBaseMultiplier;
   const float earned = TotalMultiplier > 0.0f ? (TotalMultiplier * points) * base : base * points;
-  TotalPointsEarned = static_cast<int>(earned);
-  Game->data->SetInt("Coins", Game->data->GetInt("Coins") + TotalPointsEarned);
+  TotalPointsEarned = TruncateToInt(earned);
+  Game->data->SetInt("Coins", SaturatingAdd(Game->data->GetInt("Coins"), TotalPointsEarned));
 }
 
 void ScoreManager::ShowPointsEarned() {

@@ -84,15 +84,65 @@ TEST_F(GameDataTest, TheNextLaunchLoadsWhatWasSaved) {
   data->SetInt("Coins", 1234);
   data->SetInt("HighScore", 56);
   data->SetInt("isTutorOn", 0);
-  data->SetInt("AdLastRun", -2147483647 - 1);
+  data->SetInt("AdLastRun", 2147483647);
   game::SavedData before = data->Data;
   Launch();
   EXPECT_TRUE(Logged("Json successfully serialized"));
   EXPECT_FALSE(Logged("Failed to load data. Using default values..."));
   EXPECT_EQ(data->Data, before);
   EXPECT_EQ(data->GetInt("Coins"), 1234);
-  EXPECT_EQ(data->GetInt("AdLastRun"), -2147483647 - 1);
+  EXPECT_EQ(data->GetInt("AdLastRun"), 2147483647);
   EXPECT_FALSE(settings->isEnableInGameTutorial);
+  EXPECT_FALSE(engine::Log::CapturedContaining("out of range"));
+}
+
+// Saves written by builds whose sums wrapped, or edited by hand: each field is held to its range, with a
+// line in the log, and the rest of the record loads as saved.
+TEST_F(GameDataTest, OutOfRangeFieldsLoadHeldToTheirRange) {
+  struct Case {
+    const char* field;
+    const char* stored;
+    int loaded;
+  };
+  const Case cases[] = {
+      {"Coins", "-2146616256", 0},     {"Coins", "2147483648", 2147483647},
+      {"HighScore", "-1", 0},          {"MostSkipped", "99999999999", 2147483647},
+      {"Level_Jump", "99", 5},         {"Level_Pmul", "-3", 0},
+      {"AdisCharUpg", "7", 1},         {"isSoundsOn", "-2147483649", 0},
+      {"AdLastRun", "-2147483648", 0}, {"AdCharUpgTime", "18446744073709551615", 2147483647},
+  };
+  Launch();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.stored);
+    store.SetString(GameData::kStoreKey,
+                    crypt->Encrypt(std::string("{\"HighScore\":7,\"Coins\":40,\"") + c.field + "\":" + c.stored + "}",
+                                   build_settings::kSaveKey));
+    Launch();
+    EXPECT_FALSE(Logged("Failed to load data. Using default values..."));
+    EXPECT_EQ(data->GetInt(c.field), c.loaded);
+    if (std::string(c.field) != "HighScore") {
+      EXPECT_EQ(data->GetInt("HighScore"), 7);
+    }
+    EXPECT_TRUE(engine::Log::CapturedContaining(std::string("Saved data out of range: ") + c.field + " " + c.stored +
+                                                " is outside"));
+  }
+  // The working values come from the held levels: level 5 at most.
+  EXPECT_EQ(settings->jumpForce, 2000.0f);
+  store.SetString(GameData::kStoreKey,
+                  crypt->Encrypt("{\"Level_Jump\":2147483647,\"AdisCharUpg\":1}", build_settings::kSaveKey));
+  Launch();
+  EXPECT_EQ(settings->jumpForce, 2600.0f);
+}
+
+// Levels set in memory are not held to a range, but no sum of them wraps.
+TEST_F(GameDataTest, ExtremeLevelsInMemoryNeverWrap) {
+  Launch();
+  data->SetInt("AdisCharUpg", 1);
+  data->SetInt("Level_Dura", 2147483647);
+  EXPECT_GT(settings->maxJumps, 2.0e9f);
+  data->SetInt("Level_Dura", -2147483647 - 1);
+  data->SetInt("AdisCharUpg", -1);
+  EXPECT_LT(settings->maxJumps, -2.0e9f);
 }
 
 TEST_F(GameDataTest, UnknownNamesAreLoggedAndNothingIsSaved) {
@@ -238,8 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadStored{"TextMember", Record("{\"Coins\":\"5\"}")}, BadStored{"FloatMember", Record("{\"Coins\":5.5}")},
         BadStored{"BoolMember", Record("{\"isMusicOn\":true}")},
         BadStored{"NullMember", Record("{\"isMusicOn\":null}")},
-        BadStored{"TooLargeMember", Record("{\"Coins\":2147483648}")},
-        BadStored{"TooSmallMember", Record("{\"Coins\":-2147483649}")}),
+        BadStored{"HugeFloatMember", Record("{\"Coins\":1e400}")}),
     [](const testing::TestParamInfo<BadStored>& info) { return info.param.name; });
 
 TEST_F(GameDataTest, TheLastThreeUnreadableTextsAreKept) {
