@@ -62,6 +62,7 @@ void WatchSignals() {
   while (::read(gSignalPipe[0], &b, 1) < 0 && errno == EINTR) {
   }
   KeyValueStore::FlushAll();
+  KeyValueStore::FreezeAll();  // the game runs on until the signal ends it, but nothing more is written
   std::function<void()> cleanup;
   {
     std::lock_guard lock(Live().hooksMutex);
@@ -362,7 +363,7 @@ bool KeyValueStore::Flush() {
     attempted_ = written_;  // the last try failed: try again now
     wake_.notify_one();
   }
-  done_.wait(lock, [&] { return attempted_ >= target; });
+  done_.wait(lock, [&] { return attempted_ >= target || frozen_; });
   return written_ >= target;
 }
 
@@ -376,15 +377,18 @@ void KeyValueStore::WriterLoop() {
     } else {
       wake_.wait(lock, pending);
     }
+    if (frozen_) return;
     if (version_ == attempted_) {
       if (stop_) return;
       continue;
     }
     std::uint64_t target = version_;
     Values snapshot = values_;
+    writing_ = true;
     lock.unlock();
     bool ok = WriteFile(snapshot);
     lock.lock();
+    writing_ = false;
     attempted_ = target;
     if (ok) written_ = target;
     done_.notify_all();
@@ -451,6 +455,16 @@ void KeyValueStore::SetReporter(Reporter reporter) {
 void KeyValueStore::SetSignalCleanup(std::function<void()> cleanup) {
   std::lock_guard lock(Live().hooksMutex);
   Live().signalCleanup = std::move(cleanup);
+}
+
+void KeyValueStore::FreezeAll() {
+  std::lock_guard lock(Live().mutex);
+  for (KeyValueStore* store : Live().live) {
+    std::unique_lock storeLock(store->mutex_);
+    store->frozen_ = true;
+    store->wake_.notify_all();
+    store->done_.wait(storeLock, [store] { return !store->writing_; });
+  }
 }
 
 bool KeyValueStore::FlushAll() {

@@ -95,6 +95,8 @@ class KeyValueStore {
   static void SetSignalCleanup(std::function<void()> cleanup);
   // Flushes every live store; false when one of them could not save its changes.
   static bool FlushAll();
+  // Stops every live store's writer after the write it may be making, for a process about to end.
+  static void FreezeAll();
 
  private:
   void Open(const std::filesystem::path& dataDir);
@@ -120,6 +122,8 @@ class KeyValueStore {
   std::uint64_t attempted_ = 0;  // newest version a write was tried for
   std::uint64_t written_ = 0;    // newest version known to be on disk
   bool stop_ = false;
+  bool frozen_ = false;
+  bool writing_ = false;
   std::thread writer_;
 };
 
