@@ -12,7 +12,7 @@ namespace app {
 
 int RunProgram(int argc, char** argv) {
   ProgramOptions options;
-  CLI::App cli{"Tolvane: a one-touch slingshot arcade game"};
+  CLI::App cli{"Tolvane: a one-touch slingshot arcade game", "tolvane"};
   AddOptions(cli, options);
   try {
     cli.parse(argc, argv);

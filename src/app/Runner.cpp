@@ -45,6 +45,10 @@ void TogglePause(engine::Engine& engine) {
 }  // namespace
 
 int Runner::Run() {
+  if (const std::string missing = scene::MissingData(); !missing.empty()) {
+    std::fprintf(stderr, "tolvane: %s\n", missing.c_str());
+    return 1;
+  }
   if (!options_.headless && !HasDisplay()) {
     std::fprintf(stderr, "tolvane: no display found, running headless\n");
     options_.headless = true;
@@ -93,8 +97,10 @@ int Runner::Run() {
     std::fprintf(stderr, "tolvane: ignoring the ad settings %s\n", problem->c_str());
 
   engine::Engine engine({options_.headless, options_.seed, options_.width, options_.height});
-  engine::Platform platform(engine, {options_.headless, options_.mute || options_.headless, options_.fullscreen,
-                                     options_.width, options_.height});
+  engine::PlatformOptions platformOptions{options_.headless, options_.mute || options_.headless, options_.fullscreen,
+                                          options_.width, options_.height};
+  platformOptions.icon = scene::kCharacterArt;
+  engine::Platform platform(engine, platformOptions);
   platform.onFocusLost = [&engine] {
     if (VisiblePageName(engine) == "GamePlay") TogglePause(engine);
   };

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/GameAssets.h"
 #include "scene/SceneKit.h"
+#include "scene/SceneRegistry.h"
 
 namespace scene {
 
@@ -16,7 +17,7 @@ namespace {
 engine::AudioSource& Source(engine::Scene& s, engine::Transform& group, const std::string& name, float volume) {
   engine::GameObject& go = s.CreateObject(name, &group);
   auto& source = go.AddComponent<engine::AudioSource>();
-  source.clip = engine::Resources::LoadClip("Sounds/" + name);
+  source.clip = engine::Resources::LoadClip(kSoundsFolder + name);
   source.volume = volume;
   return source;
 }

@@ -22,6 +22,7 @@
 #include "game/presentation/Anim_WaterSplash.h"
 #include "game/world/GO_RopeConnector.h"
 #include "scene/SceneKit.h"
+#include "scene/SceneRegistry.h"
 #include "scene/Tuning.h"
 
 namespace scene {
@@ -185,7 +186,7 @@ GameObject& BuildCharacter(Scene& s, const game::GameSettings& settings) {
   namespace t = tuning;
   const auto& n = Names();
   // Lying on the first stage's band, clear of its frame, so that it settles in without touching wood.
-  GameObject& character = SpriteObject(s, "Character", nullptr, std::string(kArt) + "Character/img_character",
+  GameObject& character = SpriteObject(s, "Character", nullptr, kCharacterArt,
                                        settings.baseStage + Vector3{0.0f, t::kCharacterStartHeight, 0.0f}, kCharacter);
   character.SetTag(n.tag_MainCharacter);
   auto& body = character.AddComponent<engine::Rigidbody2D>();

@@ -63,7 +63,7 @@ namespace {
 // Starts the program with its standard output and error to files in `streams`; its pid, or -1.
 int Spawn(const std::vector<std::string>& args, const RunSpec& spec, const TempDir& streams) {
   std::vector<std::string> all = spec.under;
-  all.push_back(TOLVANE_BINARY);
+  all.push_back(spec.program.empty() ? std::string(TOLVANE_BINARY) : spec.program);
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());

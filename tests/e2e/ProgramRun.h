@@ -32,11 +32,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// How a run is started: environment changes, and a command the program runs under (for example setpriv
-// or unshare, given as its arguments up to the program's path).
+// How a run is started: environment changes, a command the program runs under (for example setpriv
+// or unshare, given as its arguments up to the program's path), and which executable it is.
 struct RunSpec {
   std::map<std::string, std::optional<std::string>> env;  // set, or unset when nullopt
   std::vector<std::string> under;
+  std::string program;  // empty: the program under test (TOLVANE_BINARY); else a copy of it, for example
 };
 
 // Runs the program under test (TOLVANE_BINARY) with these arguments, without a shell, and waits for it.

@@ -1,6 +1,7 @@
 #include "engine/render/Platform.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "engine/render/CameraSystem.h"
 #include "engine/render/KeyNames.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Resources.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/ui/UiSystem.h"
 
@@ -36,6 +38,23 @@ bool HasGpu() {
 void PreferSoftwareRendering() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// Window managers scale the icon down for task bars and switchers; 128 px stays sharp in both.
+constexpr int kIconPixels = 128;
+
+void SetWindowIcon(SDL_Window* window, const std::string& art) {
+  if (art.empty()) return;
+  const std::string file = Resources::Locate(art, ".svg");
+  SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb");
+  SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!icon) {
+    Log::Error("No window icon from " + art + ": " + IMG_GetError());
+    return;
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -75,6 +94,7 @@ bool Platform::Impl::OpenWindow() {
     Log::Error(std::string("No window: ") + SDL_GetError());
     return false;
   }
+  SetWindowIcon(window, options.icon);
   if (HasGpu()) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer) {
     PreferSoftwareRendering();

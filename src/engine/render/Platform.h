@@ -15,6 +15,7 @@ struct PlatformOptions {
   int width = 540;
   int height = 960;
   std::string title = "Tolvane";
+  std::string icon;  // resource path of the window's icon art; none when empty
 };
 
 // The device layer under the engine: window and renderer (none when headless), events, sound device,

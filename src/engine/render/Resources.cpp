@@ -1,16 +1,15 @@
 #include "engine/render/Resources.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <vector>
 
 #include "engine/device/Log.h"
 #include "engine/render/ArtSize.h"
+#include "engine/render/AssetFolders.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -26,18 +25,6 @@ struct Cache {
 Cache& C() {
   static Cache c;
   return c;
-}
-
-std::vector<std::filesystem::path> Roots() {
-  std::vector<std::filesystem::path> roots;
-  if (const char* env = std::getenv("TOLVANE_ASSETS"); env && *env) roots.emplace_back(env);
-#ifdef TOLVANE_ASSETS_DIR
-  roots.emplace_back(TOLVANE_ASSETS_DIR);
-#endif
-#ifdef TOLVANE_GENERATED_ASSETS_DIR
-  roots.emplace_back(TOLVANE_GENERATED_ASSETS_DIR);
-#endif
-  return roots;
 }
 
 void ReportMissing(std::string_view kind, std::string_view path) {
@@ -96,7 +83,7 @@ std::string Resources::Locate(std::string_view path, std::string_view extension)
   std::string name(path);
   if (!extension.empty() && extension.front() != '.') name += '.';
   name += extension;
-  for (const auto& root : Roots()) {
+  for (const auto& root : AssetFolders::Folders()) {
     std::error_code ec;
     const std::filesystem::path file = root / name;
     if (std::filesystem::is_regular_file(file, ec)) return file.string();

@@ -20,8 +20,7 @@ class Resources {
   static std::shared_ptr<AudioClip> LoadClip(std::string_view path);     // .wav
   // Whether a resource exists at the path (any known extension).
   static bool Exists(std::string_view path);
-  // The folders searched, in order: $TOLVANE_ASSETS, the source tree's assets/, the generated assets in
-  // the build tree.
+  // The file of the resource at `path` in the first of AssetFolders that holds it; empty when none does.
   static std::string Locate(std::string_view path, std::string_view extension);
   static void ClearCache();
 };

@@ -1,0 +1,167 @@
+#!/usr/bin/env bash
+# The game as a user gets it. Builds a copy of the source tree (the game only, Release), installs it into
+# a temporary prefix, deletes the copy and its build, and runs the installed program from another folder:
+# it must find all its art and draw the same picture as REFERENCE (a tolvane built from the source tree),
+# and without its art it must say so and fail. Then it checks the desktop entry, the AppStream metadata,
+# the icons and the manual page, makes the .deb (left in build-package/), lists it, and, as root on CI,
+# installs it with apt-get, runs it from /usr/bin and removes it again.
+# Usage: scripts/install-test.sh [REFERENCE]
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+REFERENCE="${1:+$(realpath "$1")}"
+PACKAGES="$ROOT/build-package"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tolvane-install.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+
+passed=0
+failed=0
+ok() {
+  echo "ok: $*"
+  passed=$((passed + 1))
+}
+bad() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+# run LOG COMMAND...: runs quietly into LOG; on failure shows its end and stops.
+run() {
+  local log="$1"
+  shift
+  if ! "$@" >"$log" 2>&1; then
+    tail -n 30 "$log"
+    echo "FAIL: $*"
+    exit 1
+  fi
+}
+
+echo "== Copying the source tree"
+mkdir "$work/src"
+if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  (cd "$ROOT" && git ls-files -z --cached --others --exclude-standard | tar --null --ignore-failed-read -T - -cf -) |
+    tar -C "$work/src" -xf -
+else
+  tar -C "$ROOT" --exclude='./build*' -cf - . | tar -C "$work/src" -xf -
+fi
+
+echo "== Building it (Release, the game only), installing into a temporary prefix, packaging"
+run "$work/configure.log" cmake -S "$work/src" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF \
+  -DTOLVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+run "$work/build.log" cmake --build "$work/build" -j "$(nproc)"
+run "$work/install.log" cmake --install "$work/build" --prefix "$work/prefix"
+run "$work/cpack.log" bash -c "cd '$work/build' && cpack -G DEB"
+mkdir -p "$PACKAGES"
+rm -f "$PACKAGES"/tolvane_*.deb
+cp "$work/build"/tolvane_*.deb "$PACKAGES/"
+deb="$(ls "$PACKAGES"/tolvane_*.deb)"
+rm -rf "$work/src" "$work/build"
+echo "   source copy and build tree deleted; package: $deb"
+
+prefix="$work/prefix"
+mkdir "$work/elsewhere"
+cd "$work/elsewhere"
+
+echo "== The installed program, run from another folder"
+status=0
+"$prefix/bin/tolvane" --headless --data-dir "$work/data" --screenshot "$work/installed.png" --at-frame 120 \
+  >"$work/installed.out" 2>"$work/installed.err" || status=$?
+if [ "$status" -eq 0 ]; then ok "it runs (exit 0)"; else bad "it exited with $status: $(tail -n 3 "$work/installed.err")"; fi
+# The log names every resource the program could not find or read.
+"$prefix/bin/tolvane" --headless --log --frames 120 --data-dir "$work/data-log" >/dev/null 2>"$work/log.err" || true
+if grep -E "Missing (sprite|material|sound)|Unreadable|could not be (drawn|read)" "$work/log.err"; then
+  bad "it could not find or read some of its data (lines above)"
+else
+  ok "it found every sprite, material and sound it loads"
+fi
+if [ -n "$REFERENCE" ]; then
+  "$REFERENCE" --headless --data-dir "$work/data-reference" --screenshot "$work/reference.png" --at-frame 120 \
+    >/dev/null 2>&1 || true
+  if cmp -s "$work/installed.png" "$work/reference.png"; then
+    ok "its screenshot is the source tree's build's, pixel for pixel"
+  else
+    mkdir -p "$PACKAGES/shots"
+    cp "$work/installed.png" "$work/reference.png" "$PACKAGES/shots/" 2>/dev/null || true
+    bad "its screenshot differs from the source tree's build's (both kept in $PACKAGES/shots)"
+  fi
+fi
+
+echo "== The installed program without its art"
+if [ -d /usr/share/tolvane/Images ]; then
+  echo "skipped: a Tolvane installed in /usr/share/tolvane would be found (its built-in data folder)"
+else
+  rm -rf "$prefix/share/tolvane/Images"
+  status=0
+  "$prefix/bin/tolvane" --headless --frames 10 --data-dir "$work/data" >"$work/noart.out" 2>"$work/noart.err" ||
+    status=$?
+  echo "   stderr: $(cat "$work/noart.err")"
+  if [ "$status" -ne 0 ]; then ok "it exits with $status"; else bad "it exited 0 without its art"; fi
+  if grep -q "art cannot be found" "$work/noart.err" && grep -qF "$prefix/share/tolvane" "$work/noart.err"; then
+    ok "it says the art cannot be found, and where it looked"
+  else
+    bad "no clear message on standard error"
+  fi
+fi
+
+echo "== Desktop entry, AppStream metadata, icons, manual page"
+desktop="$(ls "$prefix"/share/applications/*.desktop)"
+id="$(basename "$desktop" .desktop)"
+if desktop-file-validate "$desktop"; then ok "desktop-file-validate $id.desktop"; else bad "desktop-file-validate"; fi
+if appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml"; then
+  ok "appstreamcli validate $id.metainfo.xml"
+else
+  bad "appstreamcli validate"
+fi
+icons=()
+for size in 16 22 24 32 48 64 128 256 512; do
+  file "$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png" 2>/dev/null |
+    grep -q "PNG image data, $size x $size," || icons+=("${size}px")
+done
+[ -s "$prefix/share/icons/hicolor/scalable/apps/$id.svg" ] || icons+=("scalable")
+if [ ${#icons[@]} -eq 0 ]; then ok "icons from 16 to 512 px and the scalable one"; else bad "icons missing: ${icons[*]}"; fi
+if zcat "$prefix/share/man/man6/tolvane.6.gz" | grep -q -- '^\.SH CONTROLS' &&
+  zcat "$prefix/share/man/man6/tolvane.6.gz" | grep -q -- 'headless'; then
+  ok "manual page in section 6 with the options and controls"
+else
+  bad "manual page"
+fi
+
+echo "== The package"
+dpkg-deb -f "$deb" Package Version Architecture Depends
+listing="$(dpkg-deb -c "$deb" | awk '{print $6}')"
+missing=()
+echo "$listing" | grep -v '^\./usr/share/tolvane/' | grep -v '/$'
+echo "   and $(echo "$listing" | grep -c '^\./usr/share/tolvane/.*[^/]$') data files under ./usr/share/tolvane/"
+for f in ./usr/bin/tolvane ./usr/share/tolvane/Images/GameObjects/Character/img_character.svg \
+  ./usr/share/tolvane/Sounds/Music.wav "./usr/share/applications/$id.desktop" \
+  "./usr/share/icons/hicolor/16x16/apps/$id.png" "./usr/share/icons/hicolor/512x512/apps/$id.png" \
+  "./usr/share/icons/hicolor/scalable/apps/$id.svg" "./usr/share/metainfo/$id.metainfo.xml" \
+  ./usr/share/man/man6/tolvane.6.gz ./usr/share/doc/tolvane/copyright; do
+  echo "$listing" | grep -qxF "$f" || missing+=("$f")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  ok "the package holds the program, its data, desktop entry, icons, metadata, manual page and copyright"
+else
+  bad "the package lacks ${missing[*]}"
+fi
+
+echo "== Installing the package with apt-get"
+if [ "$(id -u)" -ne 0 ] || [ -z "${CI:-}" ]; then
+  echo "skipped: it runs as root on CI (CI set), on a machine thrown away afterwards; here it would change" \
+    "the system's folders"
+else
+  had=0
+  dpkg-query -W -f='${Status}' tolvane 2>/dev/null | grep -q "install ok installed" && had=1
+  run "$work/apt.log" env DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 "$deb"
+  status=0
+  tolvane --headless --frames 60 --data-dir "$work/data-deb" >"$work/deb.out" 2>"$work/deb.err" || status=$?
+  echo "   $(command -v tolvane): $(cat "$work/deb.out")"
+  if [ "$(command -v tolvane)" = /usr/bin/tolvane ] && [ "$status" -eq 0 ]; then
+    ok "apt-get installed it and tolvane --headless --frames 60 runs from /usr/bin"
+  else
+    bad "the installed package did not run (exit $status): $(cat "$work/deb.err")"
+  fi
+  [ "$had" -eq 1 ] || run "$work/purge.log" env DEBIAN_FRONTEND=noninteractive apt-get purge -y tolvane
+fi
+
+echo "install test: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
