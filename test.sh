@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in the normal build and in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer; between them, the install and package test
+# (scripts/install-test.sh), which leaves the .deb in build-package/. Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 tolvane_install_packages
@@ -18,5 +19,8 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$TOLVANE_ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite "$TOLVANE_ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DTOLVANE_SANITIZE=ON -DTOLVANE_BENCH=OFF
+echo "== Installing and packaging"
+tolvane_build "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
+"$TOLVANE_ROOT/scripts/install-test.sh" "$TOLVANE_ROOT/build/tolvane" || status=1
 run_suite "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
 exit $status

@@ -1,24 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs (only the missing ones) and configures and builds a
-# build tree. Sourced by play.sh and test.sh.
+# build tree. Sourced by play.sh, test.sh and .ci/run.
 set -euo pipefail
 
-TOLVANE_PACKAGES=(
-  build-essential cmake pkg-config git
+# What building and playing need (play.sh installs only these).
+TOLVANE_PLAY_PACKAGES=(
+  build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev
   libopenal-dev libsndfile1-dev
-  libssl-dev openssl
+  libssl-dev
   libutfcpp-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libfontconfig-dev fonts-dejavu-core
+)
+# Everything: the above, and what the tests, benchmarks, format check, screenshots, manual page and
+# package need.
+TOLVANE_PACKAGES=(
+  "${TOLVANE_PLAY_PACKAGES[@]}"
+  git openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth xdotool
+  help2man appstream desktop-file-utils file
 )
 
+# tolvane_install_packages [package...]: installs those of the packages (default: all of TOLVANE_PACKAGES)
+# that are missing.
 tolvane_install_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${TOLVANE_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${TOLVANE_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
       missing+=("$p")
     fi
