@@ -1,5 +1,6 @@
 #include "scene/MainScene.h"
 
+#include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
@@ -27,6 +28,8 @@
 namespace scene {
 
 namespace {
+
+constexpr float kScreenAspect = 1080.0f / 1920.0f;
 
 void BuildManagers(engine::Scene& s) {
   engine::GameObject& managers = s.CreateObject("GameManager");
@@ -68,6 +71,10 @@ void BindPlayArea(engine::Scene& s) {
 }  // namespace
 
 void BuildMainScene(engine::Scene& s) {
+  // The game is made for a portrait screen of 9:16 (the pages' 1080 x 1920). A wider window keeps that
+  // screen at its full height in the middle and shows more of the same world beside it; a narrower one
+  // is the screen itself.
+  if (engine::Engine* engine = engine::Engine::CurrentOrNull()) engine->SetWidestScreenAspect(kScreenAspect);
   // The start-up sequence comes first, so that its creation step runs before anything else's.
   s.CreateObject("ScriptManager").AddComponent<game::ScriptManager>();
   BuildManagers(s);

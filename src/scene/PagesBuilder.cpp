@@ -124,12 +124,23 @@ engine::Button& VideoOfferButton(Scene& s, const std::string& name, Transform& p
   return button;
 }
 
+// A video offer of coins: a coin at its left and the caption centred in the room beside it.
+engine::Button& CoinOfferButton(Scene& s, const std::string& name, Transform& parent, Place place,
+                                const std::string& caption, int fontSize, float coin) {
+  engine::Button& button = VideoOfferButton(s, name, parent, place, caption, fontSize);
+  const float margin = coin * 0.45f;
+  CoinIcon(s, button.transform(), {0.0f, 0.5f}, {margin + coin * 0.5f, 0}, coin);
+  if (Transform* label = button.transform().Find(name + "Caption"))
+    label->gameObject().GetComponent<engine::RectTransform>()->SetOffsets({margin + coin, 0}, {-margin * 0.5f, 0});
+  return button;
+}
+
 void BuildHome(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, "Home");
   Title(s, page, "Tolvane", -250);
   Label(s, "txt_BestScoreCaption", &page, {kTop, {0, -470}, {600, 70}}, "BEST SCORE", 52, pal::kInk);
-  Label(s, n.nme_BestScore, &page, {kTop, {0, -560}, {600, 110}}, "0", 96, pal::kInk);
+  Label(s, n.nme_BestScore, &page, {kTop, {0, -565}, {600, 120}}, "0", 96, pal::kInk);
 
   ButtonWidget(s, "btn_HomePlay", &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96);
   engine::Text& prompt =
@@ -142,9 +153,7 @@ void BuildHome(Scene& s, Transform& pages) {
   Badge(s, upgrades.transform(), {-10, -10});
   ButtonWidget(s, "btn_HomeStatistics", &page, {kCentre, {250, -330}, {460, 150}}, "STATS", pal::kAction, 56);
   ButtonWidget(s, "btn_HomeSettings", &page, {kCentre, {-250, -520}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
-  engine::Button& coins =
-      VideoOfferButton(s, "btn_HomeAddCoins", page, {kCentre, {250, -520}, {460, 150}}, "   +600", 56);
-  CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {80, 0}, 86);
+  CoinOfferButton(s, "btn_HomeAddCoins", page, {kCentre, {250, -520}, {460, 150}}, "+600", 56, 86);
 
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
@@ -172,7 +181,8 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   // The play field: the finger's press and release, under everything else on the page.
   FullScreen(s, "PlayArea", &page).AddComponent<engine::PointerArea>();
 
-  engine::Text& score = Label(s, n.nme_Score, &page, {kTop, {0, -150}, {600, 170}}, "0", 140);
+  // Room for four digits between the boost indicator and the pause button on a portrait screen.
+  engine::Text& score = Label(s, n.nme_Score, &page, {kTop, {0, -150}, {600, 170}}, "0", 124);
   score.outline = true;
   engine::Button& pause = ButtonWidget(s, n.nme_btnPause, &page, {{1, 1}, {-110, -120}, {150, 150}}, "", pal::kNeutral);
   ImageWidget(s, "img_PauseIcon", &pause.transform(), {kCentre, {0, 0}, {90, 90}}, Ui("img_pause")).raycastTarget =
@@ -231,14 +241,15 @@ void BuildGameOver(Scene& s, Transform& pages) {
   Transform& card = Card(s, page, {0, 60}, {940, 1480});
   Label(s, "txt_GameOverTitle", &card, {kTop, {0, -110}, {860, 130}}, "GAME OVER", 104, pal::kDanger);
 
-  Label(s, "txt_GameOverScoreCaption", &card, {kTop, {-220, -240}, {400, 60}}, "SCORE", 46, pal::kNeutral);
-  Label(s, n.nme_GameOverScore, &card, {kTop, {-220, -330}, {400, 120}}, "0", 110, pal::kInk);
-  Label(s, "txt_GameOverBestCaption", &card, {kTop, {220, -240}, {400, 60}}, "BEST", 46, pal::kNeutral);
-  Label(s, n.nme_GameOverBest, &card, {kTop, {220, -330}, {400, 120}}, "0", 110, pal::kInk);
+  // Score and best side by side, the new-best badge beside the best.
+  Label(s, "txt_GameOverScoreCaption", &card, {kTop, {-250, -240}, {360, 60}}, "SCORE", 46, pal::kNeutral);
+  Label(s, n.nme_GameOverScore, &card, {kTop, {-250, -335}, {360, 120}}, "0", 100, pal::kInk);
+  Label(s, "txt_GameOverBestCaption", &card, {kTop, {130, -240}, {360, 60}}, "BEST", 46, pal::kNeutral);
+  Label(s, n.nme_GameOverBest, &card, {kTop, {130, -335}, {360, 120}}, "0", 100, pal::kInk);
   engine::Image& newBest =
-      ImageWidget(s, n.nme_GameOVerNewBest, &card, {kTop, {-40, -250}, {190, 190}}, Ui("img_newBest"));
+      ImageWidget(s, n.nme_GameOVerNewBest, &card, {kTop, {385, -320}, {150, 150}}, Ui("img_newBest"));
   newBest.raycastTarget = false;
-  Label(s, "txt_NewBest", &newBest.transform(), {kCentre, {0, 0}, {180, 80}}, "NEW!", 44).outline = true;
+  Label(s, "txt_NewBest", &newBest.transform(), {kCentre, {0, 0}, {140, 60}}, "NEW!", 36).outline = true;
 
   engine::Text& left = Label(s, n.nme_GameOverLeftTxt, &card, {kTop, {-150, -520}, {440, 200}}, "", 48, pal::kInk);
   left.align = engine::TextAlign::Left;
@@ -251,25 +262,23 @@ void BuildGameOver(Scene& s, Transform& pages) {
 
   Label(s, "txt_EarnedCaption", &card, {kTop, {-150, -790}, {440, 70}}, "Coins earned", 48, pal::kInk).align =
       engine::TextAlign::Left;
-  Label(s, n.nme_GameOverEarnedlbl, &card, {kTop, {230, -790}, {200, 80}}, "0", 60, pal::kWarm).align =
+  Label(s, n.nme_GameOverEarnedlbl, &card, {kTop, {180, -790}, {300, 80}}, "0", 60, pal::kWarm).align =
       engine::TextAlign::Right;
   CoinIcon(s, card, kTop, {380, -790}, 70);
   Label(s, "txt_BalanceCaption", &card, {kTop, {-150, -880}, {440, 70}}, "Your coins", 48, pal::kInk).align =
       engine::TextAlign::Left;
-  BalanceLabel(s, n.nme_GameOverAllCoins, card, {kTop, {230, -880}, {200, 80}}, 60, pal::kInk);
+  BalanceLabel(s, n.nme_GameOverAllCoins, card, {kTop, {180, -880}, {300, 80}}, 60, pal::kInk);
   CoinIcon(s, card, kTop, {380, -880}, 70);
 
-  const Place boostOffer{kBottom, {0, 480}, {820, 140}};
+  const Place boostOffer{kBottom, {0, 485}, {820, 140}};
   engine::Button& boost =
       VideoOfferButton(s, n.nme_AdsCharUpgrade, card, boostOffer, "VIDEO: ALL UPGRADES +1, 30 MIN", 40);
   BoostStatus(s, card, boostOffer, "ALL UPGRADES +1", &boost.gameObject());
-  ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 310}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76);
+  ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 315}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76);
   engine::Button& upgrades =
-      ButtonWidget(s, "btn_GameOverUpgrades", &card, {kBottom, {-215, 140}, {390, 140}}, "UPGRADES", pal::kWarm, 48);
+      ButtonWidget(s, "btn_GameOverUpgrades", &card, {kBottom, {-215, 120}, {390, 140}}, "UPGRADES", pal::kWarm, 44);
   Badge(s, upgrades.transform(), {-8, -8});
-  engine::Button& coins =
-      VideoOfferButton(s, "btn_GameOverAddCoins", card, {kBottom, {215, 140}, {390, 140}}, "   +600", 48);
-  CoinIcon(s, coins.transform(), {0.0f, 0.5f}, {70, 0}, 76);
+  CoinOfferButton(s, "btn_GameOverAddCoins", card, {kBottom, {215, 120}, {390, 140}}, "+600", 48, 76);
   ButtonWidget(s, "btn_GameOverHome", &page, {kBottom, {0, 215}, {460, 120}}, "HOME", pal::kNeutral, 52);
 }
 
@@ -362,7 +371,8 @@ void BuildNotice(Scene& s, Transform& canvas) {
 void BuildPages(Scene& s) {
   const auto& n = Names();
   GameObject& canvas = s.CreateObject("Canvas");
-  canvas.AddComponent<engine::Canvas>();
+  // The whole 1080 x 1920 layout fits any window; the pages grow along the window's longer side.
+  canvas.AddComponent<engine::Canvas>().expand = true;
   canvas.AddComponent<engine::RectTransform>().Stretch();
   Transform& pages = FullScreen(s, "Pages", &canvas.transform()).transform();
   BuildHome(s, pages);

@@ -298,9 +298,10 @@ void BuildCameras(Scene& s, GameObject& character) {
   auto& camera = cameraObject.AddComponent<engine::Camera>();
   camera.orthographicSize = kPortraitSize;
   camera.backgroundColor = engine::Color::Hex(0x8FD3F4);
-  // The sky travels with the camera so it always fills the view.
-  SpriteObject(s, "img_sky", &cameraObject.transform(), std::string(kArt) + "Sky/img_sky", {0.0f, 0.0f, 10.0f}, kSky,
-               {16.5f, 2.0f * kPortraitSize + 4.0f});
+  // The sky travels with the camera and fills its view, whatever the window's shape.
+  SpriteObject(s, "img_sky", &cameraObject.transform(), std::string(kArt) + "Sky/img_sky", {0.0f, 0.0f, 10.0f}, kSky)
+      .GetComponent<engine::SpriteRenderer>()
+      ->fillView = true;
 
   GameObject& rig = Node(s, n.nme_Viewrig, nullptr, character.transform().Position());
   auto& framing = rig.AddComponent<engine::FramingTransposer>();

@@ -34,10 +34,13 @@ class GameFixture : public ::testing::Test {
 
   // Builds the engine and loads "Main" with the UTC clock at `clock`. Called by tests (or by a derived
   // SetUp).
-  void Boot(std::uint32_t seed = 1, double clock = kStartClock) {
-    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{true, seed, 540, 960});
+  void Boot(std::uint32_t seed = 1, double clock = kStartClock) { BootWindow(540, 960, seed, clock); }
+  // The same on a screen of `width` x `height` pixels.
+  void BootWindow(int width, int height, std::uint32_t seed = 1, double clock = kStartClock) {
+    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{true, seed, width, height});
     engine_->clock().SetFixed(clock);
-    platform_ = std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, 540, 960});
+    platform_ =
+        std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, width, height});
     scene::RegisterScenes(*engine_);
     engine_->LoadScene(scene::kMainSceneName);
   }

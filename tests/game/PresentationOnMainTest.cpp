@@ -71,16 +71,36 @@ class PresentationOnMain : public testing_support::GameFixture {
   int SplashSounds() { return GroupPlays("WaterSplashes"); }
 };
 
-TEST_F(PresentationOnMain, CamerasShowFifteenPointThreeSixUnitsAcrossOnEitherOrientation) {
-  engine::VirtualCamera& vcam = *Object(Game().nme_Viewrig)->GetComponent<engine::VirtualCamera>();
-  EXPECT_FLOAT_EQ(engine::Camera::Main()->orthographicSize, 13.653333f);
-  EXPECT_FLOAT_EQ(vcam.lensOrthographicSize, 13.653333f);
-
-  Engine().SetScreenSize(1920, 1080);
-  Game().resolution->AdjustScreenResolution();
+// The game's screen is the window up to a 9:16 portrait column of its full height; the cameras show
+// 15.36 units across that screen, and a wider window shows more world beside it at the same size.
+TEST_F(PresentationOnMain, TheCamerasFollowEveryChangeOfTheWindowAndAReloadInBetween) {
+  engine::Camera& camera = *engine::Camera::Main();
+  auto expectScreen = [&](int width, int height, int screenWidth) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    Engine().SetScreenSize(width, height);
+    Step();
+    engine::Camera& main = *engine::Camera::Main();
+    engine::VirtualCamera& vcam = *Object(Game().nme_Viewrig)->GetComponent<engine::VirtualCamera>();
+    const float size = 1920.0f / (static_cast<float>(screenWidth) / static_cast<float>(height)) / 250.0f;
+    EXPECT_FLOAT_EQ(main.orthographicSize, size);
+    EXPECT_FLOAT_EQ(vcam.lensOrthographicSize, size);
+    EXPECT_NEAR(2.0f * size * static_cast<float>(screenWidth) / static_cast<float>(height), 15.36f, 1e-3f);
+    EXPECT_NEAR(vcam.VisibleSize().x, 15.36f, 1e-3f);
+  };
+  EXPECT_FLOAT_EQ(camera.orthographicSize, 13.653333f);
+  // Full screen on a 16:9 desktop, a game, a pause and HOME, which reloads the scene.
+  expectScreen(1920, 1080, 608);
+  ASSERT_TRUE(Click("btn_HomePlay"));
+  ASSERT_TRUE(Click(Game().nme_btnPause));
+  const int loads = Engine().SceneLoadCount();
+  ASSERT_TRUE(Click("btn_PauseHome"));
   Step();
-  EXPECT_FLOAT_EQ(engine::Camera::Main()->orthographicSize, 4.32f);
-  EXPECT_FLOAT_EQ(vcam.lensOrthographicSize, 4.32f);
+  ASSERT_EQ(Engine().SceneLoadCount(), loads + 1);
+  // Back to the window, then narrower and taller shapes: the view keeps its width every time.
+  expectScreen(540, 960, 540);
+  expectScreen(400, 960, 400);
+  expectScreen(1080, 2400, 1080);
+  expectScreen(3440, 1440, 810);
 }
 
 TEST_F(PresentationOnMain, PlayCollapsesTheDeadZoneInOnePointTwoFiveSeconds) {

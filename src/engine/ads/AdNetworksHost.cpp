@@ -16,6 +16,7 @@ AdNetworksHost& AdNetworksHost::Create() {
   go.DontDestroyOnLoad();
   Canvas& canvas = go.AddComponent<Canvas>();
   canvas.sortingOrder = kSortingOrder;
+  canvas.expand = true;  // the advert and the banner keep their shape in any window
   AdNetworksHost& host = go.AddComponent<AdNetworksHost>();
   host.networks_ = std::make_shared<AdNetworks>(engine, go);
   return host;

@@ -4,8 +4,8 @@
 
 namespace engine {
 
-int Device::ScreenWidth() { return Engine::Current().ScreenWidth(); }
-int Device::ScreenHeight() { return Engine::Current().ScreenHeight(); }
+int Device::ScreenWidth() { return Engine::Current().ScreenArea().width; }
+int Device::ScreenHeight() { return Engine::Current().ScreenArea().height; }
 
 std::string Device::PlatformName() {
 #if defined(__ANDROID__)

@@ -7,6 +7,7 @@ namespace engine {
 // Facts about the device the game runs on.
 class Device {
  public:
+  // The screen the game is laid out for (Engine::ScreenArea), in pixels.
   static int ScreenWidth();
   static int ScreenHeight();
   // "Android", "IPhonePlayer", "LinuxPlayer", ...: the desktop build reports "LinuxPlayer".

@@ -1,6 +1,7 @@
 #include "engine/loop/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/device/Log.h"
@@ -70,6 +71,14 @@ void Engine::LoadNow(const std::string& name) {
 void Engine::SetScreenSize(int width, int height) {
   screenWidth_ = std::max(1, width);
   screenHeight_ = std::max(1, height);
+}
+
+Engine::Area Engine::ScreenArea() const {
+  int width = screenWidth_;
+  if (widestScreenAspect_ > 0.0f)
+    width = std::clamp(static_cast<int>(std::lround(static_cast<float>(screenHeight_) * widestScreenAspect_)), 1,
+                       screenWidth_);
+  return {(screenWidth_ - width) / 2, 0, width, screenHeight_};
 }
 
 void Engine::RunFixedSteps() {

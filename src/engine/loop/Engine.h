@@ -79,6 +79,15 @@ class Engine {
   int ScreenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
 
+  // The screen the game's rules see (Device): the window's full height and at most `widest` times as
+  // wide as it is high, centred in the window; what lies beside it shows more of the same world. 0 (the
+  // default) makes it the whole window.
+  void SetWidestScreenAspect(float widest) { widestScreenAspect_ = widest; }
+  struct Area {
+    int x, y, width, height;  // pixels of the window, origin bottom left
+  };
+  Area ScreenArea() const;
+
   // Runs one frame of `unscaledDelta` real seconds.
   void Frame(float unscaledDelta);
   bool InFrame() const { return inFrame_; }
@@ -105,6 +114,7 @@ class Engine {
   int loadCount_ = 0;
   int screenWidth_ = 540;
   int screenHeight_ = 960;
+  float widestScreenAspect_ = 0.0f;
   bool inFrame_ = false;
   bool quitRequested_ = false;
 };

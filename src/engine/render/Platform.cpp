@@ -231,6 +231,9 @@ bool Platform::PumpEvents() {
     if (e.type == SDL_QUIT) return false;
     impl_->Handle(e, *this);
   }
+  // Resizes, full screen and moves between screens of different pixel density do not all announce
+  // themselves the same way on every system: the drawable size is simply read every frame.
+  impl_->SyncScreenSize();
   return true;
 }
 

@@ -214,6 +214,10 @@ Vector2 ScenePainter::SpriteSize(const View& view, const SpriteRenderer& r) {
 
 // Whether the sprite hides the whole view under opaque pixels, so that clearing first is wasted.
 bool ScenePainter::CoversView(const View& view, const SpriteRenderer& r) {
+  if (r.fillView && r.sprite && Byte(r.color.a) == 255) {
+    const auto tex = Backdrop(view, r);
+    return tex.texture && tex.opaque;
+  }
   if (!r.sprite || r.tileX || Byte(r.color.a) != 255 || std::abs(r.transform().Rotation()) >= 0.01f) return false;
   const Vector2 size = SpriteSize(view, r);
   if (size.x < view.width || size.y < view.height) return false;
@@ -226,8 +230,21 @@ bool ScenePainter::CoversView(const View& view, const SpriteRenderer& r) {
   return dst.x <= 0.0f && dst.y <= 0.0f && dst.x + dst.w >= view.width && dst.y + dst.h >= view.height;
 }
 
+TextureCache::Texture ScenePainter::Backdrop(const View& view, const SpriteRenderer& r) {
+  return textures_.Get(*r.sprite, static_cast<int>(std::lround(view.width)),
+                       static_cast<int>(std::lround(view.height)));
+}
+
 void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   if (!r.sprite || r.color.a <= 0.0f) return;
+  if (r.fillView) {
+    const auto tex = Backdrop(view, r);
+    if (!tex.texture) return;
+    Modulate(tex, r.color);
+    const SDL_FRect dst{0.0f, 0.0f, view.width, view.height};
+    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    return;
+  }
   const Transform& t = r.transform();
   const Vector3 scale = t.LossyScale();
   const Vector2 size = SpriteSize(view, r);

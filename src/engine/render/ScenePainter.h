@@ -71,6 +71,8 @@ class ScenePainter {
   };
   static Vector2 SpriteSize(const View& view, const SpriteRenderer& r);
   bool CoversView(const View& view, const SpriteRenderer& r);
+  // The art of a renderer that fills the view, at the view's size.
+  TextureCache::Texture Backdrop(const View& view, const SpriteRenderer& r);
   void DrawSprite(const View& view, const SpriteRenderer& r);
   void DrawLine(const View& view, const LineRenderer& r);
   void DrawParticles(const View& view, const ParticleEffect& p);

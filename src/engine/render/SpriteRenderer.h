@@ -26,6 +26,8 @@ class SpriteRenderer : public Component {
   // Repeats the art along x instead of stretching it (for long strips such as the sea): tiles keep the
   // art's aspect at the drawn height, the last one cut.
   bool tileX = false;
+  // Stretches the art over the camera's whole view whatever its shape (a backdrop such as the sky).
+  bool fillView = false;
 
   void SetSprite(std::shared_ptr<Sprite> s) { sprite = std::move(s); }
   const std::shared_ptr<Sprite>& GetSprite() const { return sprite; }

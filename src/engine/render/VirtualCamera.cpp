@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/loop/Engine.h"
 #include "engine/loop/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -33,10 +34,12 @@ float OutsideDeadZone(float at, float aim, float zone, float span) {
 FramingTransposer* VirtualCamera::Framing() const { return gameObject().GetComponent<FramingTransposer>(); }
 
 Vector2 VirtualCamera::VisibleSize() const {
-  const Camera* main = Camera::Main();
+  // Framing is of the game's screen, which the window centres: the camera's eye is its centre too.
   const float height = 2.0f * lensOrthographicSize;
-  const float aspect = main && main->ScreenHeight() > 0.0f ? main->ScreenWidth() / main->ScreenHeight() : 0.5625f;
-  return {height * aspect, height};
+  const Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return {height * 0.5625f, height};
+  const Engine::Area area = engine->ScreenArea();
+  return {height * static_cast<float>(area.width) / static_cast<float>(area.height), height};
 }
 
 Vector2 VirtualCamera::Correction() const {

@@ -7,7 +7,8 @@ namespace engine {
 
 class Transform;
 
-// Keeps the follow target at a framing point on screen, with a dead zone (fractions of the screen) and
+// Keeps the follow target at a framing point on screen, with a dead zone (fractions of the game's screen,
+// Engine::ScreenArea, which may be narrower than the window) and
 // damping (approximate seconds to catch up; 0 follows exactly, in the same frame).
 class FramingTransposer : public Component {
  public:
@@ -36,7 +37,7 @@ class VirtualCamera : public Component {
   void Step(float dt);
   // The world distance the target lies outside the dead zone around the framing point (x and y).
   Vector2 Correction() const;
-  // The visible world size with this lens on the current screen.
+  // The world size this lens shows on the game's screen (the window may show more beside it).
   Vector2 VisibleSize() const;
   // Copies the position and lens to the main camera.
   void Drive() const;

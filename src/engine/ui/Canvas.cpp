@@ -48,8 +48,15 @@ float Canvas::ScaleFor(Vector2 screen, Vector2 reference, float match) {
   return std::exp2(logWidth + (logHeight - logWidth) * Mathf::Clamp01(match));
 }
 
+float Canvas::ExpandScaleFor(Vector2 screen, Vector2 reference) {
+  if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 float Canvas::ScaleFactor() const {
-  return ScaleFor(ScreenSize(referenceResolution), referenceResolution, matchWidthOrHeight);
+  const Vector2 screen = ScreenSize(referenceResolution);
+  return expand ? ExpandScaleFor(screen, referenceResolution)
+                : ScaleFor(screen, referenceResolution, matchWidthOrHeight);
 }
 
 Vector2 Canvas::CanvasSize() const { return ScreenSize(referenceResolution) / ScaleFactor(); }

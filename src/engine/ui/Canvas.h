@@ -15,6 +15,9 @@ class Canvas : public Component {
   Vector2 referenceResolution{1080.0f, 1920.0f};
   // 0 matches the width, 1 the height, in between blends them (logarithmically).
   float matchWidthOrHeight = 0.5f;
+  // Instead of matching: the whole reference resolution always fits, and the canvas grows along the
+  // screen's longer side (a layout made for the reference shape holds on any screen).
+  bool expand = false;
   // Canvases draw (and take the pointer) in this order, lowest first; ties by creation order.
   int sortingOrder = 0;
 
@@ -23,6 +26,8 @@ class Canvas : public Component {
   // Screen pixels per reference pixel for a screen size, blending the width and height ratios
   // logarithmically by `match`.
   static float ScaleFor(Vector2 screen, Vector2 reference, float match);
+  // Screen pixels per reference pixel that fit all of `reference` on `screen`.
+  static float ExpandScaleFor(Vector2 screen, Vector2 reference);
   // Every object active in the hierarchy under the active canvases, in draw order (bottom first):
   // canvases by sorting order, then depth first with parents before children and earlier siblings
   // first. Hit testing walks the same list from the end.

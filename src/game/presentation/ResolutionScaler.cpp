@@ -29,6 +29,9 @@ void ResolutionScaler::FindViewrig() {
 
 void ResolutionScaler::LateUpdate() {
   if (!vc_Transposer) return;
+  // The window can change shape at any time (a resize, full screen): the sizing follows, and does
+  // nothing while the screen stays as it was.
+  AdjustScreenResolution();
   LerpDampingToPosition();
   FollowCharacter();
 }

@@ -53,6 +53,22 @@ INSTANTIATE_TEST_SUITE_P(PortraitAndLandscape, CanvasScaling,
                                            ScaleCase{1920, 1080, 0.5f, 1.0f, {1920, 1080}},
                                            ScaleCase{1920, 1080, 1.0f, 0.5625f, {3413.33f, 1920}}));
 
+TEST(CanvasExpand, FitsTheWholeReferenceAndGrowsAlongTheLongerSide) {
+  struct Case {
+    int width, height;
+    Vector2 canvasSize;
+  };
+  for (const Case& c : {Case{540, 960, {1080, 1920}}, Case{1920, 1080, {3413.33f, 1920}}, Case{400, 960, {1080, 2592}},
+                        Case{800, 600, {2560, 1920}}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    Engine engine({true, 1, c.width, c.height});
+    Canvas& canvas = engine.scene().CreateObject("Canvas").AddComponent<Canvas>();
+    canvas.expand = true;
+    EXPECT_NEAR(canvas.CanvasSize().x, c.canvasSize.x, 0.05f);
+    EXPECT_NEAR(canvas.CanvasSize().y, c.canvasSize.y, 0.05f);
+  }
+}
+
 void ExpectRect(const RectTransform::Rect& r, float x, float y, float w, float h) {
   EXPECT_NEAR(r.x, x, 1e-3f);
   EXPECT_NEAR(r.y, y, 1e-3f);
