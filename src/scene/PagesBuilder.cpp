@@ -158,11 +158,12 @@ void BuildHome(Scene& s, Transform& pages) {
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
   engine::Image& balance =
-      ImageWidget(s, "Balance", &page, {kCentre, {0, -700}, {420, 110}}, Ui("img_buttonPlain"), pal::kWhite);
+      ImageWidget(s, "Balance", &page, {kCentre, {0, -700}, {480, 110}}, Ui("img_buttonPlain"), pal::kWhite);
   balance.preserveAspect = false;
   balance.raycastTarget = false;
-  BalanceLabel(s, "txt_HomeCoins", balance.transform(), {kCentre, {-45, 0}, {260, 100}}, 64, pal::kInk);
-  CoinIcon(s, balance.transform(), kCentre, {135, 0}, 80);
+  // Room for seven digits.
+  BalanceLabel(s, "txt_HomeCoins", balance.transform(), {kCentre, {-45, 0}, {330, 100}}, 64, pal::kInk);
+  CoinIcon(s, balance.transform(), kCentre, {175, 0}, 80);
 }
 
 void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, const char* picture,
