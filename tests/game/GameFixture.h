@@ -39,8 +39,7 @@ class GameFixture : public ::testing::Test {
   void BootWindow(int width, int height, std::uint32_t seed = 1, double clock = kStartClock) {
     engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{true, seed, width, height});
     engine_->clock().SetFixed(clock);
-    platform_ =
-        std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, width, height});
+    platform_ = std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, width, height});
     scene::RegisterScenes(*engine_);
     engine_->LoadScene(scene::kMainSceneName);
   }
