@@ -12,6 +12,7 @@
 #include "engine/ui/Notice.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextTable.h"
 #include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
 #include "game/menus/CoinBalance.h"
@@ -292,10 +293,17 @@ void BuildStatistics(Scene& s, Transform& pages) {
   Transform& page = Page(s, pages, "Statistics");
   Title(s, page, "Records", -220);
   Transform& card = Card(s, page, {0, 0}, {960, 900});
-  engine::Text& left = Label(s, n.nme_StatsLeftTxt, &card, {kCentre, {-110, 0}, {640, 760}}, "", 50, pal::kInk);
+  // The page fills the two texts, captions and values line for line; the table draws them row by row,
+  // so a caption that wraps keeps its value beside it.
+  engine::Text& left = Label(s, n.nme_StatsLeftTxt, &card, {kCentre, {0, 0}, {860, 760}}, "", 46, pal::kInk);
   left.align = engine::TextAlign::Left;
-  engine::Text& right = Label(s, n.nme_StatsRightTxt, &card, {kCentre, {330, 0}, {200, 760}}, "", 50, pal::kInk);
+  engine::Text& right = Label(s, n.nme_StatsRightTxt, &card, {kCentre, {0, 0}, {860, 760}}, "", 46, pal::kInk);
   right.align = engine::TextAlign::Right;
+  GameObject& table = Widget(s, "Records", &card, {kCentre, {0, 0}, {860, 760}});
+  auto& records = table.AddComponent<engine::TextTable>();
+  records.leftShare = 0.76f;
+  records.rowGap = 22.0f;
+  records.Build(left, right, 7);
   BackButton(s, page, "btn_StatisticsBack");
 }
 
