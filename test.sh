@@ -23,4 +23,12 @@ echo "== Installing and packaging"
 tolvane_build "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
 "$TOLVANE_ROOT/scripts/install-test.sh" "$TOLVANE_ROOT/build/tolvane" || status=1
 run_suite "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
+# The browser build, played in headless Chromium: always in CI (web/test.sh installs emscripten and
+# chromium), elsewhere when both are installed.
+if [ "${CI:-}" = "true" ] || { command -v emcc && command -v chromium; } >/dev/null 2>&1; then
+  echo "== Testing the browser build"
+  "$TOLVANE_ROOT/web/test.sh" || status=1
+else
+  echo "== Skipping the browser build: emscripten or chromium is not installed (web/test.sh installs both)"
+fi
 exit $status

@@ -7,6 +7,9 @@
 
 #include "app/ProgramOptions.h"
 #include "app/Runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/Page.h"
+#endif
 
 namespace app {
 
@@ -28,8 +31,12 @@ int RunProgram(int argc, char** argv) {
     std::fprintf(stderr, "tolvane: %s (see --help)\n", error->c_str());
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  return RunInPage(std::move(options));
+#else
   Runner runner(options);
   return runner.Run();
+#endif
 }
 
 }  // namespace app

@@ -57,11 +57,11 @@ std::string ParseLine(const std::string& text, int line, std::int64_t previousFr
 
 }  // namespace
 
-ReplayParse ParseReplay(const std::string& text) {
+ReplayParse ParseReplay(const std::string& text, int firstLine) {
   ReplayParse result;
   std::istringstream in(text);
   std::string raw;
-  int line = 0;
+  int line = firstLine - 1;
   std::int64_t previous = 0;
   while (std::getline(in, raw)) {
     ++line;

@@ -26,7 +26,8 @@ struct ReplayParse {
   std::string error;  // "input:<line>: <what is wrong>" when the file cannot be used
 };
 
-ReplayParse ParseReplay(const std::string& text);
+// `firstLine` numbers the text's first line in error texts.
+ReplayParse ParseReplay(const std::string& text, int firstLine = 1);
 ReplayParse LoadReplay(const std::string& path);
 
 }  // namespace app

@@ -30,9 +30,13 @@ constexpr float kHeadlessFrame = 1.0f / 60.0f;
 constexpr double kHeadlessDefaultSeconds = 600.0;
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#else
   const char* d = std::getenv("DISPLAY");
   const char* w = std::getenv("WAYLAND_DISPLAY");
   return (d && *d) || (w && *w);
+#endif
 }
 
 // Escape and focus loss go through the same buttons a player would press.
@@ -44,7 +48,19 @@ void TogglePause(engine::Engine& engine) {
 }
 }  // namespace
 
+Runner::Runner(ProgramOptions options) : options_(std::move(options)) {}
+
+// Members go in reverse order: the bot, the platform's subsystems, the engine with its scene, the store.
+Runner::~Runner() = default;
+
 int Runner::Run() {
+  if (auto code = Start()) return *code;
+  while (Step()) {
+  }
+  return Finish();
+}
+
+std::optional<int> Runner::Start() {
   if (const std::string missing = scene::MissingData(); !missing.empty()) {
     std::fprintf(stderr, "tolvane: %s\n", missing.c_str());
     return 1;
@@ -53,152 +69,173 @@ int Runner::Run() {
     std::fprintf(stderr, "tolvane: no display found, running headless\n");
     options_.headless = true;
   }
-  ReplayParse replay;
   if (!options_.input.empty()) {
-    replay = LoadReplay(options_.input);
-    if (!replay.error.empty()) {
-      std::fprintf(stderr, "%s\n", replay.error.c_str());
+    replay_ = LoadReplay(options_.input);
+    if (!replay_.error.empty()) {
+      std::fprintf(stderr, "%s\n", replay_.error.c_str());
       return 2;
     }
   }
   engine::Log::Force(options_.log);
 
   // The bot never plays on the player's own save: without --data-dir it gets a fresh one of its own.
-  std::unique_ptr<TemporaryFolder> demoFolder;
   std::string dataDir = options_.dataDir;
   if (options_.autoplay && dataDir.empty()) {
     try {
-      demoFolder = std::make_unique<TemporaryFolder>("tolvane-demo");
+      demoFolder_ = std::make_unique<TemporaryFolder>("tolvane-demo");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "tolvane: %s\n", e.what());
       return 1;
     }
-    dataDir = demoFolder->Path().string();
+    dataDir = demoFolder_->Path().string();
     std::printf("tolvane: the demo plays on a fresh save in %s, removed at exit (give --data-dir to keep one)\n",
                 dataDir.c_str());
     std::fflush(stdout);
   }
 
-  std::unique_ptr<engine::KeyValueStore> store;
-  bool noFolder = false;
   try {
-    store = std::make_unique<engine::KeyValueStore>(engine::DataDir::Resolve(dataDir));
+    engine::KeyValueStore::Options storeOptions;
+    storeOptions.onWritten = onStoreWritten;
+    store_ = std::make_unique<engine::KeyValueStore>(engine::DataDir::Resolve(dataDir), storeOptions);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tolvane: %s; progress will not be saved\n", e.what());
     engine::Notice::Post("Progress cannot be saved: there is no data folder");
-    store = std::make_unique<engine::KeyValueStore>();
-    noFolder = true;
+    store_ = std::make_unique<engine::KeyValueStore>();
+    noFolder_ = true;
   }
-  engine::KeyValueStore::SetDefault(store.get());
+  engine::KeyValueStore::SetDefault(store_.get());
   engine::KeyValueStore::InstallExitFlush();
 
   if (auto problem =
           engine::ads::AdsSettings::Defaults().Configure(dataDir, options_.adsFill, options_.noAds, options_.seed))
     std::fprintf(stderr, "tolvane: ignoring the ad settings %s\n", problem->c_str());
 
-  engine::Engine engine({options_.headless, options_.seed, options_.width, options_.height});
+  engine_ = std::make_unique<engine::Engine>(
+      engine::EngineOptions{options_.headless, options_.seed, options_.width, options_.height});
+  engine::Engine& engine = *engine_;
   engine::PlatformOptions platformOptions{options_.headless, options_.mute || options_.headless, options_.fullscreen,
                                           options_.width, options_.height};
   platformOptions.icon = scene::kCharacterArt;
-  engine::Platform platform(engine, platformOptions);
-  platform.onFocusLost = [&engine] {
+  platform_ = std::make_unique<engine::Platform>(engine, platformOptions);
+  platform_->onFocusLost = [&engine] {
     if (VisiblePageName(engine) == "GamePlay") TogglePause(engine);
   };
   scene::RegisterScenes(engine);
   engine.LoadScene(scene::kMainSceneName);
-  auto* input = engine.GetSubsystem<engine::InputSystem>();
+  input_ = engine.GetSubsystem<engine::InputSystem>();
 
-  std::unique_ptr<Bot> bot;
   if (options_.autoplay) {
-    bot = std::make_unique<Bot>(options_.seed);
-    bot->onGameEnded = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+    bot_ = std::make_unique<Bot>(options_.seed);
+    bot_->onGameEnded = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   }
 
   // Where the run stops: --frames or --seconds; headless without either, after the replay's last event or
   // ten simulated minutes.
-  std::int64_t frameLimit = options_.frames;
-  double secondsLimit = options_.seconds;
-  if (options_.headless && frameLimit < 0 && secondsLimit < 0) {
-    secondsLimit = kHeadlessDefaultSeconds;
-    if (!replay.events.empty() && !bot) frameLimit = replay.events.back().frame + 1;
+  frameLimit_ = options_.frames;
+  secondsLimit_ = options_.seconds;
+  if (options_.headless && frameLimit_ < 0 && secondsLimit_ < 0) {
+    secondsLimit_ = kHeadlessDefaultSeconds;
+    if (!replay_.events.empty() && !bot_) frameLimit_ = replay_.events.back().frame + 1;
   }
   // A screenshot at a given frame is taken even past the replay's end.
-  if (options_.atFrame >= 0 && frameLimit >= 0 && options_.frames < 0)
-    frameLimit = std::max(frameLimit, options_.atFrame);
-  const bool wantShot = !options_.screenshot.empty();
-  const std::int64_t shotFrame = options_.atFrame;
-  bool shotFailed = false;
-  auto shoot = [&] {
-    if (platform.SaveScreenshot(options_.screenshot)) return;
-    std::fprintf(stderr, "tolvane: could not write the screenshot %s\n", options_.screenshot.c_str());
-    shotFailed = true;
-  };
+  if (options_.atFrame >= 0 && frameLimit_ >= 0 && options_.frames < 0)
+    frameLimit_ = std::max(frameLimit_, options_.atFrame);
+  return std::nullopt;
+}
 
-  RunStats stats;
-  int inputErrors = 0;
-  std::size_t nextEvent = 0;
-  std::int64_t frames = 0;
-  while (!engine.QuitRequested()) {
-    if (wantShot && frames == shotFrame) break;
-    if (frameLimit >= 0 && frames >= frameLimit) break;
-    if (secondsLimit >= 0 && engine.time().scaledTime >= secondsLimit) break;
-    float dt = kHeadlessFrame;
-    if (platform.Windowed()) {
-      if (!platform.PumpEvents()) break;
-      dt = platform.FrameDelta();
+void Runner::PlayEvents() {
+  for (; nextEvent_ < replay_.events.size() && replay_.events[nextEvent_].frame == frames_; ++nextEvent_) {
+    const ReplayEvent& e = replay_.events[nextEvent_];
+    switch (e.kind) {
+      case ReplayEvent::Kind::Press:
+        input_->PointerDown(e.position);
+        break;
+      case ReplayEvent::Kind::Move:
+        input_->PointerMove(e.position);
+        break;
+      case ReplayEvent::Kind::Release:
+        input_->PointerUp(e.position);
+        break;
+      case ReplayEvent::Kind::Key:
+        input_->Key(e.name);
+        break;
+      case ReplayEvent::Kind::Click:
+        input_->Click(e.name, [this, line = e.line, name = e.name](bool hit) {
+          if (hit) return;
+          ++inputErrors_;
+          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line, name.c_str());
+        });
+        break;
     }
-    for (; nextEvent < replay.events.size() && replay.events[nextEvent].frame == frames; ++nextEvent) {
-      const ReplayEvent& e = replay.events[nextEvent];
-      switch (e.kind) {
-        case ReplayEvent::Kind::Press:
-          input->PointerDown(e.position);
-          break;
-        case ReplayEvent::Kind::Move:
-          input->PointerMove(e.position);
-          break;
-        case ReplayEvent::Kind::Release:
-          input->PointerUp(e.position);
-          break;
-        case ReplayEvent::Kind::Key:
-          input->Key(e.name);
-          break;
-        case ReplayEvent::Kind::Click:
-          input->Click(e.name, [&inputErrors, line = e.line, name = e.name](bool hit) {
-            if (hit) return;
-            ++inputErrors;
-            std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line, name.c_str());
-          });
-          break;
-      }
-    }
-    if (bot) bot->Act(engine);
-    engine.Frame(dt);
-    ++frames;
-    stats.Observe(engine);
-    if (input->KeyDown("Escape")) TogglePause(engine);
-    if (input->KeyDown("M"))
-      if (auto* audio = engine.GetSubsystem<engine::AudioSystem>()) audio->ToggleMute();
   }
-  if (wantShot) {
+}
+
+bool Runner::Step() {
+  engine::Engine& engine = *engine_;
+  if (engine.QuitRequested()) return false;
+  if (!options_.screenshot.empty() && frames_ == options_.atFrame) return false;
+  if (frameLimit_ >= 0 && frames_ >= frameLimit_) return false;
+  if (secondsLimit_ >= 0 && engine.time().scaledTime >= secondsLimit_) return false;
+  float dt = kHeadlessFrame;
+  if (platform_->Windowed()) {
+    if (!platform_->PumpEvents()) return false;
+    dt = platform_->FrameDelta();
+  }
+  PlayEvents();
+  if (bot_) bot_->Act(engine);
+  engine.Frame(dt);
+  ++frames_;
+  stats_.Observe(engine);
+  if (input_->KeyDown("Escape")) TogglePause(engine);
+  if (input_->KeyDown("M"))
+    if (auto* audio = engine.GetSubsystem<engine::AudioSystem>()) audio->ToggleMute();
+  return true;
+}
+
+int Runner::Finish() {
+  engine::Engine& engine = *engine_;
+  bool failed = false;
+  if (!options_.screenshot.empty()) {
     if (options_.screenshotWorld)
       if (engine::GameObject* canvas = engine.scene().Find("Canvas")) canvas->SetActive(false);
-    shoot();
+    if (!platform_->SaveScreenshot(options_.screenshot)) {
+      std::fprintf(stderr, "tolvane: could not write the screenshot %s\n", options_.screenshot.c_str());
+      failed = true;
+    }
   }
-  if (!options_.stateOut.empty() && !WriteStateDump(options_.stateOut, engine, stats, inputErrors)) {
+  if (!options_.stateOut.empty() && !WriteStateDump(options_.stateOut, engine, stats_, inputErrors_)) {
     std::fprintf(stderr, "tolvane: could not write %s\n", options_.stateOut.c_str());
-    shotFailed = true;
+    failed = true;
   }
   if (options_.headless)
     std::printf("tolvane: %lld frames, %.1f s simulated, %d games, %d landings, best score %d, page %s\n",
-                static_cast<long long>(frames), engine.time().scaledTime, stats.games, stats.landings, stats.bestScore,
-                VisiblePageName(engine).c_str());
-  int code = shotFailed ? 1 : 0;
-  if (!engine::KeyValueStore::FlushAll() || noFolder) {
+                static_cast<long long>(frames_), engine.time().scaledTime, stats_.games, stats_.landings,
+                stats_.bestScore, VisiblePageName(engine).c_str());
+  int code = failed ? 1 : 0;
+  if (!engine::KeyValueStore::FlushAll() || noFolder_) {
     std::fprintf(stderr, "tolvane: the progress of this run is not saved\n");
     code = 1;
   }
   engine::KeyValueStore::SetDefault(nullptr);
   return code;
+}
+
+std::string Runner::StateText() { return StateDumpText(*engine_, stats_, inputErrors_); }
+
+std::string Runner::Feed(const std::string& line) {
+  ++fedLines_;
+  ReplayParse parsed = ParseReplay(line, fedLines_);
+  if (!parsed.error.empty()) return parsed.error;
+  if (parsed.events.empty()) return "";  // a comment or an empty line
+  if (fedBase_ < 0) fedBase_ = frames_;
+  ReplayEvent event = parsed.events.front();
+  if (event.frame < fedLast_)
+    return "input:" + std::to_string(fedLines_) + ": frames never decrease (" + std::to_string(event.frame) +
+           " after " + std::to_string(fedLast_) + ")";
+  fedLast_ = event.frame;
+  event.frame = std::max(event.frame + fedBase_, frames_);
+  replay_.events.push_back(std::move(event));
+  return "";
 }
 
 }  // namespace app

@@ -30,7 +30,7 @@ std::string VisibleNotice(engine::Engine& engine) {
   return text ? text->GetText() : "";
 }
 
-bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunStats& stats, int inputErrors) {
+std::string StateDumpText(engine::Engine& engine, const RunStats& stats, int inputErrors) {
   nlohmann::ordered_json out;
   nlohmann::ordered_json saved = nlohmann::ordered_json::object();
   if (auto* data = engine.scene().FindObjectOfType<game::GameData>())
@@ -49,9 +49,13 @@ bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunSt
                 {"bestScore", stats.bestScore}};
   out["widgets"] = WidgetDump::ToJson(WidgetDump::Collect(engine));
   out["banner"] = WidgetDump::ToJson(WidgetDump::Banner(engine));
+  return out.dump(2) + "\n";
+}
+
+bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunStats& stats, int inputErrors) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  file << out.dump(2) << "\n";
+  file << StateDumpText(engine, stats, inputErrors);
   return static_cast<bool>(file);
 }
 

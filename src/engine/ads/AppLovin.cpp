@@ -1,5 +1,9 @@
 #include "engine/ads/AppLovin.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/ads/AppLovinEventReceiver.h"
@@ -14,6 +18,32 @@ namespace {
 constexpr const char* kName = "AppLovin";
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// Where there are no threads (the browser), a timer stands for the network's thread: each event text is
+// handed to the main thread's queue from a timer callback of its own, between two frames.
+struct AppLovin::Worker {
+  struct Job {
+    MainThreadQueue& queue;
+    std::weak_ptr<bool> alive;
+    std::function<void()> delivery;
+  };
+  explicit Worker(MainThreadQueue& mainThread) : queue(mainThread) {}
+  ~Worker() { *alive = false; }
+  void Push(std::function<void()> delivery) {
+    emscripten_async_call(
+        [](void* arg) {
+          std::unique_ptr<Job> job(static_cast<Job*>(arg));
+          if (auto a = job->alive.lock(); a && *a) job->queue.Post(std::move(job->delivery));
+        },
+        new Job{queue, alive, std::move(delivery)}, 0);
+  }
+  // Nothing to wait for: the timers run between frames, and the page cannot block for them.
+  void Flush() {}
+
+  MainThreadQueue& queue;
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+};
+#else
 // The network's own thread: it takes the event texts and hands them to the main thread's queue.
 struct AppLovin::Worker {
   explicit Worker(MainThreadQueue& mainThread) : queue(mainThread), thread([this] { Run(); }) {}
@@ -56,11 +86,12 @@ struct AppLovin::Worker {
   std::mutex mutex;
   std::condition_variable wake;
   std::condition_variable idle;
-  std::deque<std::function<void()>> pending;
+  std::deque<std::function<void()> > pending;
   bool busy = false;
   bool stopping = false;
   std::thread thread;  // last: starts once the rest is ready
 };
+#endif
 
 AppLovin::AppLovin(AdNetworks& hub, MainThreadQueue& mainThread)
     : hub_(hub), alive_(std::make_shared<bool>(true)), worker_(std::make_unique<Worker>(mainThread)) {}

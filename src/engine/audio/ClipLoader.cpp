@@ -1,7 +1,8 @@
-// Resources::LoadClip: WAV files through libsndfile.
-#include <sndfile.h>
+// Resources::LoadClip: WAV files through SDL's WAV reader, which every platform's SDL has.
+#include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -15,23 +16,34 @@ namespace engine {
 
 namespace {
 
+// The file's samples as 16-bit integers at its own rate and channel count.
 std::shared_ptr<AudioClip> ReadWav(std::string_view path, const std::string& file) {
-  SF_INFO info{};
-  SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-  if (!sf) {
-    Log::Error("Sound " + std::string(path) + " could not be read: " + sf_strerror(nullptr));
+  SDL_AudioSpec spec{};
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+    Log::Error("Sound " + std::string(path) + " could not be read: " + SDL_GetError());
     return nullptr;
   }
   std::shared_ptr<AudioClip> clip;
-  if (info.channels == 1 || info.channels == 2) {
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames) * info.channels);
-    const sf_count_t read = sf_readf_short(sf, samples.data(), info.frames);
-    samples.resize(static_cast<std::size_t>(read) * info.channels);
-    clip = std::make_shared<AudioClip>(std::string(path), std::move(samples), info.channels, info.samplerate);
+  SDL_AudioCVT cvt{};
+  if (spec.channels != 1 && spec.channels != 2) {
+    Log::Error("Sound " + std::string(path) + " has " + std::to_string(spec.channels) + " channels; 1 or 2 expected");
+  } else if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) <
+             0) {
+    Log::Error("Sound " + std::string(path) + " has a sample format that cannot be read: " + SDL_GetError());
   } else {
-    Log::Error("Sound " + std::string(path) + " has " + std::to_string(info.channels) + " channels; 1 or 2 expected");
+    std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
+    std::memcpy(bytes.data(), data, length);
+    cvt.buf = bytes.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed) SDL_ConvertAudio(&cvt);
+    const std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
+    std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    clip = std::make_shared<AudioClip>(std::string(path), std::move(samples), spec.channels, spec.freq);
   }
-  sf_close(sf);
+  SDL_FreeWAV(data);
   return clip;
 }
 

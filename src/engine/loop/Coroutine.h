@@ -1,11 +1,21 @@
 #pragma once
 
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+#include <experimental/coroutine>  // the browser build's C++ library keeps them here
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace engine {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 // A timed sequence: a C++20 coroutine resumed by the frame loop. Start it with Component::StartCoroutine,
 // which runs it at once up to its first co_await; it then belongs to that component.
@@ -21,13 +31,13 @@ class Coroutine {
     double wakeAt = 0.0;
     std::int64_t suspendFrame = 0;
 
-    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Coroutine get_return_object() { return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Coroutine() = default;
   explicit Coroutine(Handle h) : handle_(h) {}

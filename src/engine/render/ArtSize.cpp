@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string_view>
@@ -47,14 +48,28 @@ std::optional<Vector2> FromPng(std::ifstream& in) {
   return Vector2{static_cast<float>(w), static_cast<float>(h)};
 }
 
+// Reads a number at the start of [first, last) into `value`: where it ends, or nullptr when there is none.
+// The browser build's C++ library has no std::from_chars for floats; strtof reads the same in the C locale.
+const char* ReadFloat(const char* first, const char* last, float& value) {
+#if defined(__cpp_lib_to_chars)
+  const auto r = std::from_chars(first, last, value);
+  return r.ec == std::errc() ? r.ptr : nullptr;
+#else
+  const std::string copy(first, last);
+  char* end = nullptr;
+  value = std::strtof(copy.c_str(), &end);
+  return end == copy.c_str() ? nullptr : first + (end - copy.c_str());
+#endif
+}
+
 }  // namespace
 
 std::optional<float> ArtSize::CssPixels(std::string_view length) {
   while (!length.empty() && std::isspace(static_cast<unsigned char>(length.front()))) length.remove_prefix(1);
   while (!length.empty() && std::isspace(static_cast<unsigned char>(length.back()))) length.remove_suffix(1);
   float value = 0.0f;
-  const auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), value);
-  if (ec != std::errc() || value <= 0.0f) return std::nullopt;
+  const char* end = ReadFloat(length.data(), length.data() + length.size(), value);
+  if (!end || value <= 0.0f) return std::nullopt;
   const std::string_view unit(end, static_cast<std::size_t>(length.data() + length.size() - end));
   if (unit.empty() || unit == "px") return value;
   if (unit == "pt") return value * 96.0f / 72.0f;
@@ -89,9 +104,8 @@ std::optional<Vector2> ArtSize::FromSvgText(std::string_view text) {
     const char* end = p + text.size();
     for (float& v : box) {
       while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
-      const auto r = std::from_chars(p, end, v);
-      if (r.ec != std::errc()) return std::nullopt;
-      p = r.ptr;
+      p = ReadFloat(p, end, v);
+      if (!p) return std::nullopt;
     }
   }
   if (box[2] <= 0.0f || box[3] <= 0.0f) return std::nullopt;

@@ -24,8 +24,14 @@ namespace engine {
 namespace {
 
 constexpr SDL_FingerID kNoFinger = -1;
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;
+#else
+constexpr bool kBrowser = false;
+#endif
 
 bool HasGpu() {
+  if (kBrowser) return true;  // WebGL, if the browser has it; without it the renderer falls back to software
   std::error_code ec;
   if (std::filesystem::is_directory("/dev/dri", ec) && !std::filesystem::is_empty("/dev/dri", ec)) return true;
   return std::filesystem::exists("/dev/nvidia0", ec);
@@ -238,7 +244,8 @@ bool Platform::PumpEvents() {
 }
 
 float Platform::FrameDelta() {
-  if (impl_->window && impl_->minFrame.count() > 0.0) {
+  // The browser calls each frame at its display's pace, and its page must never block.
+  if (impl_->window && impl_->minFrame.count() > 0.0 && !kBrowser) {
     const auto due = impl_->last + std::chrono::duration_cast<std::chrono::steady_clock::duration>(impl_->minFrame);
     std::this_thread::sleep_until(due);
   }

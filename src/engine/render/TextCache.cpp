@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#ifndef TOLVANE_FONT_FILE
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +20,7 @@ namespace engine {
 
 namespace {
 
+#ifndef TOLVANE_FONT_FILE
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::string MatchFont() {
@@ -37,6 +40,7 @@ std::string MatchFont() {
   FcPatternDestroy(pattern);
   return file;
 }
+#endif
 
 int AlignedX(TextAlign align, int lineWidth, int width) {
   if (align == TextAlign::Center) return (width - lineWidth) / 2;
@@ -47,12 +51,16 @@ int AlignedX(TextAlign align, int lineWidth, int width) {
 }  // namespace
 
 const std::string& TextCache::FontFile() {
+#ifdef TOLVANE_FONT_FILE
+  static const std::string file = TOLVANE_FONT_FILE;  // the one packaged with the program
+#else
   static const std::string file = [] {
     std::string matched = MatchFont();
     std::error_code ec;
     if (!matched.empty() && std::filesystem::is_regular_file(matched, ec)) return matched;
     return std::string(kFallbackFont);
   }();
+#endif
   return file;
 }
 

@@ -46,7 +46,8 @@ class TextCache {
   int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
   std::size_t Count() const { return entries_.size(); }
 
-  // The font file: DejaVu Sans Bold through fontconfig, else the usual Debian path.
+  // The font file: DejaVu Sans Bold through fontconfig, else the usual Debian path; in builds that
+  // package their own font (the browser), that one.
   static const std::string& FontFile();
 
   static constexpr std::uint64_t kCollectIdleFrames = 120;

@@ -193,8 +193,8 @@ bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
 
 KeyValueStore::KeyValueStore() { StartWriter(); }
 
-KeyValueStore::KeyValueStore(const fs::path& dataDir, std::shared_ptr<StoreFileOps> ops)
-    : ops_(ops ? std::move(ops) : std::make_shared<StoreFileOps>()) {
+KeyValueStore::KeyValueStore(const fs::path& dataDir, Options options, std::shared_ptr<StoreFileOps> ops)
+    : ops_(ops ? std::move(ops) : std::make_shared<StoreFileOps>()), options_(std::move(options)) {
   Open(dataDir);
   StartWriter();
 }
@@ -305,7 +305,7 @@ void KeyValueStore::RemoveStaleTemporaries() const {
 }
 
 void KeyValueStore::StartWriter() {
-  if (!IsMemoryOnly()) writer_ = std::thread([this] { WriterLoop(); });
+  if (!IsMemoryOnly() && options_.writerThread) writer_ = std::thread([this] { WriterLoop(); });
   std::lock_guard lock(Live().mutex);
   Live().live.insert(this);
 }
@@ -325,11 +325,14 @@ std::optional<std::string> KeyValueStore::Parse(const std::string& text, Values&
 
 void KeyValueStore::SetString(const std::string& key, const std::string& value) {
   if (!IsUtf8(key) || !IsUtf8(value)) throw std::invalid_argument("store keys and values must be UTF-8 text");
-  {
-    std::lock_guard lock(mutex_);
-    values_[key] = value;
-    ++version_;
+  std::unique_lock lock(mutex_);
+  values_[key] = value;
+  ++version_;
+  if (!writer_.joinable()) {
+    WriteNow(lock);
+    return;
   }
+  lock.unlock();
   wake_.notify_one();
 }
 
@@ -345,11 +348,14 @@ bool KeyValueStore::HasKey(const std::string& key) const {
 }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
-  {
-    std::lock_guard lock(mutex_);
-    if (values_.erase(key) == 0) return;
-    ++version_;
+  std::unique_lock lock(mutex_);
+  if (values_.erase(key) == 0) return;
+  ++version_;
+  if (!writer_.joinable()) {
+    WriteNow(lock);
+    return;
   }
+  lock.unlock();
   wake_.notify_one();
 }
 
@@ -358,6 +364,7 @@ void KeyValueStore::DeleteKey(const std::string& key) {
 bool KeyValueStore::Flush() {
   std::unique_lock lock(mutex_);
   if (IsMemoryOnly()) return !failed_ || version_ == 0;
+  if (!writer_.joinable()) return WriteNow(lock);
   std::uint64_t target = version_;
   if (written_ < target && attempted_ >= target) {
     attempted_ = written_;  // the last try failed: try again now
@@ -387,12 +394,25 @@ void KeyValueStore::WriterLoop() {
     writing_ = true;
     lock.unlock();
     bool ok = WriteFile(snapshot);
+    if (ok && options_.onWritten) options_.onWritten();
     lock.lock();
     writing_ = false;
     attempted_ = target;
     if (ok) written_ = target;
     done_.notify_all();
   }
+}
+
+bool KeyValueStore::WriteNow(std::unique_lock<std::mutex>& lock) {
+  if (IsMemoryOnly() || written_ == version_) return true;
+  if (frozen_) return false;
+  const std::uint64_t target = version_;
+  const bool ok = WriteFile(values_);
+  attempted_ = target;
+  if (ok) written_ = target;
+  lock.unlock();
+  if (ok && options_.onWritten) options_.onWritten();
+  return ok;
 }
 
 bool KeyValueStore::WriteFile(const Values& snapshot) {
@@ -479,6 +499,7 @@ void KeyValueStore::InstallExitFlush() {
   std::call_once(once, [] {
     Live();  // made before the atexit handler is registered, so it outlives it
     std::atexit([] { FlushAll(); });
+    if (!kThreads) return;  // nothing is left to write at a signal: every change is written at once
     if (::pipe2(gSignalPipe, O_CLOEXEC) != 0) {
       Log::Error("Store: cannot watch for SIGINT and SIGTERM; they will not flush the store");
       return;

@@ -34,6 +34,9 @@ namespace engine {
 // holds the folder) is reported once as it happens: by default one line on standard error and a short
 // message on screen (engine::Notice).
 //
+// Where there are no threads (the browser), each change is written the same way before SetString returns,
+// and a hook then copies the folder on to where it lasts.
+//
 // Values must be UTF-8 text. All members may be called from any thread.
 class KeyValueStore {
  public:
@@ -46,11 +49,25 @@ class KeyValueStore {
   };
   using Reporter = std::function<void(const Problem&)>;
 
+#ifdef __EMSCRIPTEN__
+  static constexpr bool kThreads = false;
+#else
+  static constexpr bool kThreads = true;
+#endif
+  struct Options {
+    // False: no writer thread; every change is on disk when the call that made it returns.
+    bool writerThread = kThreads;
+    // Runs after each successful write, on the thread that wrote.
+    std::function<void()> onWritten;
+  };
+
   // Memory only: nothing is read or written.
   KeyValueStore();
   // Reads <dataDir>/store.json (creating the folder when missing) and persists every change there
   // through `ops` (the plain POSIX calls when null).
-  explicit KeyValueStore(const std::filesystem::path& dataDir, std::shared_ptr<StoreFileOps> ops = nullptr);
+  explicit KeyValueStore(const std::filesystem::path& dataDir, std::shared_ptr<StoreFileOps> ops = nullptr)
+      : KeyValueStore(dataDir, Options{}, std::move(ops)) {}
+  KeyValueStore(const std::filesystem::path& dataDir, Options options, std::shared_ptr<StoreFileOps> ops = nullptr);
   KeyValueStore(const KeyValueStore&) = delete;
   KeyValueStore& operator=(const KeyValueStore&) = delete;
   ~KeyValueStore();
@@ -106,6 +123,8 @@ class KeyValueStore {
   void RemoveStaleTemporaries() const;
   void StartWriter();
   void WriterLoop();
+  // Without a writer thread: writes the newest values now unless they are on disk already.
+  bool WriteNow(std::unique_lock<std::mutex>& lock);
   bool WriteFile(const std::map<std::string, std::string>& snapshot);
 
   std::shared_ptr<StoreFileOps> ops_;
@@ -114,6 +133,7 @@ class KeyValueStore {
   bool unsaved_ = false;
   bool failed_ = false;
   bool failing_ = false;  // the last write failed; touched by the writer thread only
+  Options options_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;  // a change to write, or stop
   std::condition_variable done_;  // a write finished

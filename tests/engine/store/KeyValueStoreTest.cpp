@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -167,6 +168,41 @@ TEST_F(KeyValueStoreTest, AFailedWriteIsReportedOnceAndRetried) {
   EXPECT_TRUE(store.Flush());
   EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["a"], "2");
   EXPECT_THAT(Reported().back(), testing::HasSubstr("again"));
+}
+
+// Where there are no threads (the browser) every change is on disk when its call returns, and the hook that
+// copies the folder on runs after each successful write only.
+TEST_F(KeyValueStoreTest, WithoutAWriterThreadEachChangeIsWrittenBeforeTheCallReturns) {
+  int written = 0;
+  engine::KeyValueStore store(dir_, {.writerThread = false, .onWritten = [&written] { ++written; }});
+  store.SetString("a", "1");
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file())), (nlohmann::json{{"a", "1"}}));
+  EXPECT_EQ(written, 1);
+  store.SetString("b", "2");
+  store.DeleteKey("a");
+  store.DeleteKey("missing");  // no change, no write
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file())), (nlohmann::json{{"b", "2"}}));
+  EXPECT_EQ(written, 3);
+
+  fs::remove_all(dir_);
+  store.SetString("c", "3");
+  EXPECT_EQ(written, 3);
+  EXPECT_TRUE(engine::Log::CapturedContaining("Store: cannot write"));
+  fs::create_directories(dir_);
+  EXPECT_TRUE(store.Flush());  // the failed change is written at the next chance
+  EXPECT_EQ(written, 4);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file())), (nlohmann::json{{"b", "2"}, {"c", "3"}}));
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(written, 4);  // nothing new to write
+}
+
+TEST_F(KeyValueStoreTest, TheWriterThreadRunsTheHookAfterItsWrites) {
+  std::atomic<int> written = 0;
+  engine::KeyValueStore store(dir_, {.onWritten = [&written] { ++written; }});
+  store.SetString("a", "1");
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(written.load(), 1);
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["a"], "1");
 }
 
 struct Unreadable {

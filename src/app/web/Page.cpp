@@ -1,0 +1,57 @@
+#include "app/web/Page.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+#include "app/Runner.h"
+
+namespace app {
+
+namespace {
+
+// The folder the page keeps in IndexedDB.
+constexpr const char* kSavedFolder = "/data";
+
+Runner* gRunner = nullptr;  // lives as long as the page
+std::string gReply;         // the text handed back to the page, valid until the next call
+
+void Frame(void*) {
+  if (gRunner->Step()) return;
+  emscripten_cancel_main_loop();
+  gRunner->Finish();
+}
+
+}  // namespace
+
+int RunInPage(ProgramOptions options) {
+  if (options.dataDir.empty()) options.dataDir = kSavedFolder;
+  auto* runner = new Runner(std::move(options));
+  // The folder is in memory; each write is copied on to IndexedDB.
+  runner->onStoreWritten = [] { EM_ASM(Module.tolvanePersist()); };
+  if (auto code = runner->Start()) {
+    delete runner;
+    return *code;
+  }
+  gRunner = runner;
+  emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
+  return 0;
+}
+
+}  // namespace app
+
+// The page's hooks. Each reply stays valid until the next call.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tolvane_state() {
+  if (!app::gRunner) return nullptr;
+  app::gReply = app::gRunner->StateText();
+  return app::gReply.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tolvane_input(const char* line) {
+  if (!app::gRunner) return "the game has not started";
+  app::gReply = app::gRunner->Feed(line ? line : "");
+  return app::gReply.c_str();
+}
+}
