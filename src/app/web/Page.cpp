@@ -25,7 +25,8 @@ void Frame(void*) {
 }  // namespace
 
 int RunInPage(ProgramOptions options) {
-  if (options.dataDir.empty()) options.dataDir = kSavedFolder;
+  // The bot plays on a fresh save of its own, as on the desktop; everyone else on the page's.
+  if (options.dataDir.empty() && !options.autoplay) options.dataDir = kSavedFolder;
   auto* runner = new Runner(std::move(options));
   // The folder is in memory; each write is copied on to IndexedDB.
   runner->onStoreWritten = [] { EM_ASM(Module.tolvanePersist()); };

@@ -187,7 +187,7 @@ TEST_F(KeyValueStoreTest, WithoutAWriterThreadEachChangeIsWrittenBeforeTheCallRe
   fs::remove_all(dir_);
   store.SetString("c", "3");
   EXPECT_EQ(written, 3);
-  EXPECT_TRUE(engine::Log::CapturedContaining("Store: cannot write"));
+  EXPECT_TRUE(engine::Log::CapturedContaining("Store: cannot save to"));
   fs::create_directories(dir_);
   EXPECT_TRUE(store.Flush());  // the failed change is written at the next chance
   EXPECT_EQ(written, 4);
