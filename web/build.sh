@@ -178,8 +178,12 @@ echo "web: libraries ready in $((SECONDS - libs_start)) s ($PREFIX)"
 game_start=$SECONDS
 # The sound synthesiser runs on this machine, so it is built natively.
 HOST="$TOLVANE_WEB_BUILD/host"
-if [ ! -f "$HOST/CMakeCache.txt" ]; then
-  cmake -S "$TOLVANE_ROOT" -B "$HOST" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_BENCH=OFF >/dev/null
+if [ ! -f "$HOST/Makefile" ]; then
+  cmake -S "$TOLVANE_ROOT" -B "$HOST" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF \
+    -DTOLVANE_INSTALL=OFF >"$TOLVANE_WEB_BUILD/host-configure.log" 2>&1 || {
+    cat "$TOLVANE_WEB_BUILD/host-configure.log" >&2
+    exit 1
+  }
 fi
 cmake --build "$HOST" -j "$TOLVANE_WEB_JOBS" --target tolvane_sounds
 
