@@ -1,9 +1,6 @@
 #include "app/Program.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdio>
-#include <iostream>
 
 #include "app/ProgramOptions.h"
 #include "app/Runner.h"
@@ -15,21 +12,11 @@ namespace app {
 
 int RunProgram(int argc, char** argv) {
   ProgramOptions options;
-  CLI::App cli{"Tolvane: a one-touch slingshot arcade game", "tolvane"};
-  AddOptions(cli, options);
-  try {
-    cli.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return cli.exit(e);
-  } catch (const CLI::CallForVersion& e) {
-    return cli.exit(e);
-  } catch (const CLI::ParseError& e) {
-    std::fprintf(stderr, "tolvane: %s (see --help)\n", e.what());
-    return 2;
-  }
-  if (auto error = ValidateOptions(options)) {
-    std::fprintf(stderr, "tolvane: %s (see --help)\n", error->c_str());
-    return 2;
+  const CommandLine line = ParseCommandLine(argc, argv, options);
+  if (line.exitCode != CommandLine::kRun) {
+    std::fputs(line.out.c_str(), stdout);
+    if (!line.error.empty()) std::fprintf(stderr, "%s\n", line.error.c_str());
+    return line.exitCode;
   }
 #ifdef __EMSCRIPTEN__
   return RunInPage(std::move(options));

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
-
-namespace CLI {
-class App;
-}
 
 namespace app {
 
 struct ProgramOptions {
+  // The largest window or screenshot: each side up to 8192 pixels, and no more pixels in all than 8192 x
+  // 4096 (8K either way round), which the software renderer draws in well under a gigabyte.
+  static constexpr int kMinSide = 64;
+  static constexpr int kMaxSide = 8192;
+  static constexpr std::int64_t kMaxPixels = 8192LL * 4096;
+
   bool headless = false;
   bool autoplay = false;
   std::uint32_t seed = 1;
   std::int64_t frames = -1;  // -1: not set
   double seconds = -1.0;     // simulated (scaled) seconds; -1: not set
-  std::string dataDir;
-  std::string window = "540x960";
+  std::string dataDir;       // "" : not set
   int width = 540;
   int height = 960;
   bool fullscreen = false;
@@ -32,8 +32,18 @@ struct ProgramOptions {
   bool noAds = false;
 };
 
-void AddOptions(CLI::App& cli, ProgramOptions& options);
-// Checks combinations and fills derived fields; returns an error text for a bad command line.
-std::optional<std::string> ValidateOptions(ProgramOptions& options);
+// What the command line asks for: run the game with the options, or exit at once with a code after
+// printing help or the version (`out`) or one line saying what is wrong (`error`, for standard error,
+// made printable).
+struct CommandLine {
+  static constexpr int kRun = -1;
+  int exitCode = kRun;
+  std::string out;
+  std::string error;
+};
+
+// Parses and checks every option (numbers finite and in range, sizes within the caps, paths of the right
+// kind); the options are filled when the result is kRun.
+CommandLine ParseCommandLine(int argc, const char* const* argv, ProgramOptions& options);
 
 }  // namespace app

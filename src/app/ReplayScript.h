@@ -11,7 +11,7 @@ namespace app {
 
 // A replay: timed pointer presses, moves and releases in window pixels (origin bottom left), clicks on a
 // button by object name or slash path, and keys. Lines read "<frame> <verb> <args>"; '#' starts a
-// comment; frames count from 0 and never decrease.
+// comment; frames count from 0 to kMaxFrame and never decrease; a UTF-8 byte-order mark may start the file.
 struct ReplayEvent {
   enum class Kind { Press, Move, Release, Click, Key };
   std::int64_t frame = 0;
@@ -26,8 +26,16 @@ struct ReplayParse {
   std::string error;  // "input:<line>: <what is wrong>" when the file cannot be used
 };
 
+// The window the replay plays in: a pointer may go up to one window's width or height beyond each edge
+// (a drag that leaves the window), no further.
+struct ReplayBounds {
+  int width = 540;
+  int height = 960;
+};
+
 // `firstLine` numbers the text's first line in error texts.
-ReplayParse ParseReplay(const std::string& text, int firstLine = 1);
-ReplayParse LoadReplay(const std::string& path);
+ReplayParse ParseReplay(const std::string& text, ReplayBounds bounds = {}, int firstLine = 1);
+// Reads a regular file and parses it; a path that cannot be read, or is a folder, is an error of line 0.
+ReplayParse LoadReplay(const std::string& path, ReplayBounds bounds = {});
 
 }  // namespace app

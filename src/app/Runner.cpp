@@ -10,6 +10,7 @@
 #include "app/RunStats.h"
 #include "app/StateDump.h"
 #include "app/TemporaryFolder.h"
+#include "app/TerminalText.h"
 #include "engine/ads/AdsSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
@@ -26,7 +27,7 @@ namespace app {
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
-// A headless run with no end of its own (a replay past its last event, the bot) stops here.
+// A headless run with no end of its own (the bot, or no replay) stops here.
 constexpr double kHeadlessDefaultSeconds = 600.0;
 
 bool HasDisplay() {
@@ -70,7 +71,7 @@ std::optional<int> Runner::Start() {
     options_.headless = true;
   }
   if (!options_.input.empty()) {
-    replay_ = LoadReplay(options_.input);
+    replay_ = LoadReplay(options_.input, {options_.width, options_.height});
     if (!replay_.error.empty()) {
       std::fprintf(stderr, "%s\n", replay_.error.c_str());
       return 2;
@@ -129,13 +130,15 @@ std::optional<int> Runner::Start() {
     bot_->onGameEnded = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   }
 
-  // Where the run stops: --frames or --seconds; headless without either, after the replay's last event or
-  // ten simulated minutes.
+  // Where the run stops: --frames or --seconds; headless without either, after the replay's last event
+  // however long that takes, or after ten simulated minutes of the bot or of nothing.
   frameLimit_ = options_.frames;
   secondsLimit_ = options_.seconds;
   if (options_.headless && frameLimit_ < 0 && secondsLimit_ < 0) {
-    secondsLimit_ = kHeadlessDefaultSeconds;
-    if (!replay_.events.empty() && !bot_) frameLimit_ = replay_.events.back().frame + 1;
+    if (!replay_.events.empty() && !bot_)
+      frameLimit_ = replay_.events.back().frame + 1;
+    else
+      secondsLimit_ = kHeadlessDefaultSeconds;
   }
   // A screenshot at a given frame is taken even past the replay's end.
   if (options_.atFrame >= 0 && frameLimit_ >= 0 && options_.frames < 0)
@@ -163,7 +166,7 @@ void Runner::PlayEvents() {
         input_->Click(e.name, [this, line = e.line, name = e.name](bool hit) {
           if (hit) return;
           ++inputErrors_;
-          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line, name.c_str());
+          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line, Printable(name, 40).c_str());
         });
         break;
     }
@@ -224,7 +227,7 @@ std::string Runner::StateText() { return StateDumpText(*engine_, stats_, inputEr
 
 std::string Runner::Feed(const std::string& line) {
   ++fedLines_;
-  ReplayParse parsed = ParseReplay(line, fedLines_);
+  ReplayParse parsed = ParseReplay(line, {options_.width, options_.height}, fedLines_);
   if (!parsed.error.empty()) return parsed.error;
   if (parsed.events.empty()) return "";  // a comment or an empty line
   if (fedBase_ < 0) fedBase_ = frames_;

@@ -123,33 +123,78 @@ TEST_F(ProgramE2e, SoundsSwitchedOffStayOffAfterARestart) {
   EXPECT_EQ(state["saved"]["isTutorOn"], 1);
 }
 
+// One line on standard error, shown as a terminal can take it: no control characters or stray bytes.
+void ExpectOneCleanLine(const RunResult& r) {
+  const std::vector<std::string> lines = r.ErrLines();
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  const std::string& line = lines[0];
+  EXPECT_LT(line.size(), 240u) << line;
+  for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
+}
+
 TEST_F(ProgramE2e, AMalformedReplayStopsTheProgramBeforeTheGameStarts) {
   struct Case {
-    const char* text;
+    std::string text;
     int line;
+    const char* says;
   };
   const Case cases[] = {
-      {"frame press 10 10\n", 1},
-      {"# a comment\n\n10 press 10\n", 3},
-      {"10 press 10 10 10\n", 1},
-      {"10 jump\n", 1},
-      {"10 click\n", 1},
-      {"-5 key Space\n", 1},
-      {"20 click btn_HomePlay\n10 click btn_Pause\n", 2},
-      {"10 move x y\n", 1},
+      {"frame press 10 10\n", 1, "the frame must be a whole number"},
+      {"# a comment\n\n10 press 10\n", 3, "press wants two numbers"},
+      {"10 press 10 10 10\n", 1, "unexpected '10'"},
+      {"10 jump\n", 1, "unknown event 'jump'"},
+      {"10 click\n", 1, "click wants a button name"},
+      {"-5 key Space\n", 1, "the frame must be a whole number"},
+      {"20 click btn_HomePlay\n10 click btn_Pause\n", 2, "frames never decrease"},
+      {"10 move x y\n", 1, "move wants two numbers"},
+      {"9223372036854775807 press 10 10\n", 1, "from 0 to 1000000000000000"},
+      {"99999999999999999999 press 10 10\n", 1, "from 0 to 1000000000000000"},
+      {"10 press 1e300 10\n", 1, "x from -540 to 1080"},
+      {"10 press 10 -1e300\n", 1, "y from -960 to 1920"},
+      {"10 release nan 10\n", 1, "release wants two numbers"},
+      {"10 move 10 inf\n", 1, "move wants two numbers"},
+      {"10 press 1621 10\n", 1, "got '1621 10'"},
+      {std::string("10 \x1b[31mred\x07\x00\xff\n", 15), 1, "unknown event '\\x1B[31mred\\x07\\x00\\xFF'"},
+      {std::string(5000, '\x01') + "\n", 1, "..."},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     const std::string state = StateFile() + ".malformed";
     const RunResult r =
         RunProgram({"--headless", "--data-dir", Data(), "--input", Replay(c.text), "--state-out", state});
     EXPECT_EQ(r.exitCode, 2);
-    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
-    EXPECT_EQ(r.ErrLines()[0].rfind("input:" + std::to_string(c.line) + ": ", 0), 0u) << r.err;
+    ExpectOneCleanLine(r);
+    EXPECT_EQ(r.err.rfind("input:" + std::to_string(c.line) + ": ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     // Nothing ran: no summary, no state dump, no saved game.
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(std::filesystem::exists(state));
     EXPECT_FALSE(std::filesystem::exists(data_ / "store.json"));
+  }
+}
+
+TEST_F(ProgramE2e, AReplayMayStartWithAByteOrderMarkAndRunsToItsLastEventHoweverLate) {
+  StartAfterTutorial();
+  // Past the ten simulated minutes a run with no end of its own stops at.
+  const nlohmann::json state = Play(
+      "\xEF\xBB\xBF"
+      "30 click btn_HomePlay\n40000 move 10 10\n");
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["run"]["frames"], 40001);
+  EXPECT_GT(state["run"]["simSeconds"].get<double>(), 600.0);
+  EXPECT_EQ(state["inputErrors"], 0);
+  EXPECT_EQ(state["page"], "GamePlay");
+}
+
+TEST_F(ProgramE2e, AReplayThatIsNotAReadableFileIsRefused) {
+  std::filesystem::create_directories(work_ / "folder");
+  for (const std::string& path : {(work_ / "folder").string(), (work_ / "missing.txt").string()}) {
+    SCOPED_TRACE(path);
+    const RunResult r = RunProgram({"--headless", "--data-dir", Data(), "--input", path});
+    EXPECT_EQ(r.exitCode, 2);
+    ExpectOneCleanLine(r);
+    EXPECT_EQ(r.err.rfind("input:0: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
   }
 }
 
@@ -171,21 +216,54 @@ TEST_F(ProgramE2e, AClickOnAHiddenButtonIsReportedAndCountedWhileTheRunGoesOn) {
   EXPECT_EQ(lines[1].rfind("input:4: ", 0), 0u) << lines[1];
 }
 
-TEST(ProgramCommandLine, BadArgumentsExitWithCodeTwoAndOneLine) {
+TEST(ProgramCommandLine, BadArgumentsExitWithCodeTwoAndOneCleanLine) {
+  TempDir work;
+  std::filesystem::create_directories(work / "folder");
+  const std::string shot = (work / "shot.png").string();
   const std::vector<std::vector<std::string>> cases = {
-      {"--frames", "-1"},    {"--frames", "ten"},      {"--seconds", "5", "--frames", "5"},
-      {"--window", "10x10"}, {"--window", "540by960"}, {"--at-frame", "3"},
-      {"--ads-fill", "2"},   {"--no-such-option"},
+      {"--frames", "-1"},
+      {"--frames", "ten"},
+      {"--frames", "99999999999999999999"},
+      {"--frames", "1e3"},
+      {"--seconds", "5", "--frames", "5"},
+      {"--seconds", "nan"},
+      {"--seconds", "inf"},
+      {"--seconds", "-1"},
+      {"--window", "10x10"},
+      {"--window", "540by960"},
+      {"--window", "16000x16000", "--screenshot", shot},
+      {"--window", "8192x8192"},
+      {"--window", "99999999999x960"},
+      {"--at-frame", "3"},
+      {"--at-frame", "-2", "--screenshot", shot},
+      {"--ads-fill", "2"},
+      {"--ads-fill", "nan"},
+      {"--seed", "-1"},
+      {"--data-dir", ""},
+      {"--state-out", (work / "missing/state.json").string()},
+      {"--state-out", (work / "folder").string()},
+      {"--screenshot", (work / "missing/shot.png").string()},
+      {"--no-such-option"},
+      {"--frames", "\x1b[2J\x1b[31mred\x07"},
+      {"--\x1b]0;title\x07"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
-    std::vector<std::string> all{"--headless"};
+    std::vector<std::string> all{"--headless", "--data-dir", (work / "data").string()};
     all.insert(all.end(), args.begin(), args.end());
     const RunResult r = RunProgram(all);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_EQ(r.ErrLines().size(), 1u) << r.err;
+    ExpectOneCleanLine(r);
     EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(shot));
   }
+}
+
+TEST(ProgramCommandLine, TheHelpSaysTheCaps) {
+  const RunResult r = RunProgram({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.out.find("each side 64 to 8192, at most 8192x4096 pixels in all"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0 to 1000000000000000"), std::string::npos) << r.out;
 }
 
 TEST(ProgramCommandLine, AHeadlessRunOfSixHundredFramesEndsWithItsSummary) {
