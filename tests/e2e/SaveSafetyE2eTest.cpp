@@ -104,6 +104,8 @@ RunSpec Unprivileged() {
   return {{}, {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"}};
 }
 
+// Each run plays 300 frames (5 s of real time in a headless run): the notice of a failure at start-up still
+// shows at the end.
 TEST(SaveSafety, AFolderOrFileThatCannotBeUsedIsReportedLeftAloneAndTheExitFails) {
   struct Case {
     const char* name;
@@ -138,7 +140,7 @@ TEST(SaveSafety, AFolderOrFileThatCannotBeUsedIsReportedLeftAloneAndTheExitFails
     fs::permissions(data / "store.json", c.file);
     fs::permissions(data, c.folder);
 
-    const RunResult r = RunProgram({"--headless", "--no-ads", "--frames", "60", "--data-dir", data.string(),
+    const RunResult r = RunProgram({"--headless", "--no-ads", "--frames", "300", "--data-dir", data.string(),
                                     "--state-out", (root / "state.json").string()},
                                    Unprivileged());
     fs::permissions(data, all);
@@ -167,7 +169,7 @@ TEST(SaveSafety, AFullDiskIsReportedAndTheExitFails) {
        "mount -t tmpfs -o size=256k tmpfs \"$1\" && { head -c 1000000 /dev/zero > \"$1/fill\" 2>/dev/null; "
        "shift; exec \"$@\"; }",
        "sh", data.Path().string()}};
-  const RunResult r = RunProgram({"--headless", "--no-ads", "--frames", "60", "--data-dir", data.Path().string(),
+  const RunResult r = RunProgram({"--headless", "--no-ads", "--frames", "300", "--data-dir", data.Path().string(),
                                   "--state-out", (work / "state.json").string()},
                                  full);
   EXPECT_EQ(r.exitCode, 1) << r.err;
