@@ -178,6 +178,7 @@ echo "web: libraries ready in $((SECONDS - libs_start)) s ($PREFIX)"
 game_start=$SECONDS
 # The sound synthesiser runs on this machine, so it is built natively.
 HOST="$TOLVANE_WEB_BUILD/host"
+mkdir -p "$TOLVANE_WEB_BUILD"  # a fresh tree has none yet, and the configure log goes there
 if [ ! -f "$HOST/Makefile" ]; then
   cmake -S "$TOLVANE_ROOT" -B "$HOST" -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF \
     -DTOLVANE_INSTALL=OFF >"$TOLVANE_WEB_BUILD/host-configure.log" 2>&1 || {
