@@ -16,8 +16,10 @@
 #include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
 #include "game/menus/CoinBalance.h"
+#include "game/presentation/Anim_Refusal.h"
 #include "game/presentation/Anim_TapToPlay.h"
 #include "game/presentation/BoostIndicator.h"
+#include "game/presentation/MuteSign.h"
 #include "scene/SceneKit.h"
 
 namespace scene {
@@ -41,7 +43,14 @@ Transform& Page(Scene& s, Transform& pages, const std::string& name) {
   return FullScreen(s, "Page_" + name, &pages).transform();
 }
 
-// A translucent card behind a page's content.
+// A label drawn over the world reads over sky, clouds and sea alike: a solid dark rim and a shadow.
+void OverTheWorld(engine::Text& label) {
+  label.outline = true;
+  label.outlineColor = pal::kInk;
+  label.shadow = true;
+}
+
+// An opaque card behind a page's content.
 Transform& Card(Scene& s, Transform& page, Vector2 position, Vector2 size) {
   engine::Image& card = ImageWidget(s, "Card", &page, {kCentre, position, size}, Ui("img_panelPlain"), pal::kPanel);
   card.preserveAspect = false;
@@ -170,7 +179,7 @@ void BuildHome(Scene& s, Transform& pages) {
 void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, const char* picture,
                         const std::string& text) {
   GameObject& panel = Widget(s, name, &page, {kCentre, {0, 330}, {920, 760}});
-  engine::Image& back = panel.AddComponent<engine::Image>(nullptr, engine::Color::Hex(0xFFFFFF, 0.9f));
+  engine::Image& back = panel.AddComponent<engine::Image>(nullptr, pal::kPanel);
   back.sprite = nullptr;
   back.raycastTarget = false;
   ImageWidget(s, "img_Picture", &panel.transform(), {kTop, {0, -250}, {520, 416}}, Ui(picture)).raycastTarget = false;
@@ -185,7 +194,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
 
   // Room for four digits between the boost indicator and the pause button on a portrait screen.
   engine::Text& score = Label(s, n.nme_Score, &page, {kTop, {0, -150}, {600, 170}}, "0", 124);
-  score.outline = true;
+  OverTheWorld(score);
   engine::Button& pause = ButtonWidget(s, n.nme_btnPause, &page, {{1, 1}, {-110, -120}, {150, 150}}, "", pal::kNeutral);
   ImageWidget(s, "img_PauseIcon", &pause.transform(), {kCentre, {0, 0}, {90, 90}}, Ui("img_pause")).raycastTarget =
       false;
@@ -193,7 +202,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   BoostPlate(s, n.nme_GamePlayPassive, page, {{0, 1}, {190, -120}, {320, 120}}, n.nme_GamePlayPassiveCountDown);
 
   engine::Text& countdown = Label(s, n.nme_CountDown, &page, {kCentre, {0, 250}, {500, 320}}, "3", 260);
-  countdown.outline = true;
+  OverTheWorld(countdown);
 
   // Landing comments, each with its multiplier line, stacked under the score.
   const std::pair<const std::string*, const std::string*> comments[] = {{&n.nme_CommSkipped, &n.nme_CommSkippedDesc},
@@ -354,21 +363,36 @@ void BuildUpgrades(Scene& s, Transform& pages) {
                   n.path_ImageUIEtc + n.nme_UpgradeBarOffImg)
           .raycastTarget = false;
     }
-    engine::Button& buy = ButtonWidget(s, "btn_UpgradeItem", &item.transform(), {{1, 0.5f}, {-170, 0}, {290, 140}}, "",
-                                       pal::kPlay, 52, "txt_ItemBuyPrice");
-    if (auto* price = buy.transform().Find("txt_ItemBuyPrice")) {
-      price->gameObject().GetComponent<engine::RectTransform>()->SetOffsets({0, 0}, {-70, 0});
-    }
+    const Place buyPlace{{1, 0.5f}, {-170, 0}, {290, 140}};
+    engine::Button& buy =
+        ButtonWidget(s, "btn_UpgradeItem", &item.transform(), buyPlace, "", pal::kPlay, 52, "txt_ItemBuyPrice");
+    engine::Transform* price = buy.transform().Find("txt_ItemBuyPrice");
+    price->gameObject().GetComponent<engine::RectTransform>()->SetOffsets({0, 0}, {-70, 0});
     CoinIcon(s, buy.transform(), {1.0f, 0.5f}, {-50, 0}, 64);
+    buy.gameObject().AddComponent<game::Anim_Refusal>().price = price->gameObject().GetComponent<engine::Text>();
+    // In the buy button's place once the last level is bought.
+    engine::Image& max = ImageWidget(s, "img_ItemMax", &item.transform(), buyPlace, Ui("img_buttonPlain"), pal::kGold);
+    max.preserveAspect = false;
+    max.raycastTarget = false;
+    Label(s, "txt_ItemMax", &max.transform(), {kCentre, {0, 4}, {270, 120}}, "MAX", 60).outline = true;
+    max.gameObject().SetActive(false);
   }
   BackButton(s, page, "btn_UpgradesBack");
+}
+
+// Over every page, clear of the buttons and above the banner: the sign that the game makes no sound.
+void BuildMuteSign(Scene& s, Transform& canvas) {
+  engine::Image& sign = ImageWidget(s, "img_MuteSign", &canvas, {{0, 0}, {80, 215}, {96, 96}}, Ui("img_muted"));
+  sign.raycastTarget = false;
+  sign.SetEnabled(false);
+  sign.gameObject().AddComponent<game::MuteSign>();
 }
 
 // Over every page: what the player must know whatever shows, such as progress that cannot be saved.
 void BuildNotice(Scene& s, Transform& canvas) {
   GameObject& notice = Widget(s, "Notice", &canvas, {kTop, {0, -330}, {1000, 150}});
   engine::Image& panel = ImageWidget(s, "NoticePanel", &notice.transform(), {kCentre, {0, 0}, {1000, 150}},
-                                     Ui("img_buttonPlain"), engine::Color::Hex(0x16324F, 0.92f));
+                                     Ui("img_buttonPlain"), pal::kInk);
   panel.preserveAspect = false;
   panel.raycastTarget = false;
   engine::Text& text = Label(s, "txt_Notice", &panel.transform(), {kCentre, {0, 0}, {940, 130}}, "", 38);
@@ -392,6 +416,7 @@ void BuildPages(Scene& s) {
   BuildStatistics(s, pages);
   BuildSettings(s, pages);
   BuildUpgrades(s, pages);
+  BuildMuteSign(s, canvas.transform());
   engine::Text& logger =
       Label(s, n.nme_debugLogger, &canvas.transform(), {kBottom, {0, 260}, {1040, 300}}, "", 26, pal::kInk);
   logger.align = engine::TextAlign::Left;

@@ -59,7 +59,8 @@ inline constexpr engine::Color kDanger = engine::Color::Hex(0xE53935);
 inline constexpr engine::Color kInk = engine::Color::Hex(0x16324F);
 inline constexpr engine::Color kGold = engine::Color::Hex(0xFFC928);
 inline constexpr engine::Color kWhite = engine::Color::Hex(0xFFFFFF);
-inline constexpr engine::Color kPanel = engine::Color::Hex(0xFFFFFF, 0.92f);
+// Panels are opaque: text on them never shares its pixels with the world behind.
+inline constexpr engine::Color kPanel = engine::Color::Hex(0xFFFFFF);
 }  // namespace palette
 
 }  // namespace scene

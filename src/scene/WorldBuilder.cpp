@@ -19,6 +19,7 @@
 #include "game/core/GameSettings.h"
 #include "game/play/GO_CharacterMovement.h"
 #include "game/play/GO_StageDetector.h"
+#include "game/presentation/Anim_AimCharge.h"
 #include "game/presentation/Anim_WaterSplash.h"
 #include "game/world/GO_RopeConnector.h"
 #include "scene/SceneKit.h"
@@ -287,8 +288,8 @@ void BuildEffectsAndAim(Scene& s) {
   GameObject& direction = SpriteObject(s, n.nme_GamePlayDirection, nullptr,
                                        std::string(kArt) + "Control/img_ControlDirection", parked, kAim - 1);
   auto* marker = direction.GetComponent<engine::SpriteRenderer>();
-  marker->color = engine::Color::Hex(0xFFFFFF, 0.85f);
   if (marker->sprite) marker->sprite->pivot = {0.5f, 0.0f};  // grows upward from the press
+  direction.AddComponent<game::Anim_AimCharge>().guide = &guide.transform();
 }
 
 void BuildCameras(Scene& s, GameObject& character) {

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "GameFixture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/loop/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameSettings.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
+#include "game/presentation/Anim_Refusal.h"
 #include "game/scoring/ScoreManager.h"
 
 namespace {
@@ -153,6 +161,50 @@ TEST_F(MenusGameTest, EveryBalanceFollowsTheSavedCoins) {
   EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "2400");
 }
 
+TEST_F(MenusGameTest, AFinishedUpgradeShowsMaxWhereItsButtonWas) {
+  BootPlayed();
+  Game().data->SetInt("Coins", 60000);
+  ClickOrFail("btn_HomeUpgrades");
+  const std::string jump = std::string(kItems) + "Jump/";
+  for (int level = 1; level <= 5; ++level) {
+    EXPECT_FALSE(Visible(jump + "img_ItemMax")) << level;
+    ClickOrFail(jump + "btn_UpgradeItem");
+  }
+  EXPECT_EQ(Saved("Level_Jump"), 5);
+  EXPECT_FALSE(Visible(jump + "btn_UpgradeItem"));
+  EXPECT_TRUE(Visible(jump + "img_ItemMax"));
+  EXPECT_EQ(Text(jump + "img_ItemMax/txt_ItemMax"), "MAX");
+  EXPECT_FALSE(Visible(std::string(kItems) + "Move/img_ItemMax"));
+}
+
+// A press on an upgrade the coins do not reach buys nothing; the button shakes and its price shows in
+// red for a moment, then both are as before.
+TEST_F(MenusGameTest, AnUpgradeTheCoinsDoNotReachShakesWithItsPriceInRed) {
+  BootPlayed();
+  Game().data->SetInt("Coins", 500);
+  ClickOrFail("btn_HomeUpgrades");
+  Step();
+  const std::string button = std::string(kItems) + "Jump/btn_UpgradeItem";
+  auto* rect = Object(button)->GetComponent<engine::RectTransform>();
+  auto* price = Object(button + "/txt_ItemBuyPrice")->GetComponent<engine::Text>();
+  const engine::Color priceColor = price->color;
+  const float restX = rect->CanvasRect().x;
+
+  ClickOrFail(button);
+  EXPECT_EQ(Saved("Coins"), 500);
+  EXPECT_EQ(Saved("Level_Jump"), 0);
+  float farthest = 0.0f;
+  for (int frame = 0; frame < 20; ++frame) {
+    EXPECT_EQ(price->color, game::Anim_Refusal::kRefused);
+    farthest = std::max(farthest, std::abs(rect->CanvasRect().x - restX));
+    Step();
+  }
+  EXPECT_GT(farthest, 5.0f);
+  StepSeconds(game::Anim_Refusal::kSeconds);
+  EXPECT_EQ(price->color, priceColor);
+  EXPECT_FLOAT_EQ(rect->CanvasRect().x, restX);
+}
+
 TEST_F(MenusGameTest, BadgesShowOnHomeWhenAnUpgradeIsAffordable) {
   BootPlayed();
   Game().data->SetInt("Coins", 2000);
@@ -264,6 +316,41 @@ TEST_F(MenusGameTest, HomeFromTheGameOverRebuildsTheSceneAndKeepsTheRecord) {
 namespace {
 
 // The buttons not met on the paths above, each clicked on the page that carries it.
+struct MuteCase {
+  const char* name;
+  bool mKey;
+  std::vector<std::string> switchedOff;  // buttons pressed on the settings page
+  bool shown;
+};
+
+class MenusMuteSignTest : public MenusGameTest, public ::testing::WithParamInterface<MuteCase> {};
+
+// The sign shows on every page while the game makes no sound, and goes when the sound is back.
+TEST_P(MenusMuteSignTest, TheSignShowsWhileNoSoundIsMade) {
+  const MuteCase c = GetParam();
+  BootPlayed();
+  auto* sign = Object("img_MuteSign")->GetComponent<engine::Image>();
+  EXPECT_FALSE(sign->Enabled());
+  auto* audio = Engine().GetSubsystem<engine::AudioSystem>();
+  ASSERT_NE(audio, nullptr);
+  if (c.mKey) audio->ToggleMute();
+  ClickOrFail("btn_HomeSettings");
+  for (const std::string& button : c.switchedOff) ClickOrFail(button);
+  ClickOrFail("btn_SettingsBack");
+  ClickOrFail("btn_HomePlay");
+  EXPECT_EQ(sign->Enabled(), c.shown);
+  if (c.mKey) audio->ToggleMute();
+  Step();
+  EXPECT_EQ(sign->Enabled(), c.shown && !c.mKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sound, MenusMuteSignTest,
+                         ::testing::Values(MuteCase{"SoundOn", false, {}, false},
+                                           MuteCase{"MutedWithM", true, {}, true},
+                                           MuteCase{"SoundsAndMusicOff", false, {"btn_Sounds", "btn_Music"}, true},
+                                           MuteCase{"OnlySoundsOff", false, {"btn_Sounds"}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct BindingCase {
   const char* button;
   const char* from;  // "GameOver" is reached by losing a game without a point

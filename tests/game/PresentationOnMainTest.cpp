@@ -175,6 +175,25 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   EXPECT_EQ(Framing().horizontalDamping, 3.0f) << "the landing faded the damping back in";
 }
 
+// The direction marker is placed once where the finger went down; as the view moves with the character
+// the guide arrow follows the finger, and the marker stays at the arrow's foot as part of the same aid.
+TEST_F(PresentationOnMain, TheDirectionMarkerStaysAtTheFootOfTheGuideArrow) {
+  StartPlaying();
+  ASSERT_TRUE(StepUntil([&] { return Game().play->EnableJump && !Game().play->Jumped; }, 900));
+  Press(270, 480);
+  Move(250, 440);
+  ASSERT_TRUE(StepUntil([&] { return Game().go_Direction->ActiveSelf(); }, 10));
+  engine::Transform& camera = Object("Main Camera")->transform();
+  for (int frame = 0; frame < 12; ++frame) {
+    camera.Translate({0.05f, 0.08f, 0.0f});  // the view moves under the finger
+    Step();
+    ASSERT_TRUE(Game().go_Direction->ActiveSelf());
+    const engine::Vector3 marker = Game().cont_Direction->Position(), guide = Game().cont_Guide->Position();
+    EXPECT_NEAR(marker.x, guide.x, 1e-4f) << frame;
+    EXPECT_NEAR(marker.y, guide.y, 1e-4f) << frame;
+  }
+}
+
 TEST_F(PresentationOnMain, CloudSetsFormARowThatDriftsAndWrapsAround) {
   engine::Transform& clouds = *Game().trans_foreGroundCloudPar;
   ASSERT_EQ(clouds.ChildCount(), 5);

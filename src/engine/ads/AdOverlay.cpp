@@ -21,6 +21,14 @@ constexpr Color kPanel = Color::Hex(0xFFFFFF);
 constexpr Color kInk = Color::Hex(0x16324F);
 constexpr Color kMuted = Color::Hex(0x5C6B7A);
 constexpr Color kClose = Color::Hex(0xE53935);
+constexpr Color kTrack = Color::Hex(0xD5DEE7);
+constexpr Color kPlayed = Color::Hex(0x2EC25B);
+constexpr Vector2 kPictureAt{0.0f, 20.0f};
+constexpr Vector2 kPictureSize{880.0f, 550.0f};
+constexpr float kTrackWidth = 800.0f;
+constexpr float kPictureBob = 10.0f;   // reference pixels up and down
+constexpr double kPictureCycle = 1.6;  // seconds
+constexpr double kPi = 3.14159265358979;
 
 GameObject& Widget(GameObject& parent, const std::string& name, Vector2 anchor, Vector2 position, Vector2 size) {
   GameObject& go = parent.scene().CreateObject(name, &parent.transform());
@@ -46,8 +54,17 @@ AdOverlay::AdOverlay(GameObject& canvas) {
   panel.AddComponent<Image>(Resources::LoadSprite("Images/UI/Etc/img_panelPlain"), kPanel);
   Label(panel, "txt_AdTitle", {0.0f, 520.0f}, {900.0f, 100.0f}, 72, kInk).SetText("Advertisement");
   networkLabel_ = &Label(panel, "txt_AdNetwork", {0.0f, 420.0f}, {900.0f, 80.0f}, 48, kMuted);
-  GameObject& picture = Widget(panel, "img_AdSample", {0.5f, 0.5f}, {0.0f, 20.0f}, {880.0f, 550.0f});
+  GameObject& picture = Widget(panel, "img_AdSample", {0.5f, 0.5f}, kPictureAt, kPictureSize);
   picture.AddComponent<Image>(Resources::LoadSprite("Images/UI/Etc/img_adSample")).preserveAspect = true;
+  picture_ = picture.GetComponent<RectTransform>();
+  GameObject& track = Widget(panel, "img_AdProgress", {0.5f, 0.5f}, {0.0f, -290.0f}, {kTrackWidth, 22.0f});
+  track.AddComponent<Image>(nullptr, kTrack);
+  GameObject& played = track.scene().CreateObject("img_AdProgressFill", &track.transform());
+  progress_ = &played.AddComponent<RectTransform>();
+  progress_->anchorMin = {0.0f, 0.0f};
+  progress_->anchorMax = {0.0f, 1.0f};
+  progress_->SetOffsets({0.0f, 0.0f}, {0.0f, 0.0f});
+  played.AddComponent<Image>(nullptr, kPlayed);
   countdown_ = &Label(panel, "txt_AdCountdown", {0.0f, -380.0f}, {900.0f, 90.0f}, 54, kInk);
 
   GameObject& close = Widget(panel, "btn_AdClose", {0.5f, 0.5f}, {0.0f, -520.0f}, {560.0f, 140.0f});
@@ -87,7 +104,12 @@ float AdOverlay::SecondsLeft(double now) const {
 bool AdOverlay::Closable(double now) const { return showing_ && now + 1e-9 >= startedAt_ + closableAfter_; }
 
 void AdOverlay::Refresh(double now) {
-  const int left = static_cast<int>(std::ceil(SecondsLeft(now) - 1e-6f));
+  const float secondsLeft = SecondsLeft(now);
+  const float played = length_ > 0.0f ? 1.0f - secondsLeft / length_ : 1.0f;
+  progress_->SetOffsets({0.0f, 0.0f}, {kTrackWidth * played, 0.0f});
+  const float bob = kPictureBob * static_cast<float>(std::sin(2.0 * kPi * (now - startedAt_) / kPictureCycle));
+  picture_->Place({0.5f, 0.5f}, {kPictureAt.x, kPictureAt.y + bob}, kPictureSize);
+  const int left = static_cast<int>(std::ceil(secondsLeft - 1e-6f));
   if (kind_ == AdKind::Rewarded) {
     countdown_->SetText("Reward in " + std::to_string(left) + " s");
     closeLabel_->SetText("Skip");

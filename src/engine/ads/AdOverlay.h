@@ -9,6 +9,7 @@ namespace engine {
 class GameObject;
 class Text;
 class Button;
+class RectTransform;
 }  // namespace engine
 
 namespace engine::ads {
@@ -17,7 +18,8 @@ namespace engine::ads {
 enum class AdEnd { Completed, Skipped, Failed };
 
 // The full-screen advert of the simulated networks, over everything else and taking the pointer:
-// "Advertisement", the network's name, a sample picture, a countdown and a close button. A rewarded
+// "Advertisement", the network's name, a sample picture that moves as a video would, a progress bar
+// that fills as it plays, a countdown and a close button. A rewarded
 // video completes only when watched to its end (closing earlier skips it); an interstitial can be closed
 // once it has shown for a while and ends by itself. A rewarded video may be set to break off with an
 // error part way. One advert shows at a time.
@@ -44,6 +46,8 @@ class AdOverlay {
   void End(AdEnd end);
 
   GameObject* root_ = nullptr;
+  RectTransform* picture_ = nullptr;
+  RectTransform* progress_ = nullptr;  // the fill of the progress bar
   Text* networkLabel_ = nullptr;
   Text* countdown_ = nullptr;
   Text* closeLabel_ = nullptr;

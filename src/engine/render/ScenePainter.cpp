@@ -459,6 +459,14 @@ void ScenePainter::DrawText(const Text& text) {
   if (rendered.outline) {
     Color o = text.outlineColor;
     o.a *= text.color.a;
+    if (text.shadow) {
+      // The rim once more, half as strong, dropped down and a little to the right.
+      Color shade = o;
+      shade.a *= 0.5f;
+      Modulate(rendered.outline, shade);
+      const float drop = std::round(static_cast<float>(layout.outline) * 1.5f);
+      Copy(rendered.outline, nullptr, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
+    }
     Modulate(rendered.outline, o);
     Copy(rendered.outline, nullptr, dst);
   }

@@ -26,6 +26,7 @@ class Text : public Component {
   float lineSpacing = 1.15f;
   bool outline = false;  // a thin dark outline for text over the world
   Color outlineColor = Color::Hex(0x000000, 0.45f);
+  bool shadow = false;  // the outline once more, dropped below and to the right (needs outline)
   // Labels let the pointer through unless they ask to block it.
   bool raycastTarget = false;
 

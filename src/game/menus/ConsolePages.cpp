@@ -146,7 +146,10 @@ void ConsolePages::UpdateUpgradePage() {
       desc->SetText(GetUpgradeDescription(key, level, incremental));
 
     engine::Transform* buy = item->Find("btn_UpgradeItem");
-    if (level >= 0 && level < static_cast<int>(priceList.size())) {
+    const bool maxed = level >= static_cast<int>(priceList.size());
+    // The sign of a finished upgrade stands where its buy button was.
+    if (engine::Transform* max = item->Find("img_ItemMax")) max->gameObject().SetActive(maxed);
+    if (level >= 0 && !maxed) {
       const int price = priceList[level];
       if (engine::Text* priceText = ChildText(buy, "txt_ItemBuyPrice")) priceText->SetText(std::to_string(price));
       if (auto* button = buy ? buy->gameObject().GetComponent<engine::Button>() : nullptr) {

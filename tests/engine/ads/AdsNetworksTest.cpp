@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -160,6 +162,32 @@ INSTANTIATE_TEST_SUITE_P(Watch, AdsRewardedVideoTest,
                                            VideoCase{"BrokenOffAtTwoSeconds", 4.0f, 2.0f, false},
                                            VideoCase{"WatchedToTheEnd", 5.1f, 0.0f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A video that plays: its progress bar fills with the time watched, its countdown counts the seconds
+// left and its picture moves.
+TEST_F(AdsNetworksTest, AShownVideoFillsItsProgressBarAndCountsDown) {
+  Start();
+  Cb().Create("id", "signature");
+  Cb().CacheRewardedVideo(Chartboost::kDefaultLocation);
+  StepSeconds(2.1);
+  Cb().ShowRewardedVideo(Chartboost::kDefaultLocation);
+  ASSERT_TRUE(Hub().Overlay().Showing());
+  auto rect = [&](const char* name) { return engine_->scene().Find(name)->GetComponent<engine::RectTransform>(); };
+  auto countdown = [&] { return engine_->scene().Find("txt_AdCountdown")->GetComponent<engine::Text>()->GetText(); };
+  const float track = rect("img_AdProgress")->CanvasRect().w;
+  std::vector<float> played, pictureY;
+  std::vector<std::string> counted;
+  for (int second = 1; second <= 4; ++second) {
+    StepSeconds(1.0);
+    played.push_back(rect("img_AdProgressFill")->CanvasRect().w / track);
+    pictureY.push_back(rect("img_AdSample")->CanvasRect().y);
+    counted.push_back(countdown());
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(played[i], 0.2f * static_cast<float>(i + 1), 0.02f) << i;
+  EXPECT_EQ(counted, (std::vector<std::string>{"Reward in 4 s", "Reward in 3 s", "Reward in 2 s", "Reward in 1 s"}));
+  EXPECT_GT(*std::max_element(pictureY.begin(), pictureY.end()) - *std::min_element(pictureY.begin(), pictureY.end()),
+            5.0f);
+}
 
 TEST_F(AdsNetworksTest, AnInterstitialClosesOnlyAfterTwoSecondsAndEndsByItself) {
   Start();

@@ -1,0 +1,38 @@
+#include "game/presentation/MuteSign.h"
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "game/persistence/GameData.h"
+
+namespace game {
+
+void MuteSign::Start() {
+  image_ = gameObject().GetComponent<engine::Image>();
+  data_ = gameObject().scene().FindObjectOfType<GameData>();
+  if (!data_) return;
+  auto readSwitches = [this] { switchesOff_ = data_->GetInt("isSoundsOn") == 0 && data_->GetInt("isMusicOn") == 0; };
+  readSwitches();
+  data_->onFieldChanged.Subscribe(this, [readSwitches](const std::string& name, int) {
+    if (name == "isSoundsOn" || name == "isMusicOn") readSwitches();
+  });
+  LateUpdate();
+}
+
+void MuteSign::OnDestroy() {
+  // At a scene's end the store may go first; it then has no listeners left to drop.
+  if (data_ && !data_->gameObject().IsDestroyed()) data_->onFieldChanged.Unsubscribe(this);
+}
+
+void MuteSign::LateUpdate() {
+  const engine::AudioSystem* audio = engine::AudioSystem::Current();
+  const bool muted = switchesOff_ || (audio && audio->Muted());
+  if (image_ && image_->Enabled() != muted) image_->SetEnabled(muted);
+}
+
+bool MuteSign::Shown() const { return image_ && image_->Enabled(); }
+
+}  // namespace game
