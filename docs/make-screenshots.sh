@@ -29,10 +29,14 @@ setting() { sed -n "s/.*$1 = \"\(.*\)\";/\1/p" "$build/generated/BuildSettings.h
 record='{"isRestart":0,"isFirstPlay":0,"isTutorOn":0,"isSoundsOn":1,"isMusicOn":1,"HighScore":23,"Coins":3200,'
 record+='"BestCombo":7,"BestPerfect":9,"MostCombo":7,"MostPerfect":9,"MostSkipped":1,"Level_Jump":2,"Level_Move":1,'
 record+='"Level_Dura":0,"Level_Cmul":0,"Level_Pmul":0,"AdLastRun":0,"AdisCharUpg":0,"AdCharUpgTime":0}'
-mkdir -p "$work/played"
-cipher="$(printf '%s' "$(printf 'p%.0s' {1..32})$(setting kSaveMarker){32}$record$(printf 's%.0s' {1..32})" |
-  openssl enc -e -aes-256-ecb -base64 -A -K "$(printf '%s' "$(setting kSaveKey)" | od -An -tx1 | tr -d ' \n')")"
-printf '{"TolvaneData":"%s"}' "$cipher" >"$work/played/store.json"
+store() {  # store DIR RECORD: the record enciphered into DIR/store.json
+  mkdir -p "$1"
+  local cipher
+  cipher="$(printf '%s' "$(printf 'p%.0s' {1..32})$(setting kSaveMarker){32}$2$(printf 's%.0s' {1..32})" |
+    openssl enc -e -aes-256-ecb -base64 -A -K "$(printf '%s' "$(setting kSaveKey)" | od -An -tx1 | tr -d ' \n')")"
+  printf '{"TolvaneData":"%s"}' "$cipher" >"$1/store.json"
+}
+store "$work/played" "$record"
 copy() { rm -rf "$work/$1" && cp -r "$work/played" "$work/$1" && echo "$work/$1"; }
 
 shot() {  # shot NAME DATA-DIR FRAME [options...]
@@ -50,8 +54,45 @@ shot play "$(copy p)" 240 --input "$here/shots/play.replay"
 shot gameover "$(copy g)" 1000 --input "$here/shots/gameover.replay"
 shot upgrades "$(copy u)" 90 --input "$here/shots/upgrades.replay"
 
+# The signs a player reads, two moments side by side (ads run where they are the subject).
+pair() {  # pair NAME DATA-A FRAME-A DATA-B FRAME-B [options...]: two moments side by side
+  local name=$1 a=$2 fa=$3 b=$4 fb=$5
+  shift 5
+  "$bin" --headless --data-dir "$a" --screenshot "$work/a.png" --at-frame "$fa" "$@" >/dev/null
+  "$bin" --headless --data-dir "$b" --screenshot "$work/b.png" --at-frame "$fb" "$@" >/dev/null
+  convert "$work/a.png" "$work/b.png" +append -resize 75% "$here/$name.png"
+  echo "docs/$name.png"
+}
+# The +600 video on the home page: the video's progress, then the balance with its "+600".
+pair sign-coins "$(copy c1)" 420 "$(copy c2)" 548 --ads-fill 1 --input "$here/shots/coins.replay"
+# No video anywhere: the dimmed +600 saying so, and the continue offer saying so before it runs out.
+pair sign-no-video "$(copy n1)" 80 "$(copy n2)" 750 --no-ads --input "$here/shots/no-video.replay"
+# The boost running: its countdown on the home page and in the offer's place at the game over.
+boosted="${record/\"AdisCharUpg\":0,\"AdCharUpgTime\":0/\"AdisCharUpg\":1,\"AdCharUpgTime\":$(($(date +%s) - 100))}"
+store "$work/b1" "$boosted"
+store "$work/b2" "$boosted"
+pair sign-boost "$work/b1" 40 "$work/b2" 1000 --no-ads --input "$here/shots/gameover.replay"
+# The upgrades: MAX on the finished one, and a refused purchase shaking with its price in red.
+finished="${record/\"Level_Jump\":2/\"Level_Jump\":5}"
+store "$work/u1" "$finished"
+store "$work/u2" "$finished"
+pair sign-upgrades "$work/u1" 70 "$work/u2" 86 --no-ads --input "$here/shots/refused.replay"
+# In play: before and after M, with the mute sign; the score over a cloud with its rim and shadow.
+pair sign-play "$(copy s1)" 140 "$(copy s2)" 230 --no-ads --input "$here/shots/mute.replay"
+# The aim with its golden charge behind the guide arrow, close up.
+"$bin" --headless --no-ads --autoplay --seed 1 --data-dir "$(copy s3)" --screenshot "$work/aim.png" --at-frame 164 >/dev/null
+convert "$work/aim.png" -crop 270x320+150+330 +repage -resize 150% "$here/sign-aim.png"
+echo "docs/sign-aim.png"
+
 # The windowed program under Xvfb, played with the mouse. Pixels are the window's, origin top left.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# TOLVANE_DISPLAY (a number) puts Xvfb on that display; otherwise it picks a free one.
+if [ -n "${TOLVANE_DISPLAY:-}" ]; then
+  Xvfb ":$TOLVANE_DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  echo "$TOLVANE_DISPLAY" >"$work/display"
+  sleep 1
+else
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+fi
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"

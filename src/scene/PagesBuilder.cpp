@@ -129,6 +129,7 @@ engine::Button& VideoOfferButton(Scene& s, const std::string& name, Transform& p
   engine::Text& message =
       Label(s, "txt_NoVideo", &button.transform(), {kCentre, {0, 0}, inside}, "", std::min(fontSize, 42));
   message.outline = true;
+  message.outlineColor = pal::kInk;  // legible on the dimmed button over any page
   message.gameObject().SetActive(false);
   button.gameObject().AddComponent<game::VideoOffer>().message = &message;
   return button;
