@@ -71,7 +71,7 @@ pair sign-no-video "$(copy n1)" 80 "$(copy n2)" 750 --no-ads --input "$here/shot
 boosted="${record/\"AdisCharUpg\":0,\"AdCharUpgTime\":0/\"AdisCharUpg\":1,\"AdCharUpgTime\":$(($(date +%s) - 100))}"
 store "$work/b1" "$boosted"
 store "$work/b2" "$boosted"
-pair sign-boost "$work/b1" 40 "$work/b2" 1000 --no-ads --input "$here/shots/gameover.replay"
+pair sign-boost "$work/b1" 20 "$work/b2" 1000 --no-ads --input "$here/shots/gameover.replay"
 # The upgrades: MAX on the finished one, and a refused purchase shaking with its price in red.
 finished="${record/\"Level_Jump\":2/\"Level_Jump\":5}"
 store "$work/u1" "$finished"
