@@ -19,10 +19,10 @@ enum class AdEnd { Completed, Skipped, Failed };
 
 // The full-screen advert of the simulated networks, over everything else and taking the pointer:
 // "Advertisement", the network's name, a sample picture that moves as a video would, a progress bar
-// that fills as it plays, a countdown and a close button. A rewarded
-// video completes only when watched to its end (closing earlier skips it); an interstitial can be closed
-// once it has shown for a while and ends by itself. A rewarded video may be set to break off with an
-// error part way. One advert shows at a time.
+// that fills as it plays, a countdown and a close button. A rewarded video completes only when watched
+// to its end (closing earlier skips it); an interstitial can be closed once it has shown for a while and
+// ends by itself. A rewarded video may be set to break off with an error part way. One advert shows at
+// a time.
 class AdOverlay {
  public:
   // Builds the (hidden) widgets under `canvas`.

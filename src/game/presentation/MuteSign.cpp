@@ -33,6 +33,4 @@ void MuteSign::LateUpdate() {
   if (image_ && image_->Enabled() != muted) image_->SetEnabled(muted);
 }
 
-bool MuteSign::Shown() const { return image_ && image_->Enabled(); }
-
 }  // namespace game

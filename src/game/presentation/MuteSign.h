@@ -17,7 +17,6 @@ class MuteSign : public engine::Component {
   void Start() override;
   void LateUpdate() override;
   void OnDestroy() override;
-  bool Shown() const;
 
  private:
   GameData* data_ = nullptr;
