@@ -5,7 +5,7 @@
 #   share/icons/hicolor/{NxN,scalable}/apps/<id>  icons rendered from the character art, and the art itself
 #   share/metainfo/<id>.metainfo.xml              AppStream metadata for software centres
 #   share/man/man6/tolvane.6.gz                   the manual page, made from --help
-#   share/doc/tolvane/copyright                   the licence
+#   share/doc/tolvane/{copyright,changelog.gz}    the licence and the release notes
 # A package is made with `cmake --build <dir> --target package` (or cpack -G DEB in the build tree); it
 # installs under /usr, so configure it with -DCMAKE_INSTALL_PREFIX=/usr for the program's built-in data
 # folder to say the same (it also finds its data beside itself).
@@ -73,6 +73,19 @@ string(REPLACE "\n" "\n " tolvane_licence " ${tolvane_licence}")
 configure_file(${tolvane_packaging_src}/copyright.in ${tolvane_packaging_out}/copyright @ONLY)
 install(FILES ${tolvane_packaging_out}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane)
 
+# The release notes in Debian's changelog format; their newest entry must name this version.
+file(STRINGS ${tolvane_packaging_src}/changelog tolvane_newest LIMIT_COUNT 1)
+if(NOT tolvane_newest MATCHES "^tolvane \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with '${tolvane_newest}'; add an entry for ${PROJECT_VERSION}")
+endif()
+add_custom_command(OUTPUT ${tolvane_packaging_out}/changelog.gz
+  COMMAND ${TOLVANE_GZIP} -9n -c ${tolvane_packaging_src}/changelog > ${tolvane_packaging_out}/changelog.gz
+  DEPENDS ${tolvane_packaging_src}/changelog)
+add_custom_target(tolvane_changelog ALL DEPENDS ${tolvane_packaging_out}/changelog.gz)
+install(FILES ${tolvane_packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane)
+install(FILES ${tolvane_packaging_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+  RENAME tolvane)
+
 # The Debian package. Its libraries come from dpkg-shlibdeps; the font is found through fontconfig at
 # run time, so its package is named here.
 set(CPACK_GENERATOR DEB)
@@ -81,10 +94,11 @@ set(CPACK_PACKAGE_VENDOR "The Tolvane developers")
 set(CPACK_PACKAGE_CONTACT "${TOLVANE_MAINTAINER}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "${TOLVANE_HOMEPAGE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-touch slingshot arcade game")
-set(CPACK_PACKAGE_DESCRIPTION
-  "A little round friend lies in the rubber of a slingshot over the sea: press, drag back and release to \
-jump straight up or slide forward into the next slingshot. Land further along to score, chain landings for \
-multipliers and spend coins on upgrades. The adverts in the game are simulated: nothing leaves the computer.")
+set(CPACK_PACKAGE_DESCRIPTION "A little round friend lies in the rubber of a slingshot over the sea: press,
+drag back and release to jump straight up or slide forward into the next
+slingshot. Land further along to score, chain landings for multipliers and
+spend coins on upgrades. The adverts in the game are simulated: nothing
+leaves the computer.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -3,8 +3,8 @@
 # a temporary prefix, deletes the copy and its build, and runs the installed program from another folder:
 # it must find all its art and draw the same picture as REFERENCE (a tolvane built from the source tree),
 # and without its art it must say so and fail. Then it checks the desktop entry, the AppStream metadata,
-# the icons and the manual page, makes the .deb (left in build-package/), lists it, and, as root on CI,
-# installs it with apt-get, runs it from /usr/bin and removes it again.
+# the icons and the manual page, makes the .deb (left in build-package/), lists it, checks it with lintian
+# and, as root on CI, installs it with apt-get, runs it from /usr/bin and removes it again.
 # Usage: scripts/install-test.sh [REFERENCE]
 set -euo pipefail
 
@@ -135,13 +135,21 @@ for f in ./usr/bin/tolvane ./usr/share/tolvane/Images/GameObjects/Character/img_
   ./usr/share/tolvane/Sounds/Music.wav "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/16x16/apps/$id.png" "./usr/share/icons/hicolor/512x512/apps/$id.png" \
   "./usr/share/icons/hicolor/scalable/apps/$id.svg" "./usr/share/metainfo/$id.metainfo.xml" \
-  ./usr/share/man/man6/tolvane.6.gz ./usr/share/doc/tolvane/copyright; do
+  ./usr/share/man/man6/tolvane.6.gz ./usr/share/doc/tolvane/copyright ./usr/share/doc/tolvane/changelog.gz; do
   echo "$listing" | grep -qxF "$f" || missing+=("$f")
 done
 if [ ${#missing[@]} -eq 0 ]; then
   ok "the package holds the program, its data, desktop entry, icons, metadata, manual page and copyright"
 else
   bad "the package lacks ${missing[*]}"
+fi
+status=0
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?
+if [ "$status" -eq 0 ]; then
+  ok "lintian finds no errors or warnings"
+else
+  grep -v "running with root privileges" "$work/lintian.log" || true
+  bad "lintian finds errors or warnings in the package (above)"
 fi
 
 echo "== Installing the package with apt-get"
@@ -155,8 +163,9 @@ else
   status=0
   tolvane --headless --frames 60 --data-dir "$work/data-deb" >"$work/deb.out" 2>"$work/deb.err" || status=$?
   echo "   $(command -v tolvane): $(cat "$work/deb.out")"
-  if [ "$(command -v tolvane)" = /usr/bin/tolvane ] && [ "$status" -eq 0 ]; then
-    ok "apt-get installed it and tolvane --headless --frames 60 runs from /usr/bin"
+  if [ "$(command -v tolvane)" = /usr/bin/tolvane ] && [ "$status" -eq 0 ] &&
+    grep -qx "Exec=tolvane" "/usr/share/applications/$id.desktop"; then
+    ok "apt-get installed it, the menu entry is in place and tolvane --headless --frames 60 runs from /usr/bin"
   else
     bad "the installed package did not run (exit $status): $(cat "$work/deb.err")"
   fi

@@ -20,7 +20,7 @@ TOLVANE_PACKAGES=(
   git openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth xdotool
-  help2man appstream desktop-file-utils file
+  help2man appstream desktop-file-utils file lintian
 )
 
 # tolvane_install_packages [package...]: installs those of the packages (default: all of TOLVANE_PACKAGES)

@@ -67,7 +67,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, Typed& t) {
   cli.add_flag("--screenshot-world", o.screenshotWorld,
                "Leave the pages out of the screenshot: the world alone (with --screenshot)")
       ->needs(shot)
-      ->option_text(" ");
+      ->option_text(" ");  // a flag: no argument to name, and its description says what it needs
   cli.add_option("--input", o.input, "Replay timed pointer events and clicks from this file")->option_text("FILE");
   cli.add_option("--state-out", o.stateOut, "At exit, write the game's state as JSON to this file")
       ->option_text("FILE");
