@@ -14,8 +14,13 @@ namespace {
 
 // The closing part of --help; the manual page is made from --help, so it carries these too.
 constexpr const char* kHelpFooter = R"(Controls:
-  left button, touch, Space   the finger: press, drag back and release
-  Escape                      pause and resume
+  left button, touch          the finger: press, drag back and release
+  Space, Return, pad A        in play, hold the finger at the play field's middle; let go to launch
+  Right, Left, A, D, stick    while it is held, lean the pull towards a slide and back
+  Down                        while it is held, pull straight down (a straight jump)
+  arrows, Tab, d-pad, stick   on the pages, move the focus ring; Space, Return or pad A press
+  Escape, pad B               pause, resume, or back
+  pad Start                   pause and resume
   F11                         full screen on and off
   M                           sound on and off
 
@@ -68,7 +73,8 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, Typed& t) {
                "Leave the pages out of the screenshot: the world alone (with --screenshot)")
       ->needs(shot)
       ->option_text(" ");  // a flag: no argument to name, and its description says what it needs
-  cli.add_option("--input", o.input, "Replay timed pointer events and clicks from this file")->option_text("FILE");
+  cli.add_option("--input", o.input, "Replay timed pointer, key and pad events and clicks from this file")
+      ->option_text("FILE");
   cli.add_option("--state-out", o.stateOut, "At exit, write the game's state as JSON to this file")
       ->option_text("FILE");
   cli.add_option("--ads-fill", t.adsFill, "Chance that an ad request fills, 0 to 1")->option_text("P");

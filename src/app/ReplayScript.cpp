@@ -11,6 +11,7 @@
 
 #include "app/NumberText.h"
 #include "app/TerminalText.h"
+#include "engine/input/Input.h"
 
 namespace app {
 
@@ -28,7 +29,7 @@ std::string Trim(const std::string& s) {
 std::string Quoted(const std::string& text) { return "'" + Printable(text, 40) + "'"; }
 
 // What an event reads after its verb.
-enum class Arguments { Point, Name };
+enum class Arguments { Point, Name, Key, PadButton, PadAxis };
 
 struct Verb {
   std::string_view name;
@@ -37,12 +38,16 @@ struct Verb {
   std::string_view wants;  // what the arguments are, for the error
 };
 
-constexpr std::array<Verb, 5> kVerbs{{
+constexpr std::array<Verb, 9> kVerbs{{
     {"press", ReplayEvent::Kind::Press, Arguments::Point, ""},
     {"move", ReplayEvent::Kind::Move, Arguments::Point, ""},
     {"release", ReplayEvent::Kind::Release, Arguments::Point, ""},
     {"click", ReplayEvent::Kind::Click, Arguments::Name, "a button name or path"},
-    {"key", ReplayEvent::Kind::Key, Arguments::Name, "a key name"},
+    {"key", ReplayEvent::Kind::Key, Arguments::Key, ""},
+    {"keydown", ReplayEvent::Kind::KeyDown, Arguments::Key, ""},
+    {"keyup", ReplayEvent::Kind::KeyUp, Arguments::Key, ""},
+    {"pad", ReplayEvent::Kind::PadDown, Arguments::PadButton, ""},
+    {"axis", ReplayEvent::Kind::Axis, Arguments::PadAxis, ""},
 }};
 
 std::string VerbList() {
@@ -86,6 +91,62 @@ std::string ReadName(std::istringstream& in, const Verb& verb, std::string& out)
   return "";
 }
 
+// Whatever follows the arguments is an error.
+std::string NothingAfter(std::istringstream& in, const std::string& what) {
+  std::string extra;
+  if (in >> extra) return "unexpected " + Quoted(extra) + " after " + what;
+  return "";
+}
+
+// One key-code name.
+std::string ReadKey(std::istringstream& in, const Verb& verb, std::string& out) {
+  const std::string name(verb.name);
+  if (!(in >> out)) return name + " wants a key name";
+  if (!engine::Input::IsKeyCodeName(out))
+    return Quoted(out) + " is not a key name (Space, Return, Escape, Tab, LeftArrow, A, Alpha1, F11, ...)";
+  return NothingAfter(in, name + " " + out);
+}
+
+// A pad button and whether it goes down or up.
+std::string ReadPadButton(std::istringstream& in, ReplayEvent& out) {
+  std::string state;
+  if (!(in >> out.name >> state)) return "pad wants a button and down or up";
+  if (!engine::Input::IsPadButtonName(out.name))
+    return Quoted(out.name) + " is not a pad button (a, b, x, y, start, back, dpup, dpdown, dpleft, dpright, ...)";
+  if (state != "down" && state != "up") return "pad wants down or up after the button, got " + Quoted(state);
+  out.kind = state == "down" ? ReplayEvent::Kind::PadDown : ReplayEvent::Kind::PadUp;
+  return NothingAfter(in, "pad " + out.name + " " + state);
+}
+
+// A pad axis and its value from -1 to 1.
+std::string ReadPadAxis(std::istringstream& in, ReplayEvent& out) {
+  std::string valueText;
+  if (!(in >> out.name)) return "axis wants a name and a value from -1 to 1";
+  if (!engine::Input::IsPadAxisName(out.name))
+    return Quoted(out.name) + " is not a pad axis (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
+  in >> valueText;
+  const auto value = ParseFinite(valueText, -1.0, 1.0);
+  if (!value) return "axis " + out.name + " wants a value from -1 to 1, got " + Quoted(valueText);
+  out.value = static_cast<float>(*value);
+  return NothingAfter(in, "axis " + out.name + " " + valueText);
+}
+
+std::string ReadArguments(std::istringstream& in, const Verb& verb, ReplayBounds bounds, ReplayEvent& out) {
+  switch (verb.arguments) {
+    case Arguments::Point:
+      return ReadPoint(in, verb, bounds, out.position);
+    case Arguments::Name:
+      return ReadName(in, verb, out.name);
+    case Arguments::Key:
+      return ReadKey(in, verb, out.name);
+    case Arguments::PadButton:
+      return ReadPadButton(in, out);
+    case Arguments::PadAxis:
+      return ReadPadAxis(in, out);
+  }
+  return "";
+}
+
 // Reads one event from a non-empty line; returns an error text or "".
 std::string ParseLine(const std::string& text, int line, std::int64_t previousFrame, ReplayBounds bounds,
                       ReplayEvent& out) {
@@ -100,8 +161,7 @@ std::string ParseLine(const std::string& text, int line, std::int64_t previousFr
   for (const Verb& verb : kVerbs) {
     if (verb.name != verbText) continue;
     out.kind = verb.kind;
-    return verb.arguments == Arguments::Point ? ReadPoint(in, verb, bounds, out.position)
-                                              : ReadName(in, verb, out.name);
+    return ReadArguments(in, verb, bounds, out);
   }
   return "unknown event " + Quoted(verbText) + " (" + VerbList() + ")";
 }

@@ -10,14 +10,16 @@
 namespace app {
 
 // A replay: timed pointer presses, moves and releases in window pixels (origin bottom left), clicks on a
-// button by object name or slash path, and keys. Lines read "<frame> <verb> <args>"; '#' starts a
-// comment; frames count from 0 to kMaxFrame and never decrease; a UTF-8 byte-order mark may start the file.
+// button by object name or slash path, keys going down and up (or both, "key"), and pad buttons and
+// axes. Lines read "<frame> <verb> <args>"; '#' starts a comment; frames count from 0 to kMaxFrame and
+// never decrease; a UTF-8 byte-order mark may start the file.
 struct ReplayEvent {
-  enum class Kind { Press, Move, Release, Click, Key };
+  enum class Kind { Press, Move, Release, Click, Key, KeyDown, KeyUp, PadDown, PadUp, Axis };
   std::int64_t frame = 0;
   Kind kind = Kind::Press;
   engine::Vector2 position{};
-  std::string name;  // the button for a click, the key for a key
+  std::string name;    // the button for a click, the key, pad button or axis
+  float value = 0.0f;  // an axis's value, -1 to 1
   int line = 0;
 };
 

@@ -40,12 +40,9 @@ bool HasDisplay() {
 #endif
 }
 
-// Escape and focus loss go through the same buttons a player would press.
-void TogglePause(engine::Engine& engine) {
-  const std::string page = VisiblePageName(engine);
-  auto* input = engine.GetSubsystem<engine::InputSystem>();
-  if (page == "GamePlay") input->Click("btn_Pause");
-  if (page == "Pause") input->Click("btn_PauseResume");
+// Focus loss goes through the same button a player would press.
+void Pause(engine::Engine& engine) {
+  if (VisiblePageName(engine) == "GamePlay") engine.GetSubsystem<engine::InputSystem>()->Click("btn_Pause");
 }
 }  // namespace
 
@@ -118,9 +115,7 @@ std::optional<int> Runner::Start() {
                                           options_.width, options_.height};
   platformOptions.icon = scene::kCharacterArt;
   platform_ = std::make_unique<engine::Platform>(engine, platformOptions);
-  platform_->onFocusLost = [&engine] {
-    if (VisiblePageName(engine) == "GamePlay") TogglePause(engine);
-  };
+  platform_->onFocusLost = [&engine] { Pause(engine); };
   scene::RegisterScenes(engine);
   engine.LoadScene(scene::kMainSceneName);
   input_ = engine.GetSubsystem<engine::InputSystem>();
@@ -162,6 +157,19 @@ void Runner::PlayEvents() {
       case ReplayEvent::Kind::Key:
         input_->Key(e.name);
         break;
+      case ReplayEvent::Kind::KeyDown:
+        input_->KeyDown(e.name);
+        break;
+      case ReplayEvent::Kind::KeyUp:
+        input_->KeyUp(e.name);
+        break;
+      case ReplayEvent::Kind::PadDown:
+      case ReplayEvent::Kind::PadUp:
+        input_->PadButton(e.name, e.kind == ReplayEvent::Kind::PadDown);
+        break;
+      case ReplayEvent::Kind::Axis:
+        input_->PadAxis(e.name, e.value);
+        break;
       case ReplayEvent::Kind::Click:
         input_->Click(e.name, [this, line = e.line, name = e.name](bool hit) {
           if (hit) return;
@@ -189,8 +197,7 @@ bool Runner::Step() {
   engine.Frame(dt);
   ++frames_;
   stats_.Observe(engine);
-  if (input_->KeyDown("Escape")) TogglePause(engine);
-  if (input_->KeyDown("M"))
+  if (input_->KeyWentDown("M"))
     if (auto* audio = engine.GetSubsystem<engine::AudioSystem>()) audio->ToggleMute();
   return true;
 }

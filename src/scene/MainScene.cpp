@@ -53,14 +53,17 @@ void BuildManagers(engine::Scene& s) {
 }
 
 // The play area's press and release drive the character: a release first performs the jump or slide,
-// then hides the aiming aids and advances the tutorial.
+// then hides the aiming aids and advances the tutorial. The keys' finger swings up to the game's full
+// tilt, where a slide has its full strength.
 void BindPlayArea(engine::Scene& s) {
   engine::GameObject* area = s.FindPath("Canvas/Pages/Page_GamePlay/PlayArea");
   engine::GameObject* character = s.FindWithTag(Names().tag_MainCharacter);
-  if (!area || !character) return;
+  auto* settings = s.FindObjectOfType<game::GameSettings>();
+  if (!area || !character || !settings) return;
   auto* pointer = area->GetComponent<engine::PointerArea>();
   auto* movement = character->GetComponent<game::GO_CharacterMovement>();
   if (!pointer || !movement) return;
+  pointer->keyFullTilt = -settings->arrowAngleScope["max"];
   pointer->onPointerDown.push_back([movement] { movement->isButtonDown(); });
   pointer->onPointerUp.push_back([movement] {
     movement->isMoved();

@@ -39,6 +39,14 @@ constexpr Vector2 kBottom{0.5f, 0.0f};
 
 std::string Ui(const char* name) { return std::string(kUi) + name; }
 
+// The controls beyond the mouse and touch, on the settings page: keys and pad buttons on the left,
+// what they do on the right, line for line.
+constexpr const char* kControlKeys =
+    "Space, Return\nLeft, Right (A, D)\nDown\nEscape\nArrows, Tab\nPad A\nStick, d-pad\nStart, B";
+constexpr const char* kControlActions =
+    "hold, let go to launch\naim\na straight jump\npause, back\npick a button\nhold, let go to launch\n"
+    "aim, pick a button\npause, back";
+
 Transform& Page(Scene& s, Transform& pages, const std::string& name) {
   return FullScreen(s, "Page_" + name, &pages).transform();
 }
@@ -153,7 +161,7 @@ void BuildHome(Scene& s, Transform& pages) {
   Label(s, "txt_BestScoreCaption", &page, {kTop, {0, -470}, {600, 70}}, "BEST SCORE", 52, pal::kInk);
   Label(s, n.nme_BestScore, &page, {kTop, {0, -565}, {600, 120}}, "0", 96, pal::kInk);
 
-  ButtonWidget(s, "btn_HomePlay", &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96);
+  ButtonWidget(s, "btn_HomePlay", &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96).firstFocus = true;
   engine::Text& prompt =
       Label(s, "txt_TapToPlay", &page, {kCentre, {0, 40}, {900, 80}}, "Tap PLAY and launch!", 50, pal::kInk);
   prompt.gameObject().AddComponent<game::Anim_TapToPlay>();
@@ -197,6 +205,8 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   engine::Text& score = Label(s, n.nme_Score, &page, {kTop, {0, -150}, {600, 170}}, "0", 124);
   OverTheWorld(score);
   engine::Button& pause = ButtonWidget(s, n.nme_btnPause, &page, {{1, 1}, {-110, -120}, {150, 150}}, "", pal::kNeutral);
+  pause.cancelShortcut = true;
+  pause.pauseShortcut = true;
   ImageWidget(s, "img_PauseIcon", &pause.transform(), {kCentre, {0, 0}, {90, 90}}, Ui("img_pause")).raycastTarget =
       false;
 
@@ -232,7 +242,11 @@ void BuildPause(Scene& s, Transform& pages) {
   Transform& page = Page(s, pages, "Pause");
   Transform& card = Card(s, page, {0, 0}, {860, 1000});
   Label(s, "txt_PauseTitle", &card, {kTop, {0, -130}, {800, 140}}, "PAUSED", 110, pal::kInk);
-  ButtonWidget(s, "btn_PauseResume", &card, {kCentre, {0, 120}, {620, 170}}, "RESUME", pal::kPlay, 72);
+  engine::Button& resume =
+      ButtonWidget(s, "btn_PauseResume", &card, {kCentre, {0, 120}, {620, 170}}, "RESUME", pal::kPlay, 72);
+  resume.cancelShortcut = true;
+  resume.pauseShortcut = true;
+  resume.firstFocus = true;
   ButtonWidget(s, "btn_PauseRestart", &card, {kCentre, {0, -90}, {620, 170}}, "RESTART", pal::kAction, 72);
   ButtonWidget(s, "btn_PauseHome", &card, {kCentre, {0, -300}, {620, 170}}, "HOME", pal::kNeutral, 72);
 }
@@ -286,7 +300,8 @@ void BuildGameOver(Scene& s, Transform& pages) {
   engine::Button& boost =
       VideoOfferButton(s, n.nme_AdsCharUpgrade, card, boostOffer, "VIDEO: ALL UPGRADES +1, 30 MIN", 40);
   BoostStatus(s, card, boostOffer, "ALL UPGRADES +1", &boost.gameObject());
-  ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 315}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76);
+  ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 315}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76)
+      .firstFocus = true;
   engine::Button& upgrades =
       ButtonWidget(s, "btn_GameOverUpgrades", &card, {kBottom, {-215, 120}, {390, 140}}, "UPGRADES", pal::kWarm, 44);
   Badge(s, upgrades.transform(), {-8, -8});
@@ -295,7 +310,7 @@ void BuildGameOver(Scene& s, Transform& pages) {
 }
 
 void BackButton(Scene& s, Transform& page, const std::string& name) {
-  ButtonWidget(s, name, &page, {kBottom, {0, 215}, {560, 150}}, "BACK", pal::kNeutral, 64);
+  ButtonWidget(s, name, &page, {kBottom, {0, 215}, {560, 150}}, "BACK", pal::kNeutral, 64).cancelShortcut = true;
 }
 
 void BuildStatistics(Scene& s, Transform& pages) {
@@ -322,14 +337,19 @@ void BuildSettings(Scene& s, Transform& pages) {
   const std::string buttons = n.path_ImageUIButtons;
   Transform& page = Page(s, pages, "Settings");
   Title(s, page, "Settings", -220);
-  Transform& card = Card(s, page, {0, 0}, {860, 800});
+  Transform& card = Card(s, page, {0, 20}, {960, 1000});
   for (const auto& [button, label, sprite, x] :
        {std::tuple{n.nme_ButtonSounds, n.nme_ButtonSoundsLbl, n.nme_ImageSoundsOn, -190.0f},
         std::tuple{n.nme_ButtonMusic, n.nme_ButtonMusicLbl, n.nme_ImageMusicOn, 190.0f}}) {
-    engine::Image& image = ImageWidget(s, button, &card, {kCentre, {x, 60}, {280, 280}}, buttons + sprite);
+    engine::Image& image = ImageWidget(s, button, &card, {kTop, {x, -230}, {280, 280}}, buttons + sprite);
     image.gameObject().AddComponent<engine::Button>();
-    Label(s, label, &card, {kCentre, {x, -160}, {380, 80}}, "", 50, pal::kInk);
+    Label(s, label, &card, {kTop, {x, -430}, {380, 80}}, "", 50, pal::kInk);
   }
+  Label(s, "txt_ControlsTitle", &card, {kBottom, {0, 485}, {860, 60}}, "KEYBOARD AND GAMEPAD", 40, pal::kInk);
+  Label(s, "txt_ControlKeys", &card, {kBottom, {-215, 235}, {390, 420}}, kControlKeys, 34, pal::kInk).align =
+      engine::TextAlign::Left;
+  Label(s, "txt_ControlActions", &card, {kBottom, {200, 235}, {440, 420}}, kControlActions, 34, pal::kNeutral).align =
+      engine::TextAlign::Left;
   BackButton(s, page, "btn_SettingsBack");
 }
 

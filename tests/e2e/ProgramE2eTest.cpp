@@ -107,6 +107,38 @@ TEST_F(ProgramE2e, PauseAndResumeByButtonOrEscape) {
   }
 }
 
+// Without the pointer: the upgrades page opened and left, a game started from the home page, a full
+// slide landed and the game paused and resumed, by keys and by pad.
+TEST_F(ProgramE2e, KeysOrAPadAlonePlayFromTheHomePage) {
+  struct Case {
+    const char* name;
+    const char* events;
+  };
+  const Case cases[] = {
+      {"keys",
+       "20 key DownArrow\n22 key DownArrow\n24 key Return\n"  // focus on UPGRADES and open it
+       "40 key Escape\n50 key Return\n"                       // back home, PLAY
+       "200 keydown Space\n201 keydown RightArrow\n240 keyup RightArrow\n245 keyup Space\n"
+       "420 key Escape\n440 key Escape\n"},
+      {"pad",
+       "20 pad dpdown down\n21 pad dpdown up\n22 pad dpdown down\n23 pad dpdown up\n24 pad a down\n25 pad a up\n"
+       "40 pad b down\n41 pad b up\n50 pad a down\n51 pad a up\n"
+       "200 pad a down\n201 axis leftx 1\n240 axis leftx 0\n245 pad a up\n"
+       "420 pad start down\n421 pad start up\n440 pad start down\n441 pad start up\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartAfterTutorial();
+    const nlohmann::json state = Play(c.events, {"--frames", "500"});
+    ASSERT_TRUE(state.is_object()) << last_.err;
+    EXPECT_EQ(state["score"], 1);
+    EXPECT_EQ(state["page"], "GamePlay");
+    EXPECT_NEAR(state["timeScale"].get<double>(), 1.21, 1e-6) << "resumed at the speed after one landing";
+    EXPECT_EQ(state["saved"]["HighScore"], 1);
+    EXPECT_EQ(state["inputErrors"], 0);
+  }
+}
+
 TEST_F(ProgramE2e, SoundsSwitchedOffStayOffAfterARestart) {
   nlohmann::json state = Play("30 click btn_HomeSettings\n60 click btn_Sounds\n90 click btn_SettingsBack\n");
   ASSERT_TRUE(state.is_object()) << last_.err;
@@ -156,6 +188,17 @@ TEST_F(ProgramE2e, AMalformedReplayStopsTheProgramBeforeTheGameStarts) {
       {"10 press 1621 10\n", 1, "got '1621 10'"},
       {std::string("10 \x1b[31mred\x07\x00\xff\n", 15), 1, "unknown event '\\x1B[31mred\\x07\\x00\\xFF'"},
       {std::string(5000, '\x01') + "\n", 1, "..."},
+      {"10 keydown\n", 1, "keydown wants a key name"},
+      {"10 keydown space\n", 1, "'space' is not a key name"},
+      {"10 keyup Space Return\n", 1, "unexpected 'Return' after keyup Space"},
+      {"10 key Foo\n", 1, "'Foo' is not a key name"},
+      {"10 pad a\n", 1, "pad wants a button and down or up"},
+      {"10 pad z down\n", 1, "'z' is not a pad button"},
+      {"10 pad a pressed\n", 1, "pad wants down or up after the button, got 'pressed'"},
+      {"10 axis leftx\n", 1, "axis leftx wants a value from -1 to 1"},
+      {"10 axis stick 0.5\n", 1, "'stick' is not a pad axis"},
+      {"10 axis lefty 1.5\n", 1, "axis lefty wants a value from -1 to 1, got '1.5'"},
+      {"10 keydown Space\n20 axis leftx nan\n", 2, "got 'nan'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));

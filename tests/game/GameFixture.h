@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -37,11 +38,14 @@ class GameFixture : public ::testing::Test {
   void Boot(std::uint32_t seed = 1, double clock = kStartClock) { BootWindow(540, 960, seed, clock); }
   // The same on a screen of `width` x `height` pixels.
   void BootWindow(int width, int height, std::uint32_t seed = 1, double clock = kStartClock) {
-    engine_ = std::make_unique<engine::Engine>(engine::EngineOptions{true, seed, width, height});
-    engine_->clock().SetFixed(clock);
-    platform_ = std::make_unique<engine::Platform>(*engine_, engine::PlatformOptions{true, true, false, width, height});
-    scene::RegisterScenes(*engine_);
-    engine_->LoadScene(scene::kMainSceneName);
+    BootOn(seed, clock, {true, true, false, width, height});
+  }
+  // The same in a real (muted) window on SDL's dummy video driver, whose events each step handles: for
+  // what comes through SDL itself, such as game controllers.
+  void BootInDummyWindow(int width, int height, std::uint32_t seed = 1) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    BootOn(seed, kStartClock, {false, true, false, width, height});
+    ::unsetenv("SDL_VIDEODRIVER");
   }
 
   engine::Engine& Engine() { return *engine_; }
@@ -51,6 +55,7 @@ class GameFixture : public ::testing::Test {
 
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
+      if (platform_->Windowed()) platform_->PumpEvents();
       engine_->Frame(kFrame);
       engine_->clock().Advance(kFrame);
     }
@@ -122,8 +127,18 @@ class GameFixture : public ::testing::Test {
     return "";
   }
 
- private:
+ protected:
   engine::InputSystem& Input() { return *engine_->GetSubsystem<engine::InputSystem>(); }
+
+ private:
+  void BootOn(std::uint32_t seed, double clock, engine::PlatformOptions options) {
+    engine_ =
+        std::make_unique<engine::Engine>(engine::EngineOptions{options.headless, seed, options.width, options.height});
+    engine_->clock().SetFixed(clock);
+    platform_ = std::make_unique<engine::Platform>(*engine_, options);
+    scene::RegisterScenes(*engine_);
+    engine_->LoadScene(scene::kMainSceneName);
+  }
 
   engine::KeyValueStore store_;
   std::unique_ptr<engine::Engine> engine_;

@@ -70,6 +70,7 @@ AdOverlay::AdOverlay(GameObject& canvas) {
   GameObject& close = Widget(panel, "btn_AdClose", {0.5f, 0.5f}, {0.0f, -520.0f}, {560.0f, 140.0f});
   close.AddComponent<Image>(Resources::LoadSprite("Images/UI/Etc/img_buttonPlain"), kClose);
   close_ = &close.AddComponent<Button>();
+  close_->cancelShortcut = true;
   close_->AddListener([this] { Close(Time::UnscaledTime()); });
   closeLabel_ = &Label(close, "txt_AdClose", {0.0f, 0.0f}, {540.0f, 120.0f}, 56, Color::Hex(0xFFFFFF));
 

@@ -20,6 +20,34 @@ constexpr std::string_view kNamedKeys[] = {
     "Slash",        "Backslash",    "Semicolon",   "Quote",       "Minus",        "Equals",         "LeftBracket",
     "RightBracket", "BackQuote",    "KeypadEnter", "KeypadPlus",  "KeypadMinus",  "KeypadMultiply", "KeypadDivide"};
 
+constexpr std::string_view kPadButtons[] = {"a",
+                                            "b",
+                                            "x",
+                                            "y",
+                                            "back",
+                                            "guide",
+                                            "start",
+                                            "leftstick",
+                                            "rightstick",
+                                            "leftshoulder",
+                                            "rightshoulder",
+                                            "dpup",
+                                            "dpdown",
+                                            "dpleft",
+                                            "dpright",
+                                            "misc1",
+                                            "paddle1",
+                                            "paddle2",
+                                            "paddle3",
+                                            "paddle4",
+                                            "touchpad"};
+constexpr std::string_view kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+template <std::size_t N>
+bool Contains(const std::string_view (&names)[N], std::string_view name) {
+  return std::find(std::begin(names), std::end(names), name) != std::end(names);
+}
+
 bool IsDigitKey(std::string_view name, std::string_view prefix) {
   return name.size() == prefix.size() + 1 && name.substr(0, prefix.size()) == prefix && name.back() >= '0' &&
          name.back() <= '9';
@@ -37,16 +65,19 @@ bool IsFunctionKey(std::string_view name) {
 
 bool Input::IsKeyCodeName(std::string_view name) {
   if (name.size() == 1) return name[0] >= 'A' && name[0] <= 'Z';
-  return IsDigitKey(name, "Alpha") || IsDigitKey(name, "Keypad") || IsFunctionKey(name) ||
-         std::find(std::begin(kNamedKeys), std::end(kNamedKeys), name) != std::end(kNamedKeys);
+  return IsDigitKey(name, "Alpha") || IsDigitKey(name, "Keypad") || IsFunctionKey(name) || Contains(kNamedKeys, name);
 }
+
+bool Input::IsPadButtonName(std::string_view name) { return Contains(kPadButtons, name); }
+
+bool Input::IsPadAxisName(std::string_view name) { return Contains(kPadAxes, name); }
 
 Vector2 Input::MousePosition() {
   const InputSystem* input = InputSystem::Current();
   return input ? input->MousePosition() : Vector2{};
 }
 
-// Only the primary button (0) exists: the mouse's left button, the first touch or Space.
+// Only the primary button (0) exists: the mouse's left button, the first touch or the keys' finger.
 bool Input::GetMouseButton(int button) {
   const InputSystem* input = InputSystem::Current();
   return button == 0 && input && input->Held();
@@ -65,7 +96,7 @@ bool Input::GetMouseButtonUp(int button) {
 bool Input::GetKeyDown(std::string_view keyCodeName) {
   if (!IsKeyCodeName(keyCodeName)) throw std::invalid_argument("not a key code: \"" + std::string(keyCodeName) + "\"");
   const InputSystem* input = InputSystem::Current();
-  return input && input->KeyDown(std::string(keyCodeName));
+  return input && input->KeyWentDown(std::string(keyCodeName));
 }
 
 }  // namespace engine

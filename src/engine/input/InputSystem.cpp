@@ -1,9 +1,14 @@
 #include "engine/input/InputSystem.h"
 
+#include "engine/input/DeviceControls.h"
 #include "engine/loop/Engine.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
+
+InputSystem::InputSystem() : controls_(std::make_unique<DeviceControls>(*this)) {}
+
+InputSystem::~InputSystem() = default;
 
 InputSystem* InputSystem::Current() {
   Engine* engine = Engine::CurrentOrNull();
@@ -11,7 +16,12 @@ InputSystem* InputSystem::Current() {
 }
 
 void InputSystem::Click(std::string nameOrPath, std::function<void(bool)> onResult) {
-  Inject({EventType::Click, {}, std::move(nameOrPath), std::move(onResult)});
+  Inject({EventType::Click, {}, std::move(nameOrPath), 0.0f, std::move(onResult)});
+}
+
+float InputSystem::PadAxisValue(const std::string& name) const {
+  const auto it = axes_.find(name);
+  return it == axes_.end() ? 0.0f : it->second;
 }
 
 void InputSystem::InputPhase() {
@@ -22,32 +32,63 @@ void InputSystem::InputPhase() {
   std::deque<Event> events;
   events.swap(pending_);
   for (Event& e : events) Handle(e);
+  Engine* engine = Engine::CurrentOrNull();
+  controls_->Tick(engine ? engine->time().unscaledDeltaTime : 0.0f);
+}
+
+// One finger: a press while it is down, or a release while it is up (the mouse and the keys together),
+// only moves it.
+void InputSystem::FingerDown(Vector2 p) {
+  position_ = p;
+  if (held_) return;
+  held_ = true;
+  wentDown_ = true;
+  if (UiSystem* ui = UiSystem::Current()) ui->PointerDown(p);
+}
+
+void InputSystem::FingerMove(Vector2 p) { position_ = p; }
+
+void InputSystem::FingerUp(Vector2 p) {
+  position_ = p;
+  if (!held_) return;
+  held_ = false;
+  cameUp_ = true;
+  if (UiSystem* ui = UiSystem::Current()) ui->PointerUp(p);
 }
 
 void InputSystem::Handle(Event& e) {
   UiSystem* ui = UiSystem::Current();
+  const bool device = e.type != EventType::Click && e.type != EventType::PointerDown &&
+                      e.type != EventType::PointerMove && e.type != EventType::PointerUp;
+  if (device && ui) ui->Focus().Engage();
   switch (e.type) {
-    // One finger: a press while it is down, or a release while it is up (the mouse and Space together),
-    // only moves it.
+    // The pointer itself (mouse, touch, a replay, the bot): the focus ring gives way to it.
     case EventType::PointerDown:
-      position_ = e.position;
-      if (held_) break;
-      held_ = true;
-      wentDown_ = true;
-      if (ui) ui->PointerDown(e.position);
-      break;
     case EventType::PointerMove:
-      position_ = e.position;
-      break;
     case EventType::PointerUp:
-      position_ = e.position;
-      if (!held_) break;
-      held_ = false;
-      cameUp_ = true;
-      if (ui) ui->PointerUp(e.position);
+      if (ui) ui->Focus().HideRing();
+      if (e.type == EventType::PointerDown) FingerDown(e.position);
+      if (e.type == EventType::PointerMove) FingerMove(e.position);
+      if (e.type == EventType::PointerUp) FingerUp(e.position);
       break;
-    case EventType::Key:
+    // A key or button already down going down again (a repeat) changes nothing.
+    case EventType::KeyDown:
+      if (!keysHeld_.insert(e.name).second) break;
       keysDown_.insert(e.name);
+      controls_->Key(e.name, true);
+      break;
+    case EventType::KeyUp:
+      if (keysHeld_.erase(e.name)) controls_->Key(e.name, false);
+      break;
+    case EventType::PadDown:
+      if (padHeld_.insert(e.name).second) controls_->PadButton(e.name, true);
+      break;
+    case EventType::PadUp:
+      if (padHeld_.erase(e.name)) controls_->PadButton(e.name, false);
+      break;
+    case EventType::PadAxis:
+      axes_[e.name] = Mathf::Clamp(e.value, -1.0f, 1.0f);
+      controls_->PadAxis(e.name, axes_[e.name]);
       break;
     case EventType::Click: {
       bool clicked = false;

@@ -9,6 +9,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
+#include "engine/input/Gamepads.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -75,11 +76,11 @@ struct Platform::Impl {
   std::unique_ptr<SoftwareTarget> shot;
   SDL_FingerID finger = kNoFinger;
   std::chrono::duration<double> minFrame{0.0};  // pacing where presenting does not wait for the display
-  bool spaceHeld = false;
-  Vector2 pointer{};
+  std::unique_ptr<Gamepads> gamepads;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 
   bool OpenWindow();
+  void OpenGamepads();
   void SyncScreenSize();
   Vector2 FromWindow(int x, int y) const;
   Vector2 FromTouch(float x, float y) const;
@@ -124,6 +125,17 @@ bool Platform::Impl::OpenWindow() {
   return true;
 }
 
+// Pads go with the window: controllers already plugged in arrive as device events, like those plugged
+// in later.
+void Platform::Impl::OpenGamepads() {
+  if (!window) return;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Error(std::string("No game controllers: ") + SDL_GetError());
+    return;
+  }
+  gamepads = std::make_unique<Gamepads>(*input);
+}
+
 void Platform::Impl::SyncScreenSize() {
   int w = 0, h = 0;
   if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) engine.SetScreenSize(w, h);
@@ -148,57 +160,48 @@ void Platform::Impl::Handle(const SDL_Event& e, Platform& platform) {
     case SDL_MOUSEBUTTONUP:
       // Touches also arrive as mouse events; the finger events below stand for them.
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      pointer = FromWindow(e.button.x, e.button.y);
       if (e.type == SDL_MOUSEBUTTONDOWN)
-        input->PointerDown(pointer);
+        input->PointerDown(FromWindow(e.button.x, e.button.y));
       else
-        input->PointerUp(pointer);
+        input->PointerUp(FromWindow(e.button.x, e.button.y));
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      pointer = FromWindow(e.motion.x, e.motion.y);
-      input->PointerMove(pointer);
+      input->PointerMove(FromWindow(e.motion.x, e.motion.y));
       break;
     case SDL_FINGERDOWN:
       if (finger != kNoFinger) break;
       finger = e.tfinger.fingerId;
-      pointer = FromTouch(e.tfinger.x, e.tfinger.y);
-      input->PointerDown(pointer);
+      input->PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERMOTION:
       if (e.tfinger.fingerId != finger) break;
-      pointer = FromTouch(e.tfinger.x, e.tfinger.y);
-      input->PointerMove(pointer);
+      input->PointerMove(FromTouch(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_FINGERUP:
       if (e.tfinger.fingerId != finger) break;
       finger = kNoFinger;
-      pointer = FromTouch(e.tfinger.x, e.tfinger.y);
-      input->PointerUp(pointer);
+      input->PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
       break;
     case SDL_KEYDOWN: {
       if (e.key.repeat) break;
       const std::string name = KeyNames::FromSdl(e.key.keysym.sym);
       if (name.empty()) break;
-      input->Key(name);
-      if (name == "Space" && !spaceHeld) {
-        spaceHeld = true;
-        input->PointerDown(pointer);
-      }
+      input->KeyDown(name);
       if (name == "F11") platform.ToggleFullscreen();
       break;
     }
-    case SDL_KEYUP:
-      if (e.key.keysym.sym == SDLK_SPACE && spaceHeld) {
-        spaceHeld = false;
-        input->PointerUp(pointer);
-      }
+    case SDL_KEYUP: {
+      const std::string name = KeyNames::FromSdl(e.key.keysym.sym);
+      if (!name.empty()) input->KeyUp(name);
       break;
+    }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && platform.onFocusLost) platform.onFocusLost();
       break;
     default:
+      if (gamepads) gamepads->Handle(e);
       break;
   }
 }
@@ -213,6 +216,7 @@ Platform::Platform(Engine& engine, PlatformOptions options) : impl_(std::make_un
   impl_->SyncScreenSize();
   engine.AddSubsystem<PhysicsWorld>();
   impl_->input = &engine.AddSubsystem<InputSystem>();
+  impl_->OpenGamepads();
   engine.AddSubsystem<UiSystem>();
   engine.AddSubsystem<CameraSystem>();
   engine.AddSubsystem<AudioSystem>(!options.headless && !options.mute);
@@ -225,6 +229,10 @@ Platform::~Platform() {
   impl_->shot.reset();
   if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  if (impl_->gamepads) {
+    impl_->gamepads.reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  }
   if (!impl_->options.headless) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

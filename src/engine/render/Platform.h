@@ -20,10 +20,10 @@ struct PlatformOptions {
 
 // The device layer under the engine: window and renderer (none when headless), events, sound device,
 // and the subsystems that need them, installed into the engine in this order: physics, input, widgets,
-// follow cameras, sound, drawing. Windowed, the mouse and the first finger are the pointer, Space is the
-// finger at the pointer, keys go to the input by key-code name, F11 toggles full screen, and a resize
-// changes the engine's screen size (the drawable size in pixels). Headless, nothing is drawn unless a
-// screenshot is asked for.
+// follow cameras, sound, drawing. Windowed, the mouse and the first finger are the pointer, keys go to
+// the input by key-code name as they go down and up, game controllers (plugged in at any time) by
+// their button and axis names, F11 toggles full screen, and a resize changes the engine's screen size
+// (the drawable size in pixels). Headless, nothing is drawn unless a screenshot is asked for.
 class Platform {
  public:
   Platform(Engine& engine, PlatformOptions options);

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -27,6 +28,13 @@ namespace {
 constexpr float kButtonShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
 constexpr int kMaxTiles = 256;
+// The focus ring, in reference pixels of the canvas: a bright band with a dark edge each side, a
+// little outside the button, so that it shows on light and dark art alike.
+constexpr Color kRingColor = Color::Hex(0xFFD23F);
+constexpr Color kRingEdgeColor = Color::Hex(0x16324F, 0.9f);
+constexpr float kRingGap = 10.0f;
+constexpr float kRingWidth = 12.0f;
+constexpr float kRingEdge = 4.0f;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
@@ -199,6 +207,7 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
     if (const Image* image = go->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image);
     if (const Text* text = go->GetComponent<Text>(); text && text->Enabled()) DrawText(*text);
   }
+  DrawFocusRing();
   textures_.EndFrame();
   texts_.EndFrame();
   rotations_.EndFrame();
@@ -388,6 +397,51 @@ void ScenePainter::DrawDisc(Vector2 centre, float radius, Color color) {
     const float a = 6.2831853f * static_cast<float>(k) / steps;
     v.push_back({{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius}, c, {0, 0}});
     if (k > 0) idx.insert(idx.end(), {0, k, k + 1});
+  }
+  Geometry(nullptr, v, idx);
+}
+
+void ScenePainter::DrawFocusRing() {
+  const UiSystem* ui = UiSystem::Current();
+  const Button* button = ui ? ui->Focus().RingTarget() : nullptr;
+  // The focus was chosen in the input phase; a page may have gone away since.
+  if (!button || !button->IsActiveAndEnabled()) return;
+  const RectTransform* rt = button->gameObject().GetComponent<RectTransform>();
+  if (!rt) return;
+  const SDL_FRect r = ToTopLeft(rt->ScreenRect(), height_);
+  const Canvas* canvas = button->gameObject().GetComponentInParent<Canvas>();
+  const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+  const float radius = std::min(r.w, r.h) * 0.22f;
+  const float gap = kRingGap * scale;
+  const float width = std::max(2.0f, kRingWidth * scale);
+  const float edge = std::max(1.0f, kRingEdge * scale);
+  DrawRoundedBand(r.x, r.y, r.w, r.h, radius, gap - edge, width + 2.0f * edge, kRingEdgeColor);
+  DrawRoundedBand(r.x, r.y, r.w, r.h, radius, gap, width, kRingColor);
+}
+
+void ScenePainter::DrawRoundedBand(float x, float y, float w, float h, float radius, float gap, float width,
+                                   Color color) {
+  constexpr int kArcSteps = 8;
+  const SDL_Color c = ToSdl(color);
+  // Corner centres clockwise from the top left (y down), each with the angle its arc starts at.
+  const float cx[4] = {x + radius, x + w - radius, x + w - radius, x + radius};
+  const float cy[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
+  std::vector<SDL_Vertex> v;
+  for (int corner = 0; corner < 4; ++corner) {
+    for (int k = 0; k <= kArcSteps; ++k) {
+      const float a = 3.14159265f * (1.0f + 0.5f * static_cast<float>(corner) +
+                                     0.5f * static_cast<float>(k) / static_cast<float>(kArcSteps));
+      const float dx = std::cos(a), dy = std::sin(a);
+      const float inner = radius + gap, outer = inner + width;
+      v.push_back({{cx[corner] + dx * inner, cy[corner] + dy * inner}, c, {0, 0}});
+      v.push_back({{cx[corner] + dx * outer, cy[corner] + dy * outer}, c, {0, 0}});
+    }
+  }
+  std::vector<int> idx;
+  const int n = static_cast<int>(v.size());
+  for (int i = 0; i < n; i += 2) {
+    const int a = i, b = i + 1, d = (i + 2) % n, e = (i + 3) % n;
+    idx.insert(idx.end(), {a, b, e, a, e, d});
   }
   Geometry(nullptr, v, idx);
 }

@@ -86,6 +86,9 @@ class ScenePainter {
   void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
   void Fill(const SDL_FRect& target);
   void ClearTarget();
+  void DrawFocusRing();
+  // A band of `width` pixels just outside a rounded rectangle (top-left origin), `gap` pixels out.
+  void DrawRoundedBand(float x, float y, float w, float h, float radius, float gap, float width, Color color);
 
   SDL_Renderer* renderer_;
   RotationCache rotations_;  // before the art it is made from: outlives it

@@ -65,6 +65,23 @@ void CallAll(const std::vector<std::function<void()>>& listeners) {
     if (l) l();
 }
 
+GameObject* HitTestIn(const std::vector<GameObject*>& order, Vector2 screen) {
+  for (auto it = order.rbegin(); it != order.rend(); ++it)
+    if (IsHitTarget(**it) && (*it)->GetComponent<RectTransform>()->ScreenRect().Contains(screen)) return *it;
+  return nullptr;
+}
+
+Vector2 CentreOf(const Button& button) {
+  return button.gameObject().GetComponent<RectTransform>()->ScreenRect().Center();
+}
+
+// Reachable, with the draw order of this moment already at hand.
+bool ReachableIn(const std::vector<GameObject*>& order, const Button& button) {
+  if (!button.IsActiveAndEnabled() || !button.gameObject().GetComponent<RectTransform>()) return false;
+  const Vector2 centre = CentreOf(button);
+  return OnScreen(centre) && ReceiverOf(HitTestIn(order, centre)).button == &button;
+}
+
 }  // namespace
 
 UiSystem* UiSystem::Current() {
@@ -72,12 +89,57 @@ UiSystem* UiSystem::Current() {
   return engine ? engine->GetSubsystem<UiSystem>() : nullptr;
 }
 
-GameObject* UiSystem::HitTest(Vector2 screen) const {
+GameObject* UiSystem::HitTest(Vector2 screen) const { return HitTestIn(Canvas::ObjectsInDrawOrder(), screen); }
+
+bool UiSystem::Reachable(const Button& button) const { return ReachableIn(Canvas::ObjectsInDrawOrder(), button); }
+
+std::vector<Button*> UiSystem::ReachableButtons() const {
   const auto order = Canvas::ObjectsInDrawOrder();
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if (IsHitTarget(**it) && (*it)->GetComponent<RectTransform>()->ScreenRect().Contains(screen)) return *it;
-  return nullptr;
+  std::vector<Button*> out;
+  for (GameObject* go : order)
+    if (Button* b = go->GetComponent<Button>(); b && ReachableIn(order, *b)) out.push_back(b);
+  return out;
 }
+
+bool UiSystem::PressShortcut(Shortcut shortcut) {
+  const auto order = Canvas::ObjectsInDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    Button* b = (*it)->GetComponent<Button>();
+    if (!b || !(shortcut == Shortcut::Cancel ? b->cancelShortcut : b->pauseShortcut)) continue;
+    if (!ReachableIn(order, *b)) continue;
+    Press(*b);
+    return true;
+  }
+  return false;
+}
+
+std::optional<UiSystem::KeyField> UiSystem::KeyPlayField() const {
+  const auto order = Canvas::ObjectsInDrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    PointerArea* area = (*it)->GetComponent<PointerArea>();
+    const RectTransform* rect = (*it)->GetComponent<RectTransform>();
+    if (!area || !area->Enabled() || !rect) continue;
+    const RectTransform::Rect r = rect->ScreenRect();
+    const Vector2 point{r.x + r.w * area->keyPressPoint.x, r.y + r.h * area->keyPressPoint.y};
+    if (ReceiverOf(HitTestIn(order, point)).area == area) return KeyField{area, point};
+  }
+  return std::nullopt;
+}
+
+void UiSystem::Press(Button& button) {
+  if (button.interactable)
+    button.Click();
+  else
+    button.Refuse();
+}
+
+void UiSystem::Forget(const Button& button) {
+  if (pressedButton_ == &button) pressedButton_ = nullptr;
+  if (clickTarget_ == &button) clickTarget_ = nullptr;
+  focus_.Forget(button);
+}
+
+void UiSystem::InputPhase() { focus_.Upkeep(); }
 
 void UiSystem::PointerDown(Vector2 screen) {
   // A press without a release before it: forget the old one.
@@ -143,6 +205,7 @@ bool UiSystem::ClickButton(std::string_view nameOrPath) {
 void UiSystem::BeforeSceneUnload() {
   pressedButton_ = nullptr;
   pressedArea_ = nullptr;
+  focus_.ForgetAll();
 }
 
 }  // namespace engine

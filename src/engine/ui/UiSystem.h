@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/loop/Subsystem.h"
 #include "engine/scene/Math.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -19,8 +21,12 @@ class PointerArea;
 // raycastTarget, a Text with raycastTarget, a Button or a PointerArea. A press or release goes to the
 // topmost hit target, or to its nearest ancestor with a Button or PointerArea; a target without either
 // swallows it.
+//
+// Keys and pads reach the widgets through the focus ring, the buttons' shortcuts, and the play field
+// that takes a finger of their own.
 class UiSystem : public Subsystem {
  public:
+  UiSystem() : focus_(*this) {}
   static UiSystem* Current();
   // Pointer events in screen pixels (origin bottom left), as the input system reports them.
   void PointerDown(Vector2 screen);
@@ -34,6 +40,30 @@ class UiSystem : public Subsystem {
   // The screen centre of an active, on-screen button by name or slash path, or none.
   std::optional<Vector2> ButtonCenter(std::string_view nameOrPath) const;
 
+  // Whether a press at the button's centre would reach it now: active, on screen and not covered (one
+  // that is not interactable is reached and refuses).
+  bool Reachable(const Button& button) const;
+  // Every button a press can reach now, in page order (the draw order).
+  std::vector<Button*> ReachableButtons() const;
+  // What a key press does to a button: a click, or a refusal while it is not interactable.
+  static void Press(Button& button);
+  enum class Shortcut { Cancel, Pause };
+  // Presses the topmost reachable button with this shortcut; false when there is none.
+  bool PressShortcut(Shortcut shortcut);
+
+  // The play field that takes the keys' finger: the topmost pointer area whose press point nothing
+  // covers, with that point in screen pixels.
+  struct KeyField {
+    PointerArea* area;
+    Vector2 pressPoint;
+  };
+  std::optional<KeyField> KeyPlayField() const;
+
+  FocusNavigator& Focus() { return focus_; }
+  const FocusNavigator& Focus() const { return focus_; }
+  void Forget(const Button& button);
+
+  void InputPhase() override;
   void BeforeSceneUnload() override;
 
  private:
@@ -44,6 +74,7 @@ class UiSystem : public Subsystem {
   // The button ClickButton aims at, and whether it clicked.
   Button* clickTarget_ = nullptr;
   bool clickTargetHit_ = false;
+  FocusNavigator focus_;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 using engine::Color;
 using engine::Engine;
@@ -405,6 +406,31 @@ INSTANTIATE_TEST_SUITE_P(States, ButtonImage,
                                            ButtonLook{"Pressed", true, true, 0.78f},
                                            ButtonLook{"NotInteractable", false, false, 0.39f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The focus ring: a yellow band with dark edges 10 to 22 pixels outside the focused button, drawn over
+// everything; nothing once the mouse hid it.
+TEST_F(Drawing, TheFocusRingSurroundsTheFocusedButtonUntilHidden) {
+  auto& ui = engine.AddSubsystem<engine::UiSystem>();
+  Build([](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Button", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {100, 60});
+    go.AddComponent<engine::Image>(nullptr, Color{0, 0, 1, 1});
+    go.AddComponent<engine::Button>();
+  });
+  ASSERT_NE(ui.Focus().Current(), nullptr);
+  Render();
+  const Color yellow = Color::Hex(0xFFD23F);
+  EXPECT_TRUE(Near(target.PixelAt(100, 100), {0, 0, 1, 1})) << "the button itself";
+  for (const auto& [x, y] : {std::pair{100, 54}, std::pair{100, 146}, std::pair{34, 100}, std::pair{166, 100}})
+    EXPECT_TRUE(Near(target.PixelAt(x, y), yellow, 0.05f)) << x << "," << y << " " << Show(target.PixelAt(x, y));
+  EXPECT_TRUE(Near(target.PixelAt(100, 66), kBackground)) << "a gap between button and ring";
+  EXPECT_TRUE(Near(target.PixelAt(100, 40), kBackground)) << "nothing beyond the ring";
+  ui.Focus().HideRing();
+  Render();
+  EXPECT_TRUE(Near(target.PixelAt(100, 54), kBackground)) << Show(target.PixelAt(100, 54));
+}
 
 TEST_F(Drawing, ArtIsRasterisedAgainOnlyWhenItsDrawnSizeChangesALot) {
   SpriteRenderer* sprite = nullptr;

@@ -100,23 +100,27 @@ TEST_F(WindowEvents, TheFirstFingerIsThePointer) {
   EXPECT_TRUE(Input().CameUp());
 }
 
-TEST_F(WindowEvents, KeysArriveByNameAndSpaceIsTheFingerAtThePointer) {
-  SDL_Event move{};
-  move.type = SDL_MOUSEMOTION;
-  move.motion.x = 40;
-  move.motion.y = 60;
-  Push(move);
+TEST_F(WindowEvents, KeysArriveByNameAsTheyGoDownAndUp) {
   Key(SDL_KEYDOWN, SDLK_SPACE);
   Key(SDL_KEYDOWN, SDLK_m);
   Step();
-  EXPECT_TRUE(Input().KeyDown("Space"));
-  EXPECT_TRUE(Input().KeyDown("M"));
-  EXPECT_TRUE(Input().WentDown());
-  EXPECT_EQ(Input().MousePosition(), (Vector2{40, 900}));
+  EXPECT_TRUE(Input().KeyWentDown("Space"));
+  EXPECT_TRUE(Input().KeyWentDown("M"));
+  EXPECT_TRUE(Input().KeyHeld("Space"));
+  // Without a play field on screen, Space is no finger.
+  EXPECT_FALSE(Input().WentDown());
+  SDL_Event repeat{};
+  repeat.type = SDL_KEYDOWN;
+  repeat.key.keysym.sym = SDLK_SPACE;
+  repeat.key.repeat = 1;
+  Push(repeat);
+  Step();
+  EXPECT_FALSE(Input().KeyWentDown("Space"));
+  EXPECT_TRUE(Input().KeyHeld("Space"));
   Key(SDL_KEYUP, SDLK_SPACE);
   Step();
-  EXPECT_TRUE(Input().CameUp());
-  EXPECT_FALSE(Input().KeyDown("Space"));
+  EXPECT_FALSE(Input().KeyHeld("Space"));
+  EXPECT_TRUE(Input().KeyHeld("M"));
 }
 
 TEST_F(WindowEvents, FocusLossIsReportedAndClosingEndsTheLoop) {
