@@ -22,7 +22,8 @@ void FeedAndPlay() {
 
   EXPECT_EQ(runner.Feed("# a replay"), "");
   EXPECT_EQ(runner.Feed("2 click NoSuchButton"), "");  // plays at frame 12
-  EXPECT_EQ(runner.Feed("4 fly"), "input:3: unknown event 'fly' (press, move, release, click, key)");
+  EXPECT_EQ(runner.Feed("4 fly"),
+            "input:3: unknown event 'fly' (press, move, release, click, key, keydown, keyup, pad, axis)");
   EXPECT_EQ(runner.Feed("1 click NoSuchButton"), "input:4: frames never decrease (1 after 2)");
   EXPECT_EQ(runner.Feed("3 click NoSuchButton"), "");  // plays at frame 13
 
