@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "engine/device/Log.h"
 #include "engine/loop/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -326,3 +327,26 @@ TEST_F(PlayGame, FreshLayoutAndTheStrictRecyclingDistance) {
 }
 
 }  // namespace
+
+// A part the scene failed to build is a logged fault, not a crash: a stage without its rubber segments
+// still lets go on a slide and scores the landing, and the miss is said the first time only.
+TEST_F(PlayGame, AStageMissingItsRubberSegmentsStillPlaysAndLogsTheMissOnce) {
+  StartGame();
+  engine::Log::Force(true);
+  engine::Log::Capture(4096);
+  const std::string segments = Game().nme_SlingshotRubber + "/" + Game().nme_SlingshotRubberSegments;
+  Stage(1).FindPath(segments)->gameObject().SetName("lost");
+
+  ASSERT_TRUE(WaitUntilJumpAllowed());
+  FullSlide();
+  EXPECT_TRUE(Play().EnableGameOver) << "the slingshot let go";
+  EXPECT_TRUE(engine::Log::Captured("Lookup failed: no " + Game().nme_SlingshotParent + "/Stage1/" + segments));
+  EXPECT_TRUE(StepUntil([&] { return Current() == "Stage2"; }, 300));
+  EXPECT_EQ(Text(Game().nme_Score), "1");
+
+  engine::Log::ClearCapture();
+  Game().stage->Reload();  // mends every rubber, Stage1's too
+  EXPECT_FALSE(engine::Log::CapturedContaining("Lookup failed"));
+  engine::Log::Capture(0);
+  engine::Log::Force(false);
+}

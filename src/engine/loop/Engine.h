@@ -53,7 +53,7 @@ class Engine {
   Clock& clock() { return clock_; }
   MainThreadQueue& mainThread() { return mainThread_; }
 
-  // Subsystems, created by their owners (see EngineSetup.h) and run in the order added.
+  // Subsystems, created by the platform at start (render/Platform.cpp) and run in the order added.
   template <class T, class... Args>
   T& AddSubsystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);

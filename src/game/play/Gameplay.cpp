@@ -16,6 +16,7 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Lookup.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
 #include "game/presentation/GameAnimation.h"
@@ -33,8 +34,8 @@ void EnableOn(engine::Transform* node, bool enabled) {
   if (T* c = node->gameObject().GetComponent<T>()) c->SetEnabled(enabled);
 }
 
-engine::BuoyancyEffector2D* EffectorOf(engine::Transform& body) {
-  return body.gameObject().GetComponentInChildren<engine::BuoyancyEffector2D>(true);
+engine::BuoyancyEffector2D* EffectorOf(engine::Transform* body) {
+  return body ? body->gameObject().GetComponentInChildren<engine::BuoyancyEffector2D>(true) : nullptr;
 }
 
 void ShowObject(engine::Transform* t, bool visible) {
@@ -123,13 +124,13 @@ void Gameplay::NextStage(engine::Transform* Stage) {
     const float x = S->Position().x;
     slingshotXPositions.push_back(x);
     if (current) currentSlingshotXposition = x;
-    engine::Transform* body = S->Find(Game->nme_SlingshotBody);
-    EnableOn<engine::PolygonCollider2D>(body->Find(Game->nme_SlingshotBody_img), !current);
-    if (engine::BuoyancyEffector2D* effector = EffectorOf(*body)) effector->SetEnabled(current);
-    if (engine::Transform* platform = S->Find(Game->nme_SlingshotPlatform))
+    engine::Transform* body = FindChecked(S, {Game->nme_SlingshotBody});
+    EnableOn<engine::PolygonCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_img}), !current);
+    if (engine::BuoyancyEffector2D* effector = EffectorOf(body)) effector->SetEnabled(current);
+    if (engine::Transform* platform = FindChecked(S, {Game->nme_SlingshotPlatform}))
       for (engine::Transform* part : platform->Children()) EnableOn<engine::BoxCollider2D>(part, !current);
-    EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgLeftLimiter), current);
-    EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgRightLimiter), current);
+    EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgLeftLimiter}), current);
+    EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgRightLimiter}), current);
     Game->stage->RegenerateStage(S);
     if (current) Game->anime->EnableRopeScript(S, true);
   }
@@ -182,14 +183,15 @@ void Gameplay::Action_Moved() {
 }
 
 void Gameplay::ParalyzeCurrentSlingshot() {
-  engine::Transform* body = Game->currentStage->Find(Game->nme_SlingshotBody);
-  EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgLeftLimiter), false);
-  EnableOn<engine::BoxCollider2D>(body->Find(Game->nme_SlingshotBody_imgRightLimiter), false);
-  if (engine::BuoyancyEffector2D* effector = EffectorOf(*body)) effector->SetEnabled(false);
+  engine::Transform* body = FindChecked(Game->currentStage, {Game->nme_SlingshotBody});
+  EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgLeftLimiter}), false);
+  EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgRightLimiter}), false);
+  if (engine::BuoyancyEffector2D* effector = EffectorOf(body)) effector->SetEnabled(false);
   EnableGameOver = true;
   EnableJump = false;
   engine::Transform* segments =
-      Game->currentStage->Find(Game->nme_SlingshotRubber)->Find(Game->nme_SlingshotRubberSegments);
+      FindChecked(Game->currentStage, {Game->nme_SlingshotRubber, Game->nme_SlingshotRubberSegments});
+  if (!segments) return;
   for (engine::Transform* segment : segments->Children()) {
     EnableOn<engine::CircleCollider2D>(segment, false);
     EnableOn<engine::BoxCollider2D>(segment, false);

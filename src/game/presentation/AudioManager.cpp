@@ -8,9 +8,18 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameAssets.h"
+#include "game/core/Lookup.h"
 #include "game/persistence/GameData.h"
 
 namespace game {
+
+namespace {
+
+void Play(engine::AudioSource* source) {
+  if (source) source->Play();
+}
+
+}  // namespace
 
 void AudioManager::StartScript() {
   engine::Log::Info("Script: AudioManager loaded.");
@@ -33,22 +42,24 @@ void AudioManager::InitSounds() {
 }
 
 engine::AudioSource* AudioManager::Source(engine::Transform* group, const std::string& name) {
-  return group->Find(name)->gameObject().GetComponent<engine::AudioSource>();
+  return ComponentChecked<engine::AudioSource>(FindChecked(group, {name}), "AudioSource");
 }
 
 engine::AudioSource* AudioManager::RandomVariant(engine::Transform* group, const std::string& prefix) {
+  if (!group) return nullptr;
   const int n = engine::Random::Global().RangeInclusive(1, group->ChildCount());
   return Source(group, prefix + std::to_string(n));
 }
 
-void AudioManager::Jump() { RandomVariant(audioJump, "Jump")->Play(); }
+void AudioManager::Jump() { Play(RandomVariant(audioJump, "Jump")); }
 
-void AudioManager::Leap() { RandomVariant(audioLeap, "Wee")->Play(); }
+void AudioManager::Leap() { Play(RandomVariant(audioLeap, "Wee")); }
 
-void AudioManager::EarnedScore() { Source(audioEarnScore, "Earned")->Play(); }
+void AudioManager::EarnedScore() { Play(Source(audioEarnScore, "Earned")); }
 
 void AudioManager::ShowComment(int PitchMultiplier) {
   engine::AudioSource* comment = Source(audioEarnScore, "Comment");
+  if (!comment) return;
   comment->SetPitch(std::min(0.95f + 0.05f * static_cast<float>(PitchMultiplier), 1.5f));
   comment->Play();
 }
@@ -57,19 +68,19 @@ void AudioManager::WaterSplash() {
   // One splash at a time: a splash asked for while one plays is dropped.
   if (curWaterSplash && curWaterSplash->IsPlaying()) return;
   curWaterSplash = RandomVariant(audioWaterSplash, "Splash");
-  curWaterSplash->Play();
+  Play(curWaterSplash);
 }
 
 void AudioManager::PlatformCollission() {
   engine::AudioSource* thud = Source(audioPlatform, "Collission");
-  if (!thud->IsPlaying()) thud->Play();
+  if (thud && !thud->IsPlaying()) thud->Play();
 }
 
-void AudioManager::BrokenSlingShot() { Source(audioSlingshot, "Broken")->Play(); }
+void AudioManager::BrokenSlingShot() { Play(Source(audioSlingshot, "Broken")); }
 
-void AudioManager::BuyUpgrades() { Source(audioUpgrades, "Buy")->Play(); }
+void AudioManager::BuyUpgrades() { Play(Source(audioUpgrades, "Buy")); }
 
-void AudioManager::ButtonClick() { Source(audioButton, "Click")->Play(); }
+void AudioManager::ButtonClick() { Play(Source(audioButton, "Click")); }
 
 void AudioManager::ToggleSound(bool Enabled) { Game->trans_audioFX->gameObject().SetActive(Enabled); }
 

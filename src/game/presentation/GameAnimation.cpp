@@ -20,6 +20,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Lookup.h"
 #include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
@@ -38,6 +39,12 @@ constexpr int kDescriptionFullSize = 25;
 constexpr float kRubberWidth = 0.2f;
 constexpr int kMaxWearLevel = 4;
 const std::string kRubberArt = "Images/GameObjects/Slingshot/Rubber/";
+
+void SetWidth(engine::LineRenderer* line, float width) {
+  if (!line) return;
+  line->startWidth = width;
+  line->endWidth = width;
+}
 
 // Rounds to one decimal place in double precision, ties to even.
 double RoundOneDecimal(float v) { return std::nearbyint(static_cast<double>(v) * 10.0) / 10.0; }
@@ -102,7 +109,9 @@ void GameAnimation::PositionClouds() {
       a = engine::Random::Global().RangeInclusive(1, 5);
     } while (std::find(placed.begin(), placed.end(), a) != placed.end());
     placed[static_cast<std::size_t>(index)] = a;
-    Game->trans_foreGroundCloudPar->Find("CloudSet" + std::to_string(a))->SetLocalPosition({p, 0.0f, 0.0f});
+    const std::string set = "CloudSet" + std::to_string(a);
+    if (engine::Transform* clouds = FindChecked(Game->trans_foreGroundCloudPar, {set}))
+      clouds->SetLocalPosition({p, 0.0f, 0.0f});
     p += CloudPosInterval;
   }
 }
@@ -262,16 +271,19 @@ void GameAnimation::FreezeCharacterMoveMovement(bool enabled) {
 }
 
 void GameAnimation::EnableRopeScript(engine::Transform* stage, bool isEnabled) {
-  engine::Transform* rubber = stage->Find(Game->nme_SlingshotRubber);
-  auto* connector = rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true);
+  engine::Transform* rubber = FindChecked(stage, {Game->nme_SlingshotRubber});
+  engine::Transform* segments = FindChecked(rubber, {Game->nme_SlingshotRubberSegments});
+  auto* connector = rubber ? rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true) : nullptr;
+  if (rubber && !connector) LogLookupFailureOnce(rubber->gameObject().Name() + " has no GO_RopeConnector");
+  if (!segments || !connector) return;
   connector->RopeEnabled = isEnabled;
-  engine::Transform* segments = rubber->Find(Game->nme_SlingshotRubberSegments);
   const int n = segments->ChildCount();
 
   if (isEnabled) {
     // The end segments stay kinematic so the band stays fixed to the frame.
     for (int i = 1; i < n - 1; ++i) {
-      auto* body = segments->GetChild(i)->gameObject().GetComponent<engine::Rigidbody2D>();
+      auto* body = ComponentChecked<engine::Rigidbody2D>(segments->GetChild(i), "Rigidbody2D");
+      if (!body) continue;
       body->SetVelocity({0.0f, 0.0f});
       body->SetBodyType(engine::RigidbodyType2D::Dynamic);
     }
@@ -283,9 +295,10 @@ void GameAnimation::EnableRopeScript(engine::Transform* stage, bool isEnabled) {
     engine::GameObject& go = segment->gameObject();
     if (auto* circle = go.GetComponent<engine::CircleCollider2D>()) circle->SetEnabled(true);
     if (auto* box = go.GetComponent<engine::BoxCollider2D>()) box->SetEnabled(true);
-    auto* body = go.GetComponent<engine::Rigidbody2D>();
-    body->SetVelocity({0.0f, 0.0f});
-    body->SetKinematic(true);
+    if (auto* body = ComponentChecked<engine::Rigidbody2D>(segment, "Rigidbody2D")) {
+      body->SetVelocity({0.0f, 0.0f});
+      body->SetKinematic(true);
+    }
     segment->SetLocalPosition({p, 0.0f, 0.0f});
     connector->FollowRopeSegments();
     p += Game->settings->RubberSegmentInterval;
@@ -294,24 +307,27 @@ void GameAnimation::EnableRopeScript(engine::Transform* stage, bool isEnabled) {
 }
 
 void GameAnimation::SetRubberLook(engine::Transform* stage, int level) {
-  engine::Transform* rubber = stage->Find(Game->nme_SlingshotRubber);
+  engine::Transform* rubber = FindChecked(stage, {Game->nme_SlingshotRubber});
   const std::string digit = std::to_string(level);
-  auto* left = rubber->Find(Game->nme_SlingshotRubberLeft)->gameObject().GetComponent<engine::SpriteRenderer>();
-  auto* right = rubber->Find(Game->nme_SlingshotRubberRight)->gameObject().GetComponent<engine::SpriteRenderer>();
-  auto* line = rubber->Find(Game->nme_SlingshotRubberSegments)->gameObject().GetComponent<engine::LineRenderer>();
-  left->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberLeft" + digit));
-  right->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberRight" + digit));
-  line->material = engine::Resources::LoadMaterial(kRubberArt + "mat_slingshotRubber" + digit);
+  auto end = [rubber](const std::string& name) {
+    return ComponentChecked<engine::SpriteRenderer>(FindChecked(rubber, {name}), "SpriteRenderer");
+  };
+  if (auto* left = end(Game->nme_SlingshotRubberLeft))
+    left->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberLeft" + digit));
+  if (auto* right = end(Game->nme_SlingshotRubberRight))
+    right->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberRight" + digit));
+  if (auto* line = RubberLine(stage))
+    line->material = engine::Resources::LoadMaterial(kRubberArt + "mat_slingshotRubber" + digit);
+}
+
+engine::LineRenderer* GameAnimation::RubberLine(engine::Transform* stage) const {
+  engine::Transform* segments = FindChecked(stage, {Game->nme_SlingshotRubber, Game->nme_SlingshotRubberSegments});
+  return ComponentChecked<engine::LineRenderer>(segments, "LineRenderer");
 }
 
 void GameAnimation::FixRubber(engine::Transform* Stage) {
   SetRubberLook(Stage, 0);
-  auto* line = Stage->Find(Game->nme_SlingshotRubber)
-                   ->Find(Game->nme_SlingshotRubberSegments)
-                   ->gameObject()
-                   .GetComponent<engine::LineRenderer>();
-  line->startWidth = kRubberWidth;
-  line->endWidth = kRubberWidth;
+  SetWidth(RubberLine(Stage), kRubberWidth);
 }
 
 void GameAnimation::DestroyRubber() {
@@ -319,18 +335,12 @@ void GameAnimation::DestroyRubber() {
   const float m = Game->settings->maxJumps;
   const float ratio = static_cast<float>(c) / m;
   engine::Transform* stage = Game->currentStage;
-  auto* line = stage->Find(Game->nme_SlingshotRubber)
-                   ->Find(Game->nme_SlingshotRubberSegments)
-                   ->gameObject()
-                   .GetComponent<engine::LineRenderer>();
+  engine::LineRenderer* line = RubberLine(stage);
   int level = static_cast<int>(ratio * 100.0f * 0.5f / 10.0f);
   engine::Log::Info("Current attempts: " + std::to_string(c));
-  const float width = 0.2f * std::min(1.0f - (ratio - 0.2f), 1.0f);
-  line->startWidth = width;
-  line->endWidth = width;
+  SetWidth(line, 0.2f * std::min(1.0f - (ratio - 0.2f), 1.0f));
   if (static_cast<float>(c) >= m) {
-    line->startWidth = 0.0f;
-    line->endWidth = 0.0f;
+    SetWidth(line, 0.0f);
     Game->audio->BrokenSlingShot();
     Game->play->ParalyzeCurrentSlingshot();
   }

@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
+#include "game/core/Lookup.h"
 
 namespace game {
 
@@ -23,8 +24,12 @@ void ResolutionScaler::FindViewrig() {
   // The start-up sequence sizes the cameras before this component's own start.
   if (!Game) Game = gameObject().scene().FindObjectOfType<GameAssets>();
   engine::GameObject* viewrig = gameObject().scene().Find(Game->nme_Viewrig);
-  vc_Camera = viewrig->GetComponent<engine::VirtualCamera>();
-  vc_Transposer = vc_Camera->Framing();
+  if (!viewrig) {
+    LogLookupFailureOnce("no active " + Game->nme_Viewrig);
+    return;
+  }
+  vc_Camera = ComponentChecked<engine::VirtualCamera>(&viewrig->transform(), "VirtualCamera");
+  vc_Transposer = vc_Camera ? vc_Camera->Framing() : nullptr;
 }
 
 void ResolutionScaler::LateUpdate() {
@@ -46,7 +51,7 @@ void ResolutionScaler::AdjustScreenResolution() {
   FindViewrig();
   const float size = static_cast<float>(horizontalResolution) / (width / height) / static_cast<float>(PixelUnits);
   if (engine::Camera* main = engine::Camera::Main()) main->orthographicSize = size;
-  vc_Camera->lensOrthographicSize = size;
+  if (vc_Camera) vc_Camera->lensOrthographicSize = size;
 }
 
 void ResolutionScaler::LerpDampingToPosition() {
@@ -93,6 +98,7 @@ void ResolutionScaler::EnableViewrig(bool Enabled) {
 
 void ResolutionScaler::SnapToPosition() {
   if (!vc_Transposer) FindViewrig();
+  if (!vc_Transposer) return;
   vc_Transposer->horizontalDamping = 0.0f;
   vc_Transposer->verticalDamping = 0.0f;
 }

@@ -10,6 +10,7 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/Lookup.h"
 #include "game/presentation/GameAnimation.h"
 #include "game/world/GO_RopeConnector.h"
 
@@ -32,6 +33,10 @@ void StageGenerator::Reload() { InitializeStages(); }
 void StageGenerator::InitializeStages() {
   engine::Log::Info("Randomizing stages.");
   engine::GameObject* parent = gameObject().scene().Find(Game->nme_SlingshotParent);
+  if (!parent) {
+    LogLookupFailureOnce("no active " + Game->nme_SlingshotParent);
+    return;
+  }
   const GameSettings& settings = *Game->settings;
   // A copy: the walk only moves stages, but never trust a live list across calls into others.
   const std::vector<engine::Transform*> stages = parent->transform().Children();
@@ -91,9 +96,10 @@ engine::Vector3 StageGenerator::GetNextInactiveStagePosition() {
   float bestX = 999.0f;
   float bestY = 999.0f;
   for (engine::Transform* stage : Game->trans_SlingshotsParent->Children()) {
-    engine::Transform* rubber = stage->Find(Game->nme_SlingshotRubber);
-    const GO_RopeConnector* rope = rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true);
-    if (rope->RopeEnabled) continue;
+    engine::Transform* rubber = FindChecked(stage, {Game->nme_SlingshotRubber});
+    const GO_RopeConnector* rope =
+        rubber ? rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true) : nullptr;
+    if (!rope || rope->RopeEnabled) continue;
     const engine::Vector3 p = stage->Position();
     if (p.x < bestX) {
       bestX = p.x;
