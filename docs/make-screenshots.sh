@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots in docs/: headless ones through --screenshot (the replays are in docs/shots/),
-# and a session in a real window under Xvfb driven by xdotool clicks: start a game, play, lose, restart.
+# and two sessions in a real window under Xvfb: one driven by xdotool clicks (start a game, play, lose,
+# restart), one by xdotool keys alone (the focus ring, a slide held with Space and Right, a pause).
 # Usage: docs/make-screenshots.sh [build dir]   (default: build). Needs Xvfb, xdotool, ImageMagick and
 # openssl. The played-in save (coins, a best score, two upgrades, the tutorial done) is enciphered with
 # openssl from the build's settings so that every run draws the same pictures.
@@ -84,6 +85,18 @@ pair sign-play "$(copy s1)" 140 "$(copy s2)" 230 --no-ads --input "$here/shots/m
 convert "$work/aim.png" -crop 270x320+150+330 +repage -resize 150% "$here/sign-aim.png"
 echo "docs/sign-aim.png"
 
+# The focus ring of keys and pads on every page with buttons, each reached by keys alone (the gameplay
+# page has none: there the keys hold the finger).
+focus=()
+for page in home:60 upgrades:60 statistics:60 settings:60 pause:130 continue:820 gameover:1000; do
+  name="${page%%:*}"
+  "$bin" --headless --no-ads --data-dir "$(copy "f-$name")" --input "$here/shots/focus-$name.replay" \
+    --screenshot "$work/focus-$name.png" --at-frame "${page##*:}" >/dev/null
+  focus+=("$work/focus-$name.png")
+done
+convert "${focus[@]}" +append -resize 50% "$here/focus-ring.png"
+echo "docs/focus-ring.png"
+
 # The windowed program under Xvfb, played with the mouse. Pixels are the window's, origin top left.
 # TOLVANE_DISPLAY (a number) puts Xvfb on that display; otherwise it picks a free one.
 if [ -n "${TOLVANE_DISPLAY:-}" ]; then
@@ -114,10 +127,43 @@ wait "$game_pid" || true
 game_pid=""
 convert "$work"/w*.png -resize 50% +append "$here/window-session.png"
 echo "docs/window-session.png"
-python3 - "$work/window.json" <<'PY'
+
+# The same window played with the keys alone: the focus moved to UPGRADES and opened, Escape back, PLAY,
+# Space held with Right for half a second (the full tilt), a landing, Escape to pause and to resume.
+"$bin" --mute --no-ads --seconds 30 --data-dir "$(copy k)" --state-out "$work/keys.json" >/dev/null 2>&1 &
+game_pid=$!
+window="$(xdotool search --sync --name '^Tolvane$' | head -1)"
+key() { xdotool key --window "$window" "$1" && sleep "$2"; }
+grab k1-home 1.5
+key Down 0.2
+key Down 0.2
+grab k2-focus 0
+key Return 0.8
+grab k3-upgrades 0
+key Escape 0.8
+key Return 3
+xdotool keydown --window "$window" space sleep 0.05 keydown --window "$window" Right
+grab k4-aim 0.45
+sleep 0.15
+xdotool keyup --window "$window" Right sleep 0.05 keyup --window "$window" space
+grab k5-flight 0.5
+grab k6-landed 2.5
+key Escape 0.5
+grab k7-paused 0
+key Escape 0.5
+wait "$game_pid" || true
+game_pid=""
+convert "$work"/k*.png -resize 50% +append "$here/window-keys.png"
+echo "docs/window-keys.png"
+
+python3 - "$work/window.json" "$work/keys.json" <<'PY'
 import json, sys
 s = json.load(open(sys.argv[1]))
 ok = s["run"]["games"] == 1 and s["page"] == "GamePlay"
 print(f"window session: {s['run']['games']} game lost, then page {s['page']}" + ("" if ok else " (unexpected)"))
-sys.exit(0 if ok else 1)
+k = json.load(open(sys.argv[2]))
+keys_ok = k["run"]["landings"] == 1 and k["score"] == 1 and k["page"] == "GamePlay"
+print(f"keys session: {k['run']['landings']} landing, score {k['score']}, page {k['page']}"
+      + ("" if keys_ok else " (unexpected)"))
+sys.exit(0 if ok and keys_ok else 1)
 PY

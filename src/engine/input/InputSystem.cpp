@@ -66,7 +66,7 @@ void InputSystem::Handle(Event& e) {
     case EventType::PointerDown:
     case EventType::PointerMove:
     case EventType::PointerUp:
-      if (ui) ui->Focus().HideRing();
+      if (ui && !e.found) ui->Focus().HideRing();
       if (e.type == EventType::PointerDown) FingerDown(e.position);
       if (e.type == EventType::PointerMove) FingerMove(e.position);
       if (e.type == EventType::PointerUp) FingerUp(e.position);
@@ -93,6 +93,7 @@ void InputSystem::Handle(Event& e) {
     case EventType::Click: {
       bool clicked = false;
       if (ui) {
+        ui->Focus().HideRing();  // a finger's press and release, as the pointer's would be
         if (const auto centre = ui->ButtonCenter(e.name)) {
           // The pointer really went down and up there, as a finger would.
           position_ = *centre;

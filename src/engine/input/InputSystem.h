@@ -31,10 +31,14 @@ class InputSystem : public Subsystem {
     std::string name;                         // key, pad button or axis; the button name/path of a click
     float value = 0.0f;                       // PadAxis: -1 to 1
     std::function<void(bool)> onResult = {};  // Click: whether the button clicked
+    bool found = false;                       // PointerMove: where the pointer is first seen, not a move
   };
   void Inject(Event e) { pending_.push_back(std::move(e)); }
   void PointerDown(Vector2 p) { Inject({EventType::PointerDown, p}); }
   void PointerMove(Vector2 p) { Inject({EventType::PointerMove, p}); }
+  // Where the pointer is when first seen (a window opening under it): unlike a move, it leaves the
+  // focus ring alone.
+  void PointerFound(Vector2 p) { Inject({EventType::PointerMove, p, {}, 0.0f, {}, true}); }
   void PointerUp(Vector2 p) { Inject({EventType::PointerUp, p}); }
   // Keys by key-code name ("Space", "LeftArrow", "A", ...); Key is a press and release in one frame.
   void KeyDown(std::string name) { Inject({EventType::KeyDown, {}, std::move(name)}); }

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
@@ -77,6 +78,7 @@ struct Platform::Impl {
   SDL_FingerID finger = kNoFinger;
   std::chrono::duration<double> minFrame{0.0};  // pacing where presenting does not wait for the display
   std::unique_ptr<Gamepads> gamepads;
+  bool pointerSeen = false;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
 
   bool OpenWindow();
@@ -167,7 +169,11 @@ void Platform::Impl::Handle(const SDL_Event& e, Platform& platform) {
       break;
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      input->PointerMove(FromWindow(e.motion.x, e.motion.y));
+      // The first report comes when the window opens under a mouse that has not moved.
+      if (std::exchange(pointerSeen, true))
+        input->PointerMove(FromWindow(e.motion.x, e.motion.y));
+      else
+        input->PointerFound(FromWindow(e.motion.x, e.motion.y));
       break;
     case SDL_FINGERDOWN:
       if (finger != kNoFinger) break;

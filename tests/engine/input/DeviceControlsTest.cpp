@@ -242,7 +242,7 @@ TEST_F(Controls, TabCyclesInPageOrderAndTheFocusedButtonIsPressed) {
   EXPECT_FALSE(input.WentDown()) << "a key press of a button is no pointer press";
 }
 
-TEST_F(Controls, MovingTheMouseHidesTheRingAndTheNextKeyOnlyShowsIt) {
+TEST_F(Controls, ThePointerHidesTheRingAndTheNextKeyOnlyShowsIt) {
   EXPECT_TRUE(Ui().Focus().RingShown());
   input.PointerMove({10, 10});
   Step();
@@ -253,6 +253,11 @@ TEST_F(Controls, MovingTheMouseHidesTheRingAndTheNextKeyOnlyShowsIt) {
   EXPECT_EQ(Ui().Focus().RingTarget()->gameObject().Name(), "Right");
   Key("LeftArrow");
   EXPECT_EQ(Focused(), "Left");
+  // A click by name is a finger's press and release: the ring gives way to it too.
+  input.Click("Top");
+  Step();
+  EXPECT_EQ(Ui().Focus().RingTarget(), nullptr);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"Top"}));
 }
 
 TEST_F(Controls, CoveredButtonsTakeNoFocusAndOnesThatCannotBeUsedRefuseThePress) {

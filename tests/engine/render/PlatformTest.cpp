@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Platform.h"
+#include "engine/ui/UiSystem.h"
 
 using engine::Engine;
 using engine::InputSystem;
@@ -121,6 +122,23 @@ TEST_F(WindowEvents, KeysArriveByNameAsTheyGoDownAndUp) {
   Step();
   EXPECT_FALSE(Input().KeyHeld("Space"));
   EXPECT_TRUE(Input().KeyHeld("M"));
+}
+
+// A window opening under the mouse reports where it is; only a move after that hides the focus ring.
+TEST_F(WindowEvents, TheMousesFirstReportLeavesTheFocusRingAndAMoveHidesIt) {
+  const engine::FocusNavigator& focus = engine->GetSubsystem<engine::UiSystem>()->Focus();
+  SDL_Event move{};
+  move.type = SDL_MOUSEMOTION;
+  move.motion.x = 40;
+  move.motion.y = 60;
+  Push(move);
+  Step();
+  EXPECT_EQ(Input().MousePosition(), (Vector2{40, 900}));
+  EXPECT_TRUE(focus.RingShown());
+  move.motion.x = 41;
+  Push(move);
+  Step();
+  EXPECT_FALSE(focus.RingShown());
 }
 
 TEST_F(WindowEvents, FocusLossIsReportedAndClosingEndsTheLoop) {
