@@ -141,7 +141,7 @@ void DeviceControls::StickSteps() {
   stickArmed_ = false;
   if (std::abs(stick_.x) >= std::abs(stick_.y))
     Steer(stick_.x > 0.0f ? Direction::Right : Direction::Left);
-  else
+  else if (!HoldsFinger() || std::abs(stick_.x) <= kStickDeadZone)  // aiming down and right is no straight pull
     Steer(stick_.y > 0.0f ? Direction::Down : Direction::Up);
 }
 

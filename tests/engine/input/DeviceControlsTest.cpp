@@ -166,7 +166,13 @@ TEST_F(Controls, ThePadsAButtonAndStickAimTheSameWay) {
   input.PadAxis("leftx", 0.2f);  // inside the dead zone
   Step(10);
   EXPECT_NEAR(input.Controls().Tilt(), 10.0f, 0.01f);
+  input.PadAxis("leftx", 0.4f);
+  input.PadAxis("lefty", 0.7f);  // leaning down and right still aims: no straight pull
+  Step();
+  EXPECT_GT(input.Controls().Tilt(), 10.0f);
   input.PadAxis("leftx", 0.0f);
+  input.PadAxis("lefty", 0.0f);
+  Step();
   input.PadAxis("lefty", 0.9f);  // pushed down: straight down, like the Down key
   Step();
   EXPECT_EQ(Where(), "270,330");
