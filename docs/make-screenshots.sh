@@ -54,6 +54,9 @@ shot world "$work/first" 40 --screenshot-world
 shot play "$(copy p)" 240 --input "$here/shots/play.replay"
 shot gameover "$(copy g)" 1000 --input "$here/shots/gameover.replay"
 shot upgrades "$(copy u)" 90 --input "$here/shots/upgrades.replay"
+# The same pages in a 16:9 window: the portrait screen in the middle, more sea and sky beside it.
+shot home-wide "$(copy hw)" 40 --window 1920x1080
+shot upgrades-wide "$(copy uw)" 90 --window 1920x1080 --input "$here/shots/upgrades.replay"
 
 # The signs a player reads, two moments side by side (ads run where they are the subject).
 pair() {  # pair NAME DATA-A FRAME-A DATA-B FRAME-B [options...]: two moments side by side
@@ -109,7 +112,10 @@ fi
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
-"$bin" --mute --no-ads --seconds 30 --data-dir "$(copy w)" --state-out "$work/window.json" >/dev/null 2>&1 &
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+# Its own settings folder, and the window's size given, so nothing of a player's own is read or written.
+XDG_CONFIG_HOME="$work/config" "$bin" --mute --no-ads --seconds 30 --window 540x960 --data-dir "$(copy w)" \
+  --state-out "$work/window.json" >/dev/null 2>&1 &
 game_pid=$!
 window="$(xdotool search --sync --name '^Tolvane$' | head -1)"
 grab() { sleep "$2" && import -window "$window" "$work/$1.png"; }

@@ -19,7 +19,7 @@ TOLVANE_PACKAGES=(
   "${TOLVANE_PLAY_PACKAGES[@]}"
   git openssl
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format xvfb xauth xdotool
+  clang-format xvfb xauth xdotool openbox x11-utils imagemagick
   help2man appstream desktop-file-utils file lintian
 )
 

@@ -132,6 +132,7 @@ std::optional<std::string> Check(CLI::App& cli, const Typed& t, ProgramOptions& 
     o.adsFill = *fill;
   }
   if (auto e = CheckWindow(t.window, o)) return e;
+  o.windowGiven = cli.count("--window") > 0;
   for (const auto& [name, value] : {std::pair{"--data-dir", &o.dataDir}, std::pair{"--input", &o.input},
                                     std::pair{"--screenshot", &o.screenshot}, std::pair{"--state-out", &o.stateOut}})
     if (cli.count(name) && value->empty()) return std::string(name) + " wants a path, and it is empty";

@@ -20,6 +20,7 @@ struct ProgramOptions {
   std::string dataDir;       // "" : not set
   int width = 540;
   int height = 960;
+  bool windowGiven = false;  // --window was given (else 540x960, or the window of the last run)
   bool fullscreen = false;
   bool mute = false;
   bool log = false;

@@ -114,7 +114,10 @@ std::optional<int> Runner::Start() {
   engine::PlatformOptions platformOptions{options_.headless, options_.mute || options_.headless, options_.fullscreen,
                                           options_.width, options_.height};
   platformOptions.icon = scene::kCharacterArt;
+  remembered_ = std::make_unique<RememberedWindow>(options_, SettingsFile(SettingsFile::DefaultPath()));
+  remembered_->Apply(platformOptions);
   platform_ = std::make_unique<engine::Platform>(engine, platformOptions);
+  remembered_->Apply(engine.GetSubsystem<engine::AudioSystem>());
   platform_->onFocusLost = [&engine] { Pause(engine); };
   scene::RegisterScenes(engine);
   engine.LoadScene(scene::kMainSceneName);
@@ -197,13 +200,16 @@ bool Runner::Step() {
   engine.Frame(dt);
   ++frames_;
   stats_.Observe(engine);
-  if (input_->KeyWentDown("M"))
-    if (auto* audio = engine.GetSubsystem<engine::AudioSystem>()) audio->ToggleMute();
+  auto* audio = engine.GetSubsystem<engine::AudioSystem>();
+  if (input_->KeyWentDown("M") && audio) audio->ToggleMute();
+  // About once a second, so a run ended by a signal loses little of where its window was.
+  if (frames_ % 60 == 0 || input_->KeyWentDown("M")) remembered_->Save(*platform_, audio);
   return true;
 }
 
 int Runner::Finish() {
   engine::Engine& engine = *engine_;
+  remembered_->Save(*platform_, engine.GetSubsystem<engine::AudioSystem>());
   bool failed = false;
   if (!options_.screenshot.empty()) {
     if (options_.screenshotWorld)

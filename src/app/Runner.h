@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/ProgramOptions.h"
+#include "app/RememberedWindow.h"
 #include "app/ReplayScript.h"
 #include "app/RunStats.h"
 
@@ -62,6 +63,7 @@ class Runner {
   std::unique_ptr<engine::KeyValueStore> store_;
   bool noFolder_ = false;
   std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<RememberedWindow> remembered_;
   std::unique_ptr<engine::Platform> platform_;
   engine::InputSystem* input_ = nullptr;
   std::unique_ptr<Bot> bot_;

@@ -6,6 +6,7 @@
 #include "app/RunStats.h"
 #include "app/WidgetDump.h"
 #include "engine/loop/Engine.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SavedData.h"
@@ -30,6 +31,19 @@ std::string VisibleNotice(engine::Engine& engine) {
   return text ? text->GetText() : "";
 }
 
+namespace {
+
+// The window, the game's screen in it, and the camera's orthographic size: what the world looks like.
+nlohmann::ordered_json ViewJson(engine::Engine& engine) {
+  const engine::Engine::Area screen = engine.ScreenArea();
+  const engine::Camera* camera = engine::Camera::Main();
+  return {{"window", {{"w", engine.ScreenWidth()}, {"h", engine.ScreenHeight()}}},
+          {"screen", {{"x", screen.x}, {"y", screen.y}, {"w", screen.width}, {"h", screen.height}}},
+          {"cameraSize", camera ? nlohmann::ordered_json(camera->orthographicSize) : nlohmann::ordered_json()}};
+}
+
+}  // namespace
+
 std::string StateDumpText(engine::Engine& engine, const RunStats& stats, int inputErrors) {
   nlohmann::ordered_json out;
   nlohmann::ordered_json saved = nlohmann::ordered_json::object();
@@ -49,6 +63,7 @@ std::string StateDumpText(engine::Engine& engine, const RunStats& stats, int inp
                 {"bestScore", stats.bestScore}};
   out["widgets"] = WidgetDump::ToJson(WidgetDump::Collect(engine));
   out["banner"] = WidgetDump::ToJson(WidgetDump::Banner(engine));
+  out["view"] = ViewJson(engine);
   return out.dump(2) + "\n";
 }
 

@@ -19,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Resources.h"
 #include "engine/render/SoftwareTarget.h"
+#include "engine/render/SystemWindow.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -65,6 +66,22 @@ void SetWindowIcon(SDL_Window* window, const std::string& art) {
   SDL_FreeSurface(icon);
 }
 
+WindowFit::Area UsableArea(int display) {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 && SDL_GetDisplayBounds(display, &r) != 0) return {};
+  return {r.x, r.y, r.w, r.h};
+}
+
+// The display a remembered window stood on: the one holding its centre, else the first.
+int DisplayOf(const WindowFit::Area& place) {
+  const SDL_Point centre{place.x + place.width / 2, place.y + place.height / 2};
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds{};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) return i;
+  }
+  return 0;
+}
+
 }  // namespace
 
 struct Platform::Impl {
@@ -80,9 +97,22 @@ struct Platform::Impl {
   std::unique_ptr<Gamepads> gamepads;
   bool pointerSeen = false;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  std::optional<WindowFit::Area> windowed;
+  // Where a remembered window's inside must come back to, until the window manager has placed it: some
+  // take the position asked for as their frame's.
+  std::optional<WindowFit::Area> placing;
+  int placingPumps = 0;
+  bool fullscreenDue = false;
+  // Full screen that the system did not give: a borderless window over the display instead.
+  int unfitPumps = 0;
+  bool ownFullscreen = false;
 
   bool OpenWindow();
   void OpenGamepads();
+  WindowFit::Area FirstPlace() const;
+  void NoteWindowedPlace();
+  void CheckFullscreen();
+  void SetOwnFullscreen(bool on);
   void SyncScreenSize();
   Vector2 FromWindow(int x, int y) const;
   Vector2 FromTouch(float x, float y) const;
@@ -95,10 +125,12 @@ bool Platform::Impl::OpenWindow() {
     return false;
   }
   if (!HasGpu()) PreferSoftwareRendering();
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                            options.height, flags);
+  // Full screen comes once the window stands where it belongs, so that leaving it finds that place.
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  fullscreenDue = options.fullscreen;
+  const WindowFit::Area place = FirstPlace();
+  window = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
+  if (options.place) placing = place;
   if (!window) {
     Log::Error(std::string("No window: ") + SDL_GetError());
     return false;
@@ -136,6 +168,70 @@ void Platform::Impl::OpenGamepads() {
     return;
   }
   gamepads = std::make_unique<Gamepads>(*input);
+}
+
+WindowFit::Area Platform::Impl::FirstPlace() const {
+  if (options.place) return WindowFit::Kept(*options.place, UsableArea(DisplayOf(*options.place)));
+  const WindowFit::Area usable = UsableArea(0);
+  if (!options.fitToDisplay || usable.width <= 0 || usable.height <= 0)
+    return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
+  return WindowFit::Centred(options.width, options.height, usable);
+}
+
+void Platform::Impl::NoteWindowedPlace() {
+  const Uint32 flags = SDL_GetWindowFlags(window);
+  if (ownFullscreen || (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) return;
+  WindowFit::Area place;
+  SDL_GetWindowPosition(window, &place.x, &place.y);
+  SDL_GetWindowSize(window, &place.width, &place.height);
+  if (placing) {
+    // Once the window has its size back, asking for the place once more puts it right: later moves are
+    // taken as the inside's.
+    // A window manager that keeps another size is given half a second.
+    if ((place.width != placing->width || place.height != placing->height) && ++placingPumps < 30) return;
+    placingPumps = 0;
+    const bool off = place.x != placing->x || place.y != placing->y;
+    if (off) SDL_SetWindowPosition(window, placing->x, placing->y);
+    placing.reset();
+    if (off) return;
+  }
+  if (place.width > 0 && place.height > 0) windowed = place;
+  if (fullscreenDue) {
+    fullscreenDue = false;
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+}
+
+void Platform::Impl::CheckFullscreen() {
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
+    unfitPumps = 0;
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const auto real = SystemWindow::Size(window);
+  // A window manager takes a few frames to give the full screen; half a second is more than enough.
+  if (!real || (real->first == w && real->second == h) || ++unfitPumps < 30) return;
+  Log::Info("Full screen was not given: covering the display with a borderless window");
+  SDL_SetWindowFullscreen(window, 0);
+  SetOwnFullscreen(true);
+}
+
+void Platform::Impl::SetOwnFullscreen(bool on) {
+  ownFullscreen = on;
+  unfitPumps = 0;
+  SDL_SetWindowBordered(window, on ? SDL_FALSE : SDL_TRUE);
+  if (on) {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+    return;
+  }
+  const WindowFit::Area back = windowed ? *windowed : FirstPlace();
+  SDL_SetWindowSize(window, back.width, back.height);
+  SDL_SetWindowPosition(window, back.x, back.y);
 }
 
 void Platform::Impl::SyncScreenSize() {
@@ -253,7 +349,9 @@ bool Platform::PumpEvents() {
   }
   // Resizes, full screen and moves between screens of different pixel density do not all announce
   // themselves the same way on every system: the drawable size is simply read every frame.
+  impl_->CheckFullscreen();
   impl_->SyncScreenSize();
+  impl_->NoteWindowedPlace();
   return true;
 }
 
@@ -271,9 +369,27 @@ float Platform::FrameDelta() {
 
 void Platform::ToggleFullscreen() {
   if (!impl_->window) return;
+  if (std::exchange(impl_->fullscreenDue, false)) return;  // not yet in full screen: it stays out
+  if (impl_->ownFullscreen) {
+    impl_->SetOwnFullscreen(false);
+    impl_->SyncScreenSize();
+    return;
+  }
   const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full) impl_->placing = impl_->windowed ? *impl_->windowed : impl_->FirstPlace();
   impl_->SyncScreenSize();
+}
+
+bool Platform::Fullscreen() const {
+  return impl_->window && (impl_->fullscreenDue || impl_->ownFullscreen ||
+                           (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0);
+}
+
+std::optional<WindowFit::Area> Platform::WindowedPlace() const {
+  if (!impl_->window) return std::nullopt;
+  if (!impl_->windowed) return impl_->FirstPlace();
+  return impl_->windowed;
 }
 
 bool Platform::SaveScreenshot(const std::string& path) {

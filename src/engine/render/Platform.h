@@ -2,7 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "engine/render/WindowFit.h"
 
 namespace engine {
 
@@ -16,6 +19,12 @@ struct PlatformOptions {
   int height = 960;
   std::string title = "Tolvane";
   std::string icon;  // resource path of the window's icon art; none when empty
+  // Where a window was left last time (points of the desktop): kept there while it still fits on its
+  // display. Without one, a window of `width` x `height` opens centred on the first display, smaller at
+  // the same shape where that display's usable area is smaller (unless `fitToDisplay` is off).
+  std::optional<WindowFit::Area> place;
+  // Whether a new window is made to fit the display (the default size); a size asked for is kept.
+  bool fitToDisplay = true;
 };
 
 // The device layer under the engine: window and renderer (none when headless), events, sound device,
@@ -39,6 +48,10 @@ class Platform {
   // Renders the current frame through the software renderer and writes it as PNG; false on failure.
   bool SaveScreenshot(const std::string& path);
   void ToggleFullscreen();
+  bool Fullscreen() const;
+  // The window's place and size the last time it was seen out of full screen (points), to open it there
+  // next time; none when headless.
+  std::optional<WindowFit::Area> WindowedPlace() const;
 
   // Called when the window loses the keyboard focus (the game pauses).
   std::function<void()> onFocusLost;

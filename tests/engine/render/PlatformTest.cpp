@@ -26,6 +26,7 @@ class WindowEvents : public ::testing::Test {
     engine::PlatformOptions options;
     options.headless = false;
     options.mute = true;
+    options.fitToDisplay = false;  // the dummy display is smaller than the 540 x 960 window
     platform.emplace(*engine, options);
   }
   ~WindowEvents() override {

@@ -1,0 +1,52 @@
+#include "app/RememberedWindow.h"
+
+#include <cstdio>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Platform.h"
+
+namespace app {
+
+RememberedWindow::RememberedWindow(const ProgramOptions& options, SettingsFile file)
+    : active_(!options.headless), options_(options), file_(std::move(file)) {
+  if (!active_) return;
+  std::string problem;
+  loaded_ = file_.Load(problem);
+  if (!problem.empty())
+    std::fprintf(stderr, "tolvane: ignoring the damaged settings file %s (%s); it is written anew\n",
+                 file_.Path().string().c_str(), problem.c_str());
+}
+
+void RememberedWindow::Apply(engine::PlatformOptions& platform) const {
+  if (!active_) return;
+  platform.fullscreen = options_.fullscreen || (loaded_.fullscreen && !options_.windowGiven);
+  platform.fitToDisplay = !options_.windowGiven;
+  if (options_.windowGiven || !loaded_.window) return;
+  platform.place = loaded_.window;
+  platform.width = loaded_.window->width;
+  platform.height = loaded_.window->height;
+}
+
+void RememberedWindow::Apply(engine::AudioSystem* audio) const {
+  if (active_ && audio && loaded_.muted && !options_.mute) audio->SetMuted(true);
+}
+
+void RememberedWindow::Save(const engine::Platform& platform, const engine::AudioSystem* audio) {
+  if (!active_ || !platform.Windowed()) return;
+  ProgramSettings now;
+  now.window = platform.WindowedPlace();
+  now.fullscreen = platform.Fullscreen();
+  now.muted = options_.mute || !audio ? loaded_.muted : audio->Muted();
+  if (saved_ == now) return;
+  std::string problem;
+  if (file_.Save(now, problem)) {
+    saved_ = now;
+    return;
+  }
+  if (saveFailed_) return;
+  saveFailed_ = true;
+  std::fprintf(stderr, "tolvane: the settings file %s could not be written (%s)\n", file_.Path().string().c_str(),
+               problem.c_str());
+}
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "engine/render/WindowFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// The largest size of the same shape, no bigger than asked, whose frame fits the usable area.
+WindowFit::Area Fitted(int width, int height, const WindowFit::Area& usable) {
+  const int roomW = std::max(1, usable.width - 2 * WindowFit::kBorder);
+  // Window managers take the position asked for as the window's or as its frame's: a title bar of room
+  // above and below keeps it whole either way.
+  const int roomH = std::max(1, usable.height - 2 * WindowFit::kTitleBar - WindowFit::kBorder);
+  const double scale = std::min(
+      {1.0, static_cast<double>(roomW) / std::max(1, width), static_cast<double>(roomH) / std::max(1, height)});
+  return {0, 0, std::max(1, static_cast<int>(std::floor(width * scale))),
+          std::max(1, static_cast<int>(std::floor(height * scale)))};
+}
+
+}  // namespace
+
+WindowFit::Area WindowFit::Centred(int width, int height, const Area& usable) {
+  Area w = Fitted(width, height, usable);
+  w.x = usable.x + (usable.width - w.width) / 2;
+  w.y = usable.y + kTitleBar + std::max(0, (usable.height - 2 * kTitleBar - kBorder - w.height) / 2);
+  return w;
+}
+
+WindowFit::Area WindowFit::Kept(const Area& window, const Area& usable) {
+  if (window.x >= usable.x && window.y >= usable.y && window.x + window.width <= usable.x + usable.width &&
+      window.y + window.height <= usable.y + usable.height)
+    return window;
+  Area w = Fitted(window.width, window.height, usable);
+  w.x = std::clamp(window.x, usable.x + kBorder,
+                   std::max(usable.x + kBorder, usable.x + usable.width - kBorder - w.width));
+  w.y = std::clamp(window.y, usable.y + kTitleBar,
+                   std::max(usable.y + kTitleBar, usable.y + usable.height - kTitleBar - kBorder - w.height));
+  return w;
+}
+
+}  // namespace engine
