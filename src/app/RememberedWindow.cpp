@@ -7,8 +7,16 @@
 
 namespace app {
 
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kBrowser = true;  // a page has no window of its own to remember
+#else
+constexpr bool kBrowser = false;
+#endif
+}  // namespace
+
 RememberedWindow::RememberedWindow(const ProgramOptions& options, SettingsFile file)
-    : active_(!options.headless), options_(options), file_(std::move(file)) {
+    : active_(!options.headless && !kBrowser), options_(options), file_(std::move(file)) {
   if (!active_) return;
   std::string problem;
   loaded_ = file_.Load(problem);

@@ -173,7 +173,8 @@ void Platform::Impl::OpenGamepads() {
 WindowFit::Area Platform::Impl::FirstPlace() const {
   if (options.place) return WindowFit::Kept(*options.place, UsableArea(DisplayOf(*options.place)));
   const WindowFit::Area usable = UsableArea(0);
-  if (!options.fitToDisplay || usable.width <= 0 || usable.height <= 0)
+  // A page's canvas takes the size the page gives it.
+  if (kBrowser || !options.fitToDisplay || usable.width <= 0 || usable.height <= 0)
     return {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height};
   return WindowFit::Centred(options.width, options.height, usable);
 }
