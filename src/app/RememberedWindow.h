@@ -12,8 +12,8 @@ struct PlatformOptions;
 namespace app {
 
 // What a windowed run remembers for the next: the window's place and size, full screen and the M mute,
-// in the settings file. Headless runs and the browser's page neither read nor write it. The command line wins for the run it
-// is given to (--window, --fullscreen, --mute) and --mute is not remembered.
+// in the settings file. Headless runs and the browser's page neither read nor write it. The command
+// line wins for the run it is given to (--window, --fullscreen, --mute) and --mute is not remembered.
 class RememberedWindow {
  public:
   // Reads the settings of a windowed run; a damaged file is reported on standard error in one line and
