@@ -136,7 +136,8 @@ echo "docs/window-session.png"
 
 # The same window played with the keys alone: the focus moved to UPGRADES and opened, Escape back, PLAY,
 # Space held with Right for half a second (the full tilt), a landing, Escape to pause and to resume.
-"$bin" --mute --no-ads --seconds 30 --data-dir "$(copy k)" --state-out "$work/keys.json" >/dev/null 2>&1 &
+XDG_CONFIG_HOME="$work/config" "$bin" --mute --no-ads --seconds 30 --window 540x960 --data-dir "$(copy k)" \
+  --state-out "$work/keys.json" >/dev/null 2>&1 &
 game_pid=$!
 window="$(xdotool search --sync --name '^Tolvane$' | head -1)"
 key() { xdotool key --window "$window" "$1" && sleep "$2"; }
