@@ -186,9 +186,8 @@ void Platform::Impl::NoteWindowedPlace() {
   SDL_GetWindowPosition(window, &place.x, &place.y);
   SDL_GetWindowSize(window, &place.width, &place.height);
   if (placing) {
-    // Once the window has its size back, asking for the place once more puts it right: later moves are
-    // taken as the inside's.
-    // A window manager that keeps another size is given half a second.
+    // Once the window has its size back (a window manager that keeps another is given half a second),
+    // asking for the place once more puts it right: later moves are taken as the inside's.
     if ((place.width != placing->width || place.height != placing->height) && ++placingPumps < 30) return;
     placingPumps = 0;
     const bool off = place.x != placing->x || place.y != placing->y;
