@@ -307,12 +307,10 @@ void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
 void PhysicsWorld::Impl::RemoveCollider(Collider2D& c, bool keepContacts) {
   Collider2D::Fixture& f = *c.fixture_;
   if (!keepContacts) {
-    for (const Pair& p : touching) {
-      if (p.a != &c && p.b != &c) continue;
-      if (p.trigger) events.push_back({EventKind::TriggerExit, p.a, p.b});
-      touchingSet.erase(p);
-    }
-    std::erase_if(touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+    for (const PairSet* set : {&touching, &still})
+      for (const Pair& p : set->Pairs())
+        if ((p.a == &c || p.b == &c) && p.trigger) events.push_back({EventKind::TriggerExit, p.a, p.b});
+    ForgetTouching(c);
   }
   Rigidbody2D* rb = f.rigidbody;
   f.body->DestroyFixture(f.fixture);
@@ -326,9 +324,37 @@ void PhysicsWorld::Impl::RemoveCollider(Collider2D& c, bool keepContacts) {
 void PhysicsWorld::Impl::Purge(Collider2D& c) {
   for (Event& e : events)
     if (e.a == &c || e.b == &c) e.a = e.b = nullptr;
-  for (const Pair& p : touching)
-    if (p.a == &c || p.b == &c) touchingSet.erase(p);
-  std::erase_if(touching, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+  ForgetTouching(c);
+}
+
+void PhysicsWorld::Impl::ForgetTouching(const Collider2D& c) {
+  touching.Forget(c);
+  still.Forget(c);
+}
+
+void PhysicsWorld::Impl::PairSet::Index() {
+  scratch_.clear();
+  for (std::size_t i = 0; i < pairs_.size(); ++i) scratch_.emplace_back(KeyOf(pairs_[i]), i);
+  std::sort(scratch_.begin(), scratch_.end());
+  keys_.clear();
+  bool repeated = false;
+  for (std::size_t i = 0; i < scratch_.size(); ++i) {
+    if (i > 0 && scratch_[i].first == scratch_[i - 1].first) {
+      pairs_[scratch_[i].second].a = nullptr;
+      repeated = true;
+      continue;
+    }
+    keys_.push_back(scratch_[i].first);
+  }
+  if (repeated) std::erase_if(pairs_, [](const Pair& p) { return p.a == nullptr; });
+}
+
+bool PhysicsWorld::Impl::PairSet::Forget(const Collider2D& c) {
+  if (std::erase_if(pairs_, [&](const Pair& p) { return p.a == &c || p.b == &c; }) == 0) return false;
+  keys_.clear();
+  for (const Pair& p : pairs_) keys_.push_back(KeyOf(p));
+  std::sort(keys_.begin(), keys_.end());
+  return true;
 }
 
 // ---- joints and effectors ------------------------------------------------------------------------
@@ -459,6 +485,8 @@ void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) { Erase(effectors
 // ---- one step ------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
+  // No transform anywhere changed since the last sync: nothing to look at.
+  if (Transform::CurrentStamp() == syncedStamp) return;
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
@@ -486,6 +514,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   const std::uint64_t now = Transform::CurrentStamp();
   for (Rigidbody2D* rb : bodies) rb->body_->syncedStamp = now;
   for (Collider2D* c : colliders) c->fixture_->syncedStamp = now;
+  syncedStamp = now;
 }
 
 void PhysicsWorld::Impl::HoldFrozenAxesBefore() {
@@ -532,17 +561,19 @@ void PhysicsWorld::Impl::ApplyForces(float dt) {
 void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
   // Dynamic bodies touching a trigger on the effector's object (as of the last step).
   std::vector<b2Body*> inside;
-  for (const Pair& p : touching) {
-    if (!p.trigger) continue;
-    Collider2D* other = nullptr;
-    if (&p.a->gameObject() == &e.gameObject() && p.a->IsTrigger()) other = p.b;
-    if (&p.b->gameObject() == &e.gameObject() && p.b->IsTrigger()) other = p.a;
-    if (!other || !other->fixture_ || !other->fixture_->fixture) continue;
-    b2Body* body = other->fixture_->body;
-    if (body->GetType() != b2_dynamicBody) continue;
-    if (!e.affectedTag.empty() && !RigidbodyOf(body)->gameObject().CompareTag(e.affectedTag)) continue;
-    if (std::find(inside.begin(), inside.end(), body) == inside.end()) inside.push_back(body);
-  }
+  // Still pairs too: a body may have turned dynamic since the last step.
+  for (const PairSet* set : {&touching, &still})
+    for (const Pair& p : set->Pairs()) {
+      if (!p.trigger) continue;
+      Collider2D* other = nullptr;
+      if (&p.a->gameObject() == &e.gameObject() && p.a->IsTrigger()) other = p.b;
+      if (&p.b->gameObject() == &e.gameObject() && p.b->IsTrigger()) other = p.a;
+      if (!other || !other->fixture_ || !other->fixture_->fixture) continue;
+      b2Body* body = other->fixture_->body;
+      if (body->GetType() != b2_dynamicBody) continue;
+      if (!e.affectedTag.empty() && !RigidbodyOf(body)->gameObject().CompareTag(e.affectedTag)) continue;
+      if (std::find(inside.begin(), inside.end(), body) == inside.end()) inside.push_back(body);
+    }
   const float surfaceY = e.SurfaceY();
   const b2Vec2 gravity = world.GetGravity();
   for (b2Body* body : inside) {
@@ -609,30 +640,35 @@ void PhysicsWorld::Impl::WriteBack() {
 
 // ---- contacts ------------------------------------------------------------------------------------
 
-void PhysicsWorld::Impl::AddTouching(Collider2D* a, Collider2D* b, bool trigger) {
-  const Pair p{a, b, trigger};
-  if (nextSet.insert(p).second) nextTouching.push_back(p);
-}
-
 void PhysicsWorld::Impl::CollectTouching() {
-  nextTouching.clear();
-  nextSet.clear();
+  nextTouching.Clear();
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
     b2Fixture* fa = c->GetFixtureA();
     b2Fixture* fb = c->GetFixtureB();
-    AddTouching(ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor());
+    nextTouching.Add({ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor()});
   }
-  CollectKinematicTriggers();
+  nextTouching.Index();
+  // Still pairs not queried again are the same pairs as before: no enter or leave among them.
+  const bool requeried = CollectKinematicTriggers();
+  const PairSet& stillNow = requeried ? nextStill : still;
+  auto before = [&](const Pair& p) { return touching.Contains(p) || still.Contains(p); };
+  auto after = [&](const Pair& p) { return nextTouching.Contains(p) || stillNow.Contains(p); };
   // Trigger enters, then trigger leaves, then collision enters.
-  for (const Pair& p : nextTouching)
-    if (p.trigger && !touchingSet.contains(p)) events.push_back({EventKind::TriggerEnter, p.a, p.b});
-  for (const Pair& p : touching)
-    if (p.trigger && !nextSet.contains(p)) events.push_back({EventKind::TriggerExit, p.a, p.b});
-  for (const Pair& p : nextTouching)
-    if (!p.trigger && !touchingSet.contains(p)) events.push_back({EventKind::CollisionEnter, p.a, p.b});
-  std::swap(touching, nextTouching);
-  std::swap(touchingSet, nextSet);
+  for (const Pair& p : nextTouching.Pairs())
+    if (p.trigger && !before(p)) events.push_back({EventKind::TriggerEnter, p.a, p.b});
+  if (requeried)
+    for (const Pair& p : nextStill.Pairs())
+      if (!before(p)) events.push_back({EventKind::TriggerEnter, p.a, p.b});
+  for (const Pair& p : touching.Pairs())
+    if (p.trigger && !after(p)) events.push_back({EventKind::TriggerExit, p.a, p.b});
+  if (requeried)
+    for (const Pair& p : still.Pairs())
+      if (!after(p)) events.push_back({EventKind::TriggerExit, p.a, p.b});
+  for (const Pair& p : nextTouching.Pairs())
+    if (!p.trigger && !before(p)) events.push_back({EventKind::CollisionEnter, p.a, p.b});
+  touching.Swap(nextTouching);
+  if (requeried) still.Swap(nextStill);
 }
 
 // Whether a body that is not dynamic moved, appeared, left or changed type since the last call.
@@ -662,24 +698,24 @@ bool PhysicsWorld::Impl::StillBodiesChanged() {
 
 // Box2D leaves these pairs out, so they are queried here; they can only change when a static or
 // kinematic body moves or a fixture comes or goes, and are kept from the last query otherwise.
-void PhysicsWorld::Impl::CollectKinematicTriggers() {
+bool PhysicsWorld::Impl::CollectKinematicTriggers() {
   const bool stillMoved = StillBodiesChanged();
-  if (stillMoved || queriedFixtureChanges != fixtureChanges) {
-    queriedFixtureChanges = fixtureChanges;
-    kinematicPairs.clear();
-    const bool anyKinematic = std::any_of(stillPoses.begin(), stillPoses.end(),
-                                          [](const StillPose& s) { return s.type == b2_kinematicBody; });
-    std::vector<b2Fixture*> found;
-    for (Collider2D* c : anyKinematic ? colliders : std::vector<Collider2D*>{}) {
-      b2Fixture* f = c->fixture_->fixture;
-      if (!f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) continue;
-      found.clear();
-      KinematicOverlapQuery query(f, found);
-      world.QueryAABB(&query, f->GetAABB(0));
-      for (b2Fixture* other : found) kinematicPairs.emplace_back(c, ColliderOf(other));
-    }
+  if (!stillMoved && queriedFixtureChanges == fixtureChanges) return false;
+  queriedFixtureChanges = fixtureChanges;
+  nextStill.Clear();
+  const bool anyKinematic =
+      std::any_of(stillPoses.begin(), stillPoses.end(), [](const StillPose& s) { return s.type == b2_kinematicBody; });
+  std::vector<b2Fixture*> found;
+  for (Collider2D* c : anyKinematic ? colliders : std::vector<Collider2D*>{}) {
+    b2Fixture* f = c->fixture_->fixture;
+    if (!f->IsSensor() || f->GetBody()->GetType() == b2_dynamicBody) continue;
+    found.clear();
+    KinematicOverlapQuery query(f, found);
+    world.QueryAABB(&query, f->GetAABB(0));
+    for (b2Fixture* other : found) nextStill.Add({c, ColliderOf(other), true});
   }
-  for (const auto& [a, b] : kinematicPairs) AddTouching(a, b, true);
+  nextStill.Index();
+  return true;
 }
 
 void PhysicsWorld::Impl::DeliverEvents() {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/BuoyancyEffector2D.h"
@@ -69,15 +69,33 @@ struct PhysicsWorld::Impl {
     Collider2D* a;
     Collider2D* b;
     bool trigger;
-    // Either order names the same pair.
-    bool operator==(const Pair& o) const { return (a == o.a && b == o.b) || (a == o.b && b == o.a); }
   };
-  struct PairHash {
-    std::size_t operator()(const Pair& p) const {
-      const auto x = reinterpret_cast<std::uintptr_t>(p.a);
-      const auto y = reinterpret_cast<std::uintptr_t>(p.b);
-      return std::hash<std::uintptr_t>()(std::min(x, y) * 31u + std::max(x, y));
+  // Touching pairs in the order found, with their keys sorted for lookups (a few dozen pairs: sorted
+  // vectors cost less than hashing them every step). Either order of a pair names the same pair.
+  class PairSet {
+   public:
+    const std::vector<Pair>& Pairs() const { return pairs_; }
+    void Add(const Pair& p) { pairs_.push_back(p); }
+    void Clear() { pairs_.clear(); }
+    // Done adding: a pair added twice counts once, as first added.
+    void Index();
+    bool Contains(const Pair& p) const { return std::binary_search(keys_.begin(), keys_.end(), KeyOf(p)); }
+    // Drops every pair naming `c`; true when there was one.
+    bool Forget(const Collider2D& c);
+    void Swap(PairSet& other) {
+      pairs_.swap(other.pairs_);
+      keys_.swap(other.keys_);
     }
+
+   private:
+    using Key = std::pair<std::uintptr_t, std::uintptr_t>;
+    static Key KeyOf(const Pair& p) {
+      const auto x = reinterpret_cast<std::uintptr_t>(p.a), y = reinterpret_cast<std::uintptr_t>(p.b);
+      return {std::min(x, y), std::max(x, y)};
+    }
+    std::vector<Pair> pairs_;
+    std::vector<Key> keys_;
+    std::vector<std::pair<Key, std::size_t>> scratch_;
   };
 
   Impl();
@@ -110,20 +128,22 @@ struct PhysicsWorld::Impl {
   std::vector<Collider2D*> colliders;
   std::vector<Joint2D*> joints;
   std::vector<BuoyancyEffector2D*> effectors;
-  std::vector<Pair> touching;
-  std::unordered_set<Pair, PairHash> touchingSet;
-  std::vector<Pair> nextTouching;
-  std::unordered_set<Pair, PairHash> nextSet;
+  // Pairs touching after the last step: those of Box2D's contacts (one body dynamic), then trigger pairs
+  // among static and kinematic bodies, which Box2D leaves out. No pair can be in both.
+  PairSet touching;
+  PairSet still;
+  PairSet nextTouching;
+  PairSet nextStill;
   std::vector<Event> events;
-  // Trigger pairs among static and kinematic bodies from the last query, in the order found, and what
-  // they were found for: the poses and types of the bodies that are not dynamic, and the fixture set.
+  // What the still pairs were last queried for: the poses and types of the bodies that are not dynamic,
+  // and the fixture set.
   struct StillPose {
     const b2Body* body;
     b2BodyType type;
     b2Transform pose;
   };
-  std::vector<std::pair<Collider2D*, Collider2D*>> kinematicPairs;
   std::vector<StillPose> stillPoses;
+  std::uint64_t syncedStamp = 0;  // the transform stamp of the last sync
   std::uint64_t fixtureChanges = 1;
   std::uint64_t queriedFixtureChanges = 0;
 
@@ -136,8 +156,9 @@ struct PhysicsWorld::Impl {
   void ApplyBuoyancy(BuoyancyEffector2D& e, float dt);
   void WriteBack();
   void CollectTouching();
-  void AddTouching(Collider2D* a, Collider2D* b, bool trigger);
-  void CollectKinematicTriggers();
+  void ForgetTouching(const Collider2D& c);
+  // Queries the still pairs again when something they depend on changed; true when it did.
+  bool CollectKinematicTriggers();
   bool StillBodiesChanged();
   void DeliverEvents();
   void DeliverTo(Collider2D& self, Collider2D& other, EventKind kind);
