@@ -290,7 +290,10 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     Copy(tex.texture, nullptr, dst, angle, &centre, drawFlip);
     return;
   }
-  // Tiles keep the art's aspect at the drawn height, the last one cut to fit.
+  // Tiles keep the art's aspect at the drawn height, the last one cut to fit. A strip wholly off the
+  // view (a pixel to spare for snapping) is not even rasterised.
+  if (upright && Hidden({at.x - centre.x - 1.0f, at.y - centre.y - 1.0f, w + 2.0f, h + 2.0f}, view.width, view.height))
+    return;
   const float aspect = r.sprite->PixelHeight() > 0 ? r.sprite->PixelWidth() / r.sprite->PixelHeight() : 1.0f;
   const float tileW = std::max(1.0f, h * aspect);
   const auto tex =
@@ -305,7 +308,6 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   const float left = exact ? std::round(at.x - centre.x) : at.x - centre.x;
   const float top = exact ? whole.y : at.y - centre.y;
   const float height = exact ? whole.h : h;
-  if (upright && Hidden({left, top, total, height}, view.width, view.height)) return;
   for (int i = 0; i < kMaxTiles && static_cast<float>(i) * step < total; ++i) {
     const float x0 = static_cast<float>(i) * step;
     const float part = std::min(step, total - x0);

@@ -115,6 +115,44 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
   return surface;
 }
 
+TextureCache::Texture TextureCache::MirrorOf(const Texture& plain, int flip) {
+  if (!SDL_RenderTargetSupported(renderer_)) return {};
+  SDL_Texture* out =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plain.width, plain.height);
+  if (!out) return {};
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  Uint8 r = 0, g = 0, b = 0, a = 0, mr = 0, mg = 0, mb = 0, ma = 0;
+  SDL_BlendMode drawBlend{}, texBlend{};
+  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
+  SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
+  SDL_GetTextureColorMod(plain.texture, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(plain.texture, &ma);
+  SDL_GetTextureBlendMode(plain.texture, &texBlend);
+  bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
+  if (ok) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetTextureBlendMode(plain.texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(plain.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(plain.texture, 255);
+    ok = SDL_RenderCopyEx(renderer_, plain.texture, nullptr, nullptr, 0.0, nullptr,
+                          static_cast<SDL_RendererFlip>(flip)) == 0;
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
+  SDL_SetTextureColorMod(plain.texture, mr, mg, mb);
+  SDL_SetTextureAlphaMod(plain.texture, ma);
+  SDL_SetTextureBlendMode(plain.texture, texBlend);
+  if (!ok) {
+    SDL_DestroyTexture(out);
+    return {};
+  }
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  return {out, plain.width, plain.height, plain.opaque};
+}
+
 TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, int flip) {
   SDL_Surface* mirrored = flip ? Mirrored(surface, flip) : nullptr;
   if (mirrored) surface = mirrored;
@@ -139,6 +177,25 @@ TextureCache::Source TextureCache::RasterFor(Art& art, const std::string& file, 
   return {surface, true};
 }
 
+TextureCache::Texture TextureCache::FromArt(Art& art, const std::string& file, int width, int height, int flip) {
+  Texture tex;
+  if (!exactSizes_) {
+    SDL_Surface* surface = Rasterise(file, width, height);
+    if (surface) tex = MakeTexture(surface, flip);
+    SDL_FreeSurface(surface);
+  } else if (const Source source = RasterFor(art, file, width, height); source.surface) {
+    SDL_Surface* raster = source.surface;
+    if (Exact(raster->w, raster->h, width, height)) {
+      tex = MakeTexture(raster, flip);
+    } else if (SDL_Surface* stretched = Stretch(raster, width, height)) {
+      tex = MakeTexture(stretched, flip);
+      SDL_FreeSurface(stretched);
+    }
+    if (!source.kept) SDL_FreeSurface(raster);
+  }
+  return tex;
+}
+
 TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height, int flip) {
   const std::string& file = sprite.File();
   width = std::clamp(width, 1, kMaxSide);
@@ -157,20 +214,10 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
   }
   if (failed_.count(file)) return {};
   Texture tex;
-  if (!exactSizes_) {
-    SDL_Surface* surface = Rasterise(file, width, height);
-    if (surface) tex = MakeTexture(surface, flip);
-    SDL_FreeSurface(surface);
-  } else if (const Source source = RasterFor(art, file, width, height); source.surface) {
-    SDL_Surface* raster = source.surface;
-    if (Exact(raster->w, raster->h, width, height)) {
-      tex = MakeTexture(raster, flip);
-    } else if (SDL_Surface* stretched = Stretch(raster, width, height)) {
-      tex = MakeTexture(stretched, flip);
-      SDL_FreeSurface(stretched);
-    }
-    if (!source.kept) SDL_FreeSurface(raster);
-  }
+  // A mirrored texture is made from the plain one, which is usually drawn too: no second raster.
+  if (flip)
+    if (const Texture plain = Get(sprite, width, height, 0); plain.texture) tex = MirrorOf(plain, flip);
+  if (!tex.texture) tex = FromArt(art, file, width, height, flip);
   if (!tex.texture) {
     failed_.insert(file);
     return {};

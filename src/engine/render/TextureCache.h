@@ -78,6 +78,10 @@ class TextureCache {
   SDL_Surface* Rasterise(const std::string& file, int width, int height);
   Source RasterFor(Art& art, const std::string& file, int width, int height);
   Texture MakeTexture(SDL_Surface* surface, int flip);
+  // A texture made from the art's file (through a raster kept for stretching, in software).
+  Texture FromArt(Art& art, const std::string& file, int width, int height, int flip);
+  // `plain` mirrored by `flip`, drawn once into a texture of its own; none where the renderer cannot.
+  Texture MirrorOf(const Texture& plain, int flip);
   void DropLeastRecent(Art& art);
   void Destroy(SDL_Texture* texture);
 
