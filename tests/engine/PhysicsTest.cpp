@@ -154,6 +154,30 @@ TEST_F(Physics, SwitchingABodyKinematicWhileTouchingReportsNoNewTouch) {
   EXPECT_EQ(Events(zone), (Seen{"enter Ball"}));
 }
 
+TEST_F(Physics, TriggerPairsOfStillBodiesLastWhileNothingMovesAndFollowEveryMove) {
+  // A kinematic rubber segment at rest in a static zone, and a second static zone beside it.
+  GameObject& segment = Ball("Segment", {0.0f, 0.0f});
+  Body(segment).SetKinematic(true);
+  GameObject& zone = Box("Zone", {0.0f, 0.0f}, {1.0f, 1.0f}, true);
+  GameObject& other = Box("Other", {3.0f, 0.0f}, {1.0f, 1.0f}, true);
+  Steps(50);
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment"})) << "one touch however long it lasts";
+  segment.transform().SetPosition({3.0f, 0.0f, 0.0f});  // moved by its transform into the other zone
+  Steps(2);
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment", "leave Segment"}));
+  EXPECT_EQ(Events(other), (Seen{"enter Segment"}));
+  zone.transform().SetPosition({3.0f, 0.5f, 0.0f});  // the static zone moves onto it
+  Steps(2);
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment", "leave Segment", "enter Segment"}));
+  Body(segment).SetVelocity({0.0f, 5.0f});  // moved by its own velocity out of both
+  Steps(30);
+  EXPECT_EQ(Events(other), (Seen{"enter Segment", "leave Segment"}));
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment", "leave Segment", "enter Segment", "leave Segment"}));
+  // Within a step, enters come before leaves.
+  EXPECT_EQ(Events(segment),
+            (Seen{"enter Zone", "enter Other", "leave Zone", "enter Zone", "leave Other", "leave Zone"}));
+}
+
 TEST_F(Physics, CallbacksReachTheBodysObjectWhenTheColliderSitsOnAChild) {
   GameObject& character = Make("Character", {0.0f, 2.0f});
   character.AddComponent<Rigidbody2D>();
@@ -526,6 +550,14 @@ TEST_F(Chain, SagsUnderADroppedBallAndSpringsBack) {
   }
   EXPECT_GT(highest, rest);  // springs back past its resting sag
   EXPECT_NEAR(MeanMiddle(200), rest, 0.1f);
+}
+
+TEST_F(Chain, SpringSettingsChangedAfterTheJointsExistTakeEffect) {
+  Steps(100);
+  const float stiff = MeanMiddle(100);
+  for (int k = 0; k < 6; ++k) segments_[k]->GetComponent<SpringJoint2D>()->frequency = 1.0f;
+  Steps(100);
+  EXPECT_LT(MeanMiddle(100), stiff - 0.05f) << "a softer band sags further";
 }
 
 TEST_F(Chain, JointsComeBackWithTheirBodies) {
