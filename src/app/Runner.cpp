@@ -219,6 +219,10 @@ int Runner::Finish() {
       failed = true;
     }
   }
+  // The last saves finish before the state is written, and a failure among them is on screen by then:
+  // a run of a few frames may end before the store's writer has even tried.
+  const bool saved = engine::KeyValueStore::FlushAll();
+  if (auto* notice = engine.scene().FindObjectOfType<engine::Notice>()) notice->ShowPosted();
   if (!options_.stateOut.empty() && !WriteStateDump(options_.stateOut, engine, stats_, inputErrors_)) {
     std::fprintf(stderr, "tolvane: could not write %s\n", options_.stateOut.c_str());
     failed = true;
@@ -228,7 +232,7 @@ int Runner::Finish() {
                 static_cast<long long>(frames_), engine.time().scaledTime, stats_.games, stats_.landings,
                 stats_.bestScore, VisiblePageName(engine).c_str());
   int code = failed ? 1 : 0;
-  if (!engine::KeyValueStore::FlushAll() || noFolder_) {
+  if (!saved || noFolder_) {
     std::fprintf(stderr, "tolvane: the progress of this run is not saved\n");
     code = 1;
   }

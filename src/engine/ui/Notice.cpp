@@ -40,18 +40,19 @@ std::string Notice::Latest() {
 // A message posted before this scene was built still shows; one an earlier scene showed does not.
 void Notice::Start() { panel_->SetActive(false); }
 
-void Notice::Update() {
+bool Notice::ShowPosted() {
   Mailbox& box = Box();
-  {
-    std::lock_guard lock(box.mutex);
-    if (box.posted != box.shown) {
-      box.shown = box.posted;
-      label_->SetText(box.message);
-      panel_->SetActive(true);
-      hideAt_ = Time::UnscaledTime() + kShowSeconds;
-      return;
-    }
-  }
+  std::lock_guard lock(box.mutex);
+  if (box.posted == box.shown) return false;
+  box.shown = box.posted;
+  label_->SetText(box.message);
+  panel_->SetActive(true);
+  hideAt_ = Time::UnscaledTime() + kShowSeconds;
+  return true;
+}
+
+void Notice::Update() {
+  if (ShowPosted()) return;
   if (panel_->ActiveSelf() && Time::UnscaledTime() >= hideAt_) panel_->SetActive(false);
 }
 

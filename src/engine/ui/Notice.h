@@ -24,6 +24,9 @@ class Notice : public Component {
   Notice(GameObject* panel, Text* label) : panel_(panel), label_(label) {}
   void Start() override;
   void Update() override;
+  // Shows a message posted since the last one shown, now rather than at the next Update; false when
+  // there is none.
+  bool ShowPosted();
 
  private:
   GameObject* panel_;
