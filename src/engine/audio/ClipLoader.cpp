@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,22 +17,28 @@ namespace engine {
 
 namespace {
 
+struct Decoded {
+  std::vector<std::int16_t> samples;
+  int channels = 0;
+  int rate = 0;
+};
+
 // The file's samples as 16-bit integers at its own rate and channel count.
-std::shared_ptr<AudioClip> ReadWav(std::string_view path, const std::string& file) {
+std::optional<Decoded> Decode(const std::string& path, const std::string& file) {
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
   if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
-    Log::Error("Sound " + std::string(path) + " could not be read: " + SDL_GetError());
-    return nullptr;
+    Log::Error("Sound " + path + " could not be read: " + SDL_GetError());
+    return std::nullopt;
   }
-  std::shared_ptr<AudioClip> clip;
+  std::optional<Decoded> decoded;
   SDL_AudioCVT cvt{};
   if (spec.channels != 1 && spec.channels != 2) {
-    Log::Error("Sound " + std::string(path) + " has " + std::to_string(spec.channels) + " channels; 1 or 2 expected");
+    Log::Error("Sound " + path + " has " + std::to_string(spec.channels) + " channels; 1 or 2 expected");
   } else if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq) <
              0) {
-    Log::Error("Sound " + std::string(path) + " has a sample format that cannot be read: " + SDL_GetError());
+    Log::Error("Sound " + path + " has a sample format that cannot be read: " + SDL_GetError());
   } else {
     std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(bytes.data(), data, length);
@@ -39,12 +46,24 @@ std::shared_ptr<AudioClip> ReadWav(std::string_view path, const std::string& fil
     cvt.len = static_cast<int>(length);
     if (cvt.needed) SDL_ConvertAudio(&cvt);
     const std::size_t converted = cvt.needed ? static_cast<std::size_t>(cvt.len_cvt) : length;
-    std::vector<std::int16_t> samples(converted / sizeof(std::int16_t));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    clip = std::make_shared<AudioClip>(std::string(path), std::move(samples), spec.channels, spec.freq);
+    decoded = Decoded{std::vector<std::int16_t>(converted / sizeof(std::int16_t)), spec.channels, spec.freq};
+    std::memcpy(decoded->samples.data(), bytes.data(), decoded->samples.size() * sizeof(std::int16_t));
   }
   SDL_FreeWAV(data);
-  return clip;
+  return decoded;
+}
+
+// The clip's format and length now; its samples, which only a sound device needs, are read again
+// when it first asks for them.
+std::shared_ptr<AudioClip> ReadWav(std::string_view path, const std::string& file) {
+  const std::optional<Decoded> decoded = Decode(std::string(path), file);
+  if (!decoded) return nullptr;
+  const auto frames = static_cast<std::int64_t>(decoded->samples.size()) / decoded->channels;
+  return std::make_shared<AudioClip>(std::string(path), frames, decoded->channels, decoded->rate,
+                                     [path = std::string(path), file] {
+                                       auto again = Decode(path, file);
+                                       return again ? std::move(again->samples) : std::vector<std::int16_t>{};
+                                     });
 }
 
 }  // namespace

@@ -210,8 +210,8 @@ TEST_F(AudioDevice, DeviceVoicesFollowTheSources) {
       ::testing::ExitedWithCode(0), ::testing::Eq(""));
 }
 
-// A 16-bit PCM WAV file, written by hand.
-void WriteWav(const std::filesystem::path& file, int channels, int rate, int frames) {
+// A 16-bit PCM WAV file, written by hand: sample i is i * 37 * step.
+void WriteWav(const std::filesystem::path& file, int channels, int rate, int frames, int step = 1) {
   std::ofstream out(file, std::ios::binary);
   auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
@@ -228,7 +228,7 @@ void WriteWav(const std::filesystem::path& file, int channels, int rate, int fra
   u16(16);
   out.write("data", 4);
   u32(bytes);
-  for (int i = 0; i < frames * channels; ++i) u16(static_cast<std::uint16_t>(i * 37));
+  for (int i = 0; i < frames * channels; ++i) u16(static_cast<std::uint16_t>(i * 37 * step));
 }
 
 TEST(AudioClipLoading, LoadsWavByPathAndYieldsNoneForMissingOnes) {
@@ -250,6 +250,23 @@ TEST(AudioClipLoading, LoadsWavByPathAndYieldsNoneForMissingOnes) {
   EXPECT_TRUE(engine::Log::CapturedContaining("Sounds/Nothing"));
 
   engine::Log::Capture(0);
+  unsetenv("TOLVANE_ASSETS");
+  std::filesystem::remove_all(root);
+}
+
+TEST(AudioClipLoading, SamplesAreReadOnlyWhenFirstNeeded) {
+  const auto root = std::filesystem::temp_directory_path() / ("tolvane-lazy-" + std::to_string(getpid()));
+  std::filesystem::create_directories(root / "Sounds");
+  WriteWav(root / "Sounds" / "Loop.wav", 1, 8000, 4000);
+  setenv("TOLVANE_ASSETS", root.c_str(), 1);
+  const auto clip = engine::Resources::LoadClip("Sounds/Loop");
+  ASSERT_NE(clip, nullptr);
+  // Rewritten before anything played it: the samples come from the file as it is when first needed,
+  // while the length was read with the header.
+  WriteWav(root / "Sounds" / "Loop.wav", 1, 8000, 4000, 2);
+  EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
+  ASSERT_EQ(clip->Samples().size(), 4000u);
+  EXPECT_EQ(clip->Samples()[3], 3 * 37 * 2);
   unsetenv("TOLVANE_ASSETS");
   std::filesystem::remove_all(root);
 }
