@@ -1,17 +1,37 @@
 #!/usr/bin/env bash
 # Builds the Release benchmarks and prints every figure beside its budget; budgets of time are also
 # shown as a share of the 16.7 ms frame of a 60 Hz screen. Besides the Google Benchmark figures: the
-# windowed program's start-up to its first drawn frame and its peak memory (under Xvfb when there is no
-# display), the headless program's peak memory, and the bot's landings per game and simulated speed.
-# Usage: bench/run.sh [build dir]   (default: build-bench next to this folder). Exit 1 when over budget.
+# windowed program's start-up to its first presented frame beside a bare SDL program's (median of 20),
+# its peak memory over 10 s of play beside a plain SDL program drawing the same frame (under Xvfb when
+# there is no display), the headless program's peak memory, and the bot's landings per game and
+# simulated speed.
+# With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
+# game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
+# the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
+# raw Box2D stepping the same world. These counts are the stable figures on a noisy machine.
+# Usage: bench/run.sh [--instructions] [build dir]   (default: build-bench next to this folder).
+# Exit 1 when over budget.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
-build="${1:-$root/build-bench}"
+instructions=0
+positional=()
+for arg in "$@"; do
+  case "$arg" in
+    --instructions) instructions=1 ;;
+    *) positional+=("$arg") ;;
+  esac
+done
+build="${positional[0]:-$root/build-bench}"
+if [ "$instructions" = 1 ] && ! command -v valgrind >/dev/null; then
+  echo "run.sh: --instructions needs valgrind (apt-get install valgrind)" >&2
+  exit 2
+fi
 
 echo "run.sh: building Release in $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target tolvane_bench tolvane >/dev/null
+cmake --build "$build" -j"$(nproc)" --target tolvane_bench tolvane tolvane_measure tolvane_peer_draw \
+  tolvane_peer_box2d tolvane_peer_window >/dev/null
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -36,10 +56,11 @@ echo "run.sh: running the benchmarks" >&2
   --benchmark_out_format=json >/dev/null
 
 echo "run.sh: timing the program and its bot" >&2
-python3 - "$work" "$build/tolvane" "$display" "$build/generated/BuildSettings.h" <<'PY'
+python3 - "$work" "$build/tolvane" "$display" "$build/generated/BuildSettings.h" "$build" "$instructions" <<'PY'
 import json, os, re, statistics, subprocess, sys, tempfile, time
 
-work, program, display, settings = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+work, program, display, settings, build, instructions = sys.argv[1:7]
+instructions = instructions == "1"
 FRAME_MS = 1000.0 / 60.0
 TO_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
 # Google Benchmark names (patterns) -> budget in ms and what it measures.
@@ -103,23 +124,133 @@ def fresh():
     return tempfile.mkdtemp(dir=work)
 
 
-# Windowed: process start to exit after its first drawn frame (an upper bound of the first frame's time),
-# and the peak memory of a minute's worth of the bot playing in the window.
+def tool(name):
+    return os.path.join(build, name)
+
+
+def timed(args, env=None):
+    """Wall seconds and peak KB of a command."""
+    peak_file = os.path.join(work, "peak")
+    measured = ["/usr/bin/time", "-f", "%M", "-o", peak_file] if os.path.exists("/usr/bin/time") else []
+    start = time.perf_counter()
+    done = subprocess.run(measured + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+    wall = time.perf_counter() - start
+    try:
+        peak = int(open(peak_file).read().split()[-1])
+    except (OSError, ValueError, IndexError):
+        peak = None
+    return wall, peak, done.returncode
+
+
+# The frame the drawing peers replay: frame 1500 of the bot's play, as the game sends it without culling.
+frame_dir = os.path.join(work, "frame")
+os.makedirs(frame_dir)
+captured = subprocess.run([tool("tolvane_measure"), "capture-draw", frame_dir], stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0
+
+# Windowed: process start to exit after its first presented frame (an upper bound of the first frame's
+# time), interleaved with a bare SDL program presenting once, median of 20; peak memory over 10 s of the
+# bot playing in the window, beside the drawing peer showing the same frame in a window for 10 s.
 if display:
     env = dict(os.environ, DISPLAY=display)
-    starts = []
-    for _ in range(5):
+    starts, bare, bare_software = [], [], []
+    for _ in range(20):
         wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], env)
         if code == 0:
             starts.append(wall * 1000.0)
+        wall, _, code = timed([tool("tolvane_peer_window")], env)
+        if code == 0:
+            bare.append(wall * 1000.0)
+        wall, _, code = timed([tool("tolvane_peer_window"), "software"], env)
+        if code == 0:
+            bare_software.append(wall * 1000.0)
     if starts:
         ms = statistics.median(starts)
-        row("start-up to first drawn frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
+        row("start-up to first presented frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
+    if bare:
+        peer = statistics.median(bare)
+        row("  bare SDL window, default renderer", f"{peer:.0f} ms", "-", f"median of {len(bare)}", None)
+        if starts:
+            ratio = statistics.median(starts) / peer
+            row("  start-up / bare SDL window", f"{ratio:.2f}x", "<= 1.1x", "", ratio <= 1.1)
+    if bare_software:
+        peer = statistics.median(bare_software)
+        row("  bare SDL window, software renderer", f"{peer:.0f} ms", "-", "the game's renderer here", None)
+        if starts:
+            row("  start-up / bare software window", f"{statistics.median(starts) / peer:.2f}x", "-", "", None)
     _, peak, _, code = run(["--frames", "600", "--autoplay", "--mute", "--data-dir", fresh()], env)
     if peak and code == 0:
         row("peak memory, windowed", f"{peak / 1024:.1f} MB", "64 MB", "600 frames of play", peak < 64 * 1024)
+    _, peak, _, code = run(["--seconds", "10", "--autoplay", "--mute", "--data-dir", fresh()], env)
+    _, peer_peak, peer_code = timed([tool("tolvane_peer_draw"), frame_dir, "window", "10"], env) if captured else (
+        0, None, 1)
+    if peak and code == 0:
+        row("peak memory, windowed, 10 s of play", f"{peak / 1024:.1f} MB", "-", "", None)
+    if peer_peak and peer_code == 0:
+        row("  peer drawing the same frame, 10 s", f"{peer_peak / 1024:.1f} MB", "-", "", None)
+        if peak and code == 0:
+            ratio = peak / peer_peak
+            row("  peak memory / peer", f"{ratio:.2f}x", "<= 1.25x", "", ratio <= 1.25)
 else:
     row("windowed figures", "skipped", "", "no display and no Xvfb", None)
+
+
+def per_item(args):
+    """Wall ns per item that a measuring program prints."""
+    out = subprocess.run(args, capture_output=True, text=True, timeout=600).stdout
+    m = re.search(r"ns per item (\d+)", out)
+    return float(m.group(1)) if m else None
+
+
+def instructions_per_item(args, items):
+    """Instructions inside MeasuredWork per item, counted by callgrind."""
+    out_file = os.path.join(work, "callgrind.out")
+    subprocess.run(["valgrind", "--tool=callgrind", "--toggle-collect=MeasuredWork", f"--callgrind-out-file={out_file}"]
+                   + args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=1800)
+    for line in open(out_file):
+        if line.startswith("summary:") or line.startswith("totals:"):
+            return int(line.split()[1]) / items
+    return None
+
+
+def counted_row(name, ir, ns, note=""):
+    wall = f"{ns / 1e6:.3g} ms" if ns and ns >= 1e5 else (f"{ns / 1e3:.3g} us" if ns else "?")
+    row(name, f"{ir / 1e6:.2f} M" if ir >= 1e6 else f"{ir / 1e3:.1f} K", "-", f"{wall} wall {note}".strip(), None)
+
+
+def ratio_row(name, ratio, budget):
+    row(name, f"{ratio:.2f}x", f"<= {budget}x", "instructions", ratio <= budget)
+
+
+if instructions:
+    print("run.sh: counting instructions with callgrind", file=sys.stderr)
+    frames, steps, play = 20, 500, 1800
+    measure, draw_peer, box2d_peer = tool("tolvane_measure"), tool("tolvane_peer_draw"), tool("tolvane_peer_box2d")
+    game_draw = instructions_per_item([measure, "draw", str(frames)], frames)
+    game_draw_ns = per_item([measure, "draw", "200"])
+    if captured:
+        peer_all = instructions_per_item([draw_peer, frame_dir, "all", str(frames)], frames)
+        peer_skip = instructions_per_item([draw_peer, frame_dir, "skip", str(frames)], frames)
+        peer_all_ns = per_item([draw_peer, frame_dir, "all", "200"])
+        peer_skip_ns = per_item([draw_peer, frame_dir, "skip", "200"])
+        counted_row("instructions, real game frame 540x960 software", game_draw, game_draw_ns, note="frame 1500")
+        counted_row("  peer replaying everything the game sends", peer_all, peer_all_ns)
+        counted_row("  peer skipping off-screen draws", peer_skip, peer_skip_ns)
+        ratio_row("  game / everything", game_draw / peer_all, 0.6)
+        ratio_row("  game / skipping", game_draw / peer_skip, 1.1)
+    else:
+        row("drawing peers", "skipped", "", "the frame could not be captured", None)
+    world_file = os.path.join(work, "world.txt")
+    if subprocess.run([measure, "capture-world", world_file]).returncode == 0:
+        game_step = instructions_per_item([measure, "physics", str(steps)], steps)
+        peer_step = instructions_per_item([box2d_peer, world_file, str(steps)], steps)
+        counted_row("instructions, physics step of the game world", game_step, per_item([measure, "physics", "5000"]))
+        counted_row("  raw Box2D, the same world", peer_step, per_item([box2d_peer, world_file, "5000"]))
+        ratio_row("  game / raw Box2D", game_step / peer_step, 1.5)
+    headless = instructions_per_item([measure, "headless", str(play)], play)
+    counted_row("instructions, headless frame of the bot's play", headless, per_item([measure, "headless", "3600"]),
+                note="first launch")
+
 
 def past_tutorial():
     """A data folder whose save has the tutorial done, enciphered by openssl as the game stores it."""
@@ -157,8 +288,8 @@ def bot(label, data_dir, budgeted):
     speed = sims / sum(walls) if sum(walls) > 0 else 0.0
     row(f"bot landings per game, {label}", f"{mean:.1f}", ">= 10", f"{len(landings)} games",
         (mean >= 10.0) if budgeted else None)
-    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 300", f"{sims:.0f} s in {sum(walls):.1f} s",
-        (speed >= 300.0) if budgeted else None)
+    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 2000", f"{sims:.0f} s in {sum(walls):.1f} s",
+        (speed >= 2000.0) if budgeted else None)
     if any(peaks):
         row(f"peak memory, headless bot, {label}", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
     return f"bot per seed, {label}: " + "; ".join(per_seed)

@@ -21,6 +21,7 @@ TOLVANE_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth xdotool openbox x11-utils imagemagick
   help2man appstream desktop-file-utils file lintian
+  valgrind time
 )
 
 # tolvane_install_packages [package...]: installs those of the packages (default: all of TOLVANE_PACKAGES)

@@ -1,0 +1,260 @@
+// tolvane_measure: the game's side of the instruction counts that bench/run.sh --instructions takes
+// with callgrind (counting only inside MeasuredWork), and the captures its peers in bench/peers replay.
+//
+//   tolvane_measure draw N            frame 1500 of the bot's play (seed 1) drawn N times, software 540x960
+//   tolvane_measure headless N        N frames of the bot playing headless from a first launch
+//   tolvane_measure physics N         N fixed steps of the benchmarks' game world, settled in its rubber
+//   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling or mirrored textures
+//                                     (DIR/list.txt) and every texture it uses (DIR/<id>.png)
+//   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "GameWorld.h"
+#include "app/Bot.h"
+#include "engine/loop/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Platform.h"
+#include "engine/render/ScenePainter.h"
+#include "engine/render/SoftwareTarget.h"
+#include "engine/store/KeyValueStore.h"
+#include "scene/SceneRegistry.h"
+
+// Everything callgrind counts happens in here.
+extern "C" __attribute__((noinline)) void MeasuredWork(const std::function<void()>& work, int times) {
+  for (int i = 0; i < times; ++i) work();
+}
+
+namespace {
+// Runs the measured work and prints its wall-clock time per item.
+void Measure(const std::function<void()>& work, int times) {
+  const auto start = std::chrono::steady_clock::now();
+  MeasuredWork(work, times);
+  const std::chrono::duration<double, std::nano> spent = std::chrono::steady_clock::now() - start;
+  std::printf("ns per item %.0f\n", spent.count() / times);
+}
+}  // namespace
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kDrawnFrame = 1500;
+
+// The real scene, headless on a fixed clock with a memory-only store, played by the bot.
+struct Game {
+  engine::KeyValueStore store;
+  std::unique_ptr<engine::Engine> engine;
+  std::unique_ptr<engine::Platform> platform;
+  app::Bot bot{1};
+
+  Game() {
+    engine::KeyValueStore::SetDefault(&store);
+    engine = std::make_unique<engine::Engine>(engine::EngineOptions{true, 1, kWidth, kHeight});
+    engine->clock().SetFixed(1.8e9);
+    platform = std::make_unique<engine::Platform>(*engine, engine::PlatformOptions{true, true, false, kWidth, kHeight});
+    scene::RegisterScenes(*engine);
+    engine->LoadScene(scene::kMainSceneName);
+  }
+  ~Game() {
+    platform.reset();
+    engine.reset();
+    engine::KeyValueStore::SetDefault(nullptr);
+  }
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      bot.Act(*engine);
+      engine->Frame(kFrame);
+      engine->clock().Advance(kFrame);
+    }
+  }
+};
+
+// A texture's pixels as the renderer holds them, read back through a target texture.
+bool SaveTexture(SDL_Renderer* renderer, SDL_Texture* texture, const std::string& file) {
+  int w = 0, h = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  bool ok = target && pixels && SDL_SetRenderTarget(renderer, target) == 0;
+  if (ok) {
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    ok = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
+         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0 &&
+         IMG_SavePNG(pixels, file.c_str()) == 0;
+    SDL_SetRenderTarget(renderer, nullptr);
+  }
+  if (pixels) SDL_FreeSurface(pixels);
+  if (target) SDL_DestroyTexture(target);
+  return ok;
+}
+
+int CaptureDraw(const std::string& dir) {
+  Game game;
+  game.Play(kDrawnFrame);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) return 1;
+  int status = 0;
+  {
+    engine::ScenePainter painter(renderer);
+    painter.Paint(game.engine->scene(), kWidth, kHeight);  // art and labels made before the recorded frame
+    engine::DrawList list;
+    painter.cullOffView = painter.bakeFlips = false;
+    painter.record = &list;
+    painter.Paint(game.engine->scene(), kWidth, kHeight);
+    std::map<const void*, int> ids;
+    for (const auto& c : list.calls)
+      if (c.texture && !ids.contains(c.texture)) ids.emplace(c.texture, static_cast<int>(ids.size()));
+    std::ofstream out(dir + "/list.txt");
+    out << "size " << kWidth << " " << kHeight << "\n";
+    for (const auto& c : list.calls) {
+      const int id = c.texture ? ids.at(c.texture) : -1;
+      const auto& k = c.colour;
+      switch (c.kind) {
+        case engine::DrawList::Call::Kind::Clear:
+          out << "clear " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
+          break;
+        case engine::DrawList::Call::Kind::Fill:
+          out << "fill " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend;
+          for (float v : c.target) out << " " << v;
+          out << "\n";
+          break;
+        case engine::DrawList::Call::Kind::Copy:
+          out << "copy " << id << " " << c.wholeSource;
+          for (int v : c.source) out << " " << v;
+          for (float v : c.target) out << " " << v;
+          out << " " << c.angle << " " << c.centre[0] << " " << c.centre[1] << " " << c.flip;
+          out << " " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
+          break;
+        case engine::DrawList::Call::Kind::Geometry:
+          out << "geometry " << id << " " << c.blend << " " << c.vertices.size() << " " << c.indices.size();
+          for (const auto& v : c.vertices)
+            out << " " << v.x << " " << v.y << " " << +v.colour[0] << " " << +v.colour[1] << " " << +v.colour[2] << " "
+                << +v.colour[3] << " " << v.u << " " << v.v;
+          for (int i : c.indices) out << " " << i;
+          out << "\n";
+          break;
+      }
+    }
+    for (const auto& [texture, id] : ids)
+      if (!SaveTexture(renderer, const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(texture)),
+                       dir + "/" + std::to_string(id) + ".png")) {
+        std::fprintf(stderr, "tolvane_measure: texture %d could not be saved: %s\n", id, SDL_GetError());
+        status = 1;
+      }
+    if (IMG_SavePNG(surface, (dir + "/frame.png").c_str()) != 0) status = 1;
+    std::printf("%zu calls, %zu textures\n", list.calls.size(), ids.size());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  return status;
+}
+
+// The world of PhysicsBench, settled, with its physics world.
+struct World {
+  engine::Engine engine;
+  engine::PhysicsWorld& physics = engine.AddSubsystem<engine::PhysicsWorld>();
+  World() {
+    engine.RegisterScene("Bench", bench::BuildGameWorld);
+    engine.LoadScene("Bench");
+    for (int i = 0; i < 200; ++i) engine.Frame(0.02f);
+  }
+};
+
+// One line per body (in the world's list order), then its fixtures, then the joints: enough for a
+// plain Box2D program to build the same world.
+int CaptureWorld(const std::string& file) {
+  World w;
+  b2World& world = w.physics.impl().world;
+  std::ofstream out(file);
+  out.precision(9);
+  out << "gravity " << world.GetGravity().x << " " << world.GetGravity().y << "\n";
+  std::map<const b2Body*, int> index;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) index.emplace(b, static_cast<int>(index.size()));
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+    b2MassData mass;
+    b->GetMassData(&mass);
+    out << "body " << index.at(b) << " " << static_cast<int>(b->GetType()) << " " << b->GetPosition().x << " "
+        << b->GetPosition().y << " " << b->GetAngle() << " " << b->GetLinearVelocity().x << " "
+        << b->GetLinearVelocity().y << " " << b->GetAngularVelocity() << " " << b->GetLinearDamping() << " "
+        << b->GetAngularDamping() << " " << b->GetGravityScale() << " " << b->IsFixedRotation() << " " << b->IsAwake()
+        << " " << b->IsSleepingAllowed() << " " << mass.mass << " " << mass.center.x << " " << mass.center.y << " "
+        << mass.I << "\n";
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      out << "fixture " << index.at(b) << " " << f->GetDensity() << " " << f->GetFriction() << " "
+          << f->GetRestitution() << " " << f->IsSensor();
+      if (f->GetType() == b2Shape::e_circle) {
+        const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+        out << " circle " << circle->m_radius << " " << circle->m_p.x << " " << circle->m_p.y;
+      } else if (f->GetType() == b2Shape::e_polygon) {
+        const auto* polygon = static_cast<const b2PolygonShape*>(f->GetShape());
+        out << " polygon " << polygon->m_radius << " " << polygon->m_count;
+        for (int i = 0; i < polygon->m_count; ++i)
+          out << " " << polygon->m_vertices[i].x << " " << polygon->m_vertices[i].y;
+      }
+      out << "\n";
+    }
+  }
+  for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
+    if (j->GetType() != e_distanceJoint) continue;
+    auto* d = static_cast<b2DistanceJoint*>(j);
+    out << "distance " << index.at(d->GetBodyA()) << " " << index.at(d->GetBodyB()) << " " << d->GetLocalAnchorA().x
+        << " " << d->GetLocalAnchorA().y << " " << d->GetLocalAnchorB().x << " " << d->GetLocalAnchorB().y << " "
+        << d->GetLength() << " " << d->GetMinLength() << " " << d->GetMaxLength() << " " << d->GetStiffness() << " "
+        << d->GetDamping() << " " << d->GetCollideConnected() << "\n";
+  }
+  return 0;
+}
+
+int Count(const char* text) { return std::max(1, std::atoi(text)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s draw|headless|physics N, or capture-draw DIR, or capture-world FILE\n", argv[0]);
+    return 2;
+  }
+  const std::string what = argv[1];
+  if (what == "capture-draw") return CaptureDraw(argv[2]);
+  if (what == "capture-world") return CaptureWorld(argv[2]);
+  if (what == "draw") {
+    Game game;
+    game.Play(kDrawnFrame);
+    engine::SoftwareTarget target;
+    target.Render(*game.engine);  // art and labels made once, before the count
+    Measure([&] { target.Render(*game.engine); }, Count(argv[2]));
+    return 0;
+  }
+  if (what == "headless") {
+    Game game;
+    Measure([&] { game.Play(1); }, Count(argv[2]));
+    return 0;
+  }
+  if (what == "physics") {
+    World w;
+    Measure([&] { w.physics.FixedStep(0.02f); }, Count(argv[2]));
+    return 0;
+  }
+  std::fprintf(stderr, "%s: unknown measurement %s\n", argv[0], argv[1]);
+  return 2;
+}
