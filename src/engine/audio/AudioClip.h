@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// A sound loaded from a WAV file: mono or stereo 16-bit samples. A clip loaded by path reads its
-// samples only when the sound device first needs them: without a device (headless, muted) they are
-// never read, and the length comes from the file's header.
+// A sound loaded from a WAV file: mono or stereo 16-bit samples. A clip loaded by path keeps only its
+// format and length after loading, and reads its samples again when the sound device first needs them:
+// without a device (headless, muted) they are never held.
 class AudioClip {
  public:
   AudioClip(std::string path, std::vector<std::int16_t> samples, int channels, int sampleRate)

@@ -262,7 +262,7 @@ TEST(AudioClipLoading, SamplesAreReadOnlyWhenFirstNeeded) {
   const auto clip = engine::Resources::LoadClip("Sounds/Loop");
   ASSERT_NE(clip, nullptr);
   // Rewritten before anything played it: the samples come from the file as it is when first needed,
-  // while the length was read with the header.
+  // while the length is the one read at load.
   WriteWav(root / "Sounds" / "Loop.wav", 1, 8000, 4000, 2);
   EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
   ASSERT_EQ(clip->Samples().size(), 4000u);
