@@ -250,8 +250,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     const auto tex = Backdrop(view, r);
     if (!tex.texture) return;
     Modulate(tex, r.color);
-    const SDL_FRect dst{0.0f, 0.0f, view.width, view.height};
-    SDL_RenderCopyF(renderer_, tex.texture, nullptr, &dst);
+    Copy(tex.texture, nullptr, {0.0f, 0.0f, view.width, view.height});
     return;
   }
   const Transform& t = r.transform();
