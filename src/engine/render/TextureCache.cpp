@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr float kGrowTolerance = 1.25f;
+constexpr int kMirrorBand = 32;
 
 bool IsSvg(const std::string& file) { return file.ends_with(".svg"); }
 
@@ -136,8 +137,15 @@ TextureCache::Texture TextureCache::MirrorOf(const Texture& plain, int flip) {
     SDL_SetTextureBlendMode(plain.texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(plain.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(plain.texture, 255);
-    ok = SDL_RenderCopyEx(renderer_, plain.texture, nullptr, nullptr, 0.0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip)) == 0;
+    // In bands of rows: the software renderer flips through temporary copies of what it is given, and
+    // a whole sea strip at once would briefly need two more of its 3.5 MB.
+    for (int y = 0; ok && y < plain.height; y += kMirrorBand) {
+      const int rows = std::min(kMirrorBand, plain.height - y);
+      const SDL_Rect from{0, y, plain.width, rows};
+      const SDL_Rect to{0, (flip & SDL_FLIP_VERTICAL) ? plain.height - y - rows : y, plain.width, rows};
+      ok = SDL_RenderCopyEx(renderer_, plain.texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) ==
+           0;
+    }
     SDL_SetRenderTarget(renderer_, previous);
   }
   SDL_SetRenderDrawColor(renderer_, r, g, b, a);
