@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test twice: in the normal build and in a build with
 # AddressSanitizer and UndefinedBehaviorSanitizer; between them, the install and package test
-# (scripts/install-test.sh), which leaves the .deb in build-package/. Exits non-zero on any failure.
+# (scripts/install-test.sh), which leaves the .deb in build-package/; then the threaded parts under
+# ThreadSanitizer, a short run of each fuzz target (scripts/fuzz.sh) and, where it can, the browser build.
+# Exits non-zero on any failure.
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 tolvane_install_packages
@@ -23,6 +25,17 @@ echo "== Installing and packaging"
 tolvane_build "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
 "$TOLVANE_ROOT/scripts/install-test.sh" "$TOLVANE_ROOT/build/tolvane" || status=1
 run_suite "$TOLVANE_ROOT/build" -DCMAKE_BUILD_TYPE=Release
+# ThreadSanitizer over what runs on more than one thread: the store's writer, the ad networks' callbacks,
+# and the program end to end (its binary is the ThreadSanitizer build too).
+echo "== Building $TOLVANE_ROOT/build-tsan"
+tolvane_build "$TOLVANE_ROOT/build-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVANE_TSAN=ON -DTOLVANE_BENCH=OFF \
+  -DTOLVANE_INSTALL=OFF
+echo "== Testing $TOLVANE_ROOT/build-tsan: the store, the ads, end to end"
+(cd "$TOLVANE_ROOT/build-tsan" && TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1" \
+  ctest --output-on-failure -j "$(nproc)" -R 'KeyValueStore|DataDir|Ads|Program|Save|WidgetDump|RunnerFeed') || status=1
+# A short run of every fuzz target, so that they keep building and what they check keeps holding.
+echo "== Fuzzing, 20 s a target"
+"$TOLVANE_ROOT/scripts/fuzz.sh" 20 || status=1
 # The browser build, played in headless Chromium: always in CI (web/test.sh installs emscripten and
 # chromium), elsewhere when both are installed.
 if [ "${CI:-}" = "true" ] || { command -v emcc && command -v chromium; } >/dev/null 2>&1; then

@@ -20,6 +20,7 @@ TOLVANE_PACKAGES=(
   git openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth xdotool openbox x11-utils imagemagick
+  clang libclang-rt-14-dev
   help2man appstream desktop-file-utils file lintian
   valgrind time
 )
