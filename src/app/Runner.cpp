@@ -121,6 +121,9 @@ std::optional<int> Runner::Start() {
   platform_->onFocusLost = [&engine] { Pause(engine); };
   scene::RegisterScenes(engine);
   engine.LoadScene(scene::kMainSceneName);
+  // The first save (made while the scene starts) is waited for, so that a save that cannot be made is
+  // said before play begins rather than whenever the writer gets to it.
+  store_->Flush();
   input_ = engine.GetSubsystem<engine::InputSystem>();
 
   if (options_.autoplay) {
