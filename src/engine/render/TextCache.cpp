@@ -78,23 +78,29 @@ TextCache::~TextCache() {
     SDL_DestroyTexture(e.rendered.fill);
     if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
   }
-  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (SharedFont* shared : {&plain_, &outlined_})
+    if (shared->font) TTF_CloseFont(shared->font);
   if (!fontFailed_) TTF_Quit();
 }
 
 TTF_Font* TextCache::Font(int pixelSize, int outline) {
-  const auto key = std::make_pair(pixelSize, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  if (fontFailed_) return nullptr;
-  TTF_Font* font = TTF_OpenFont(FontFile().c_str(), pixelSize);
-  if (!font) {
-    Log::Error("Font " + FontFile() + " could not be opened: " + TTF_GetError());
-    fontFailed_ = true;
-    return nullptr;
+  SharedFont& shared = outline > 0 ? outlined_ : plain_;
+  if (!shared.font) {
+    if (fontFailed_) return nullptr;
+    shared.font = TTF_OpenFont(FontFile().c_str(), pixelSize);
+    if (!shared.font) {
+      Log::Error("Font " + FontFile() + " could not be opened: " + TTF_GetError());
+      fontFailed_ = true;
+      return nullptr;
+    }
+    shared.pixelSize = pixelSize;
   }
-  TTF_SetFontOutline(font, outline);
-  fonts_[key] = font;
-  return font;
+  if (shared.pixelSize != pixelSize && TTF_SetFontSize(shared.font, pixelSize) == 0) shared.pixelSize = pixelSize;
+  if (shared.outline != outline) {
+    TTF_SetFontOutline(shared.font, outline);
+    shared.outline = outline;
+  }
+  return shared.pixelSize == pixelSize ? shared.font : nullptr;
 }
 
 TextCache::Rendered TextCache::Render(const Layout& layout) {

@@ -63,12 +63,20 @@ class TextCache {
     Rendered rendered;
     std::uint64_t lastUsed;
   };
+  // The font at this size and outline. Two fonts serve every size, one plain and one for outlines (a
+  // face per size would hold its tables again for each); a new size or outline is set on them.
   TTF_Font* Font(int pixelSize, int outline);
+  struct SharedFont {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+    int outline = 0;
+  };
   Rendered Render(const Layout& layout);
   void DropLeastRecent();
 
   SDL_Renderer* renderer_;
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  SharedFont plain_;
+  SharedFont outlined_;
   std::map<Key, Entry> entries_;
   std::uint64_t frame_ = 0;
   int collectorHandle_ = 0;
