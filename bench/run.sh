@@ -9,16 +9,20 @@
 # game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
 # the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
 # raw Box2D stepping the same world. These counts are the stable figures on a noisy machine.
-# Usage: bench/run.sh [--instructions] [build dir]   (default: build-bench next to this folder).
+# With --soak, only the soak runs instead (bench/soak.py): the bot for ten simulated hours, with peak memory
+# after its first game and at the end, frames per wall second and the largest distance from the origin.
+# Usage: bench/run.sh [--instructions | --soak] [build dir]   (default: build-bench next to this folder).
 # Exit 1 when over budget.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/.." && pwd)"
 instructions=0
+soak=0
 positional=()
 for arg in "$@"; do
   case "$arg" in
     --instructions) instructions=1 ;;
+    --soak) soak=1 ;;
     *) positional+=("$arg") ;;
   esac
 done
@@ -30,6 +34,11 @@ fi
 
 echo "run.sh: building Release in $build" >&2
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+if [ "$soak" = 1 ]; then
+  cmake --build "$build" -j"$(nproc)" --target tolvane >/dev/null
+  echo "run.sh: the soak, ten simulated hours of the bot" >&2
+  exec python3 "$here/soak.py" "$build/tolvane"
+fi
 cmake --build "$build" -j"$(nproc)" --target tolvane_bench tolvane tolvane_measure tolvane_peer_draw \
   tolvane_peer_box2d tolvane_peer_window >/dev/null
 

@@ -1,8 +1,13 @@
 #include "app/RunStats.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/loop/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/play/Gameplay.h"
@@ -10,8 +15,22 @@
 
 namespace app {
 
+void RunStats::MeasureDistances(engine::Engine& engine) {
+  for (const auto& go : engine.scene().Objects()) {
+    if (go->IsDestroyed() || !go->ActiveInHierarchy() || go->GetComponent<engine::RectTransform>()) continue;
+    const engine::Vector3 p = go->transform().Position();
+    const double distance = std::sqrt(double{p.x} * p.x + double{p.y} * p.y + double{p.z} * p.z);
+    if (distance > maxDistance) {
+      maxDistance = distance;
+      farthest = go->Name();
+    }
+    maxHorizontal = std::max(maxHorizontal, std::abs(double{p.x}));
+  }
+}
+
 void RunStats::Observe(engine::Engine& engine) {
   ++frames;
+  if (frames % kDistanceEvery == 0) MeasureDistances(engine);
   auto* play = engine.scene().FindObjectOfType<game::Gameplay>();
   auto* scoring = engine.scene().FindObjectOfType<game::ScoreManager>();
   if (!play || !scoring) return;
