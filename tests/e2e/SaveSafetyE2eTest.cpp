@@ -119,7 +119,8 @@ TEST(SaveSafety, AFolderOrFileThatCannotBeUsedIsReportedLeftAloneAndTheExitFails
   const fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
   const fs::perms openDir = readable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
   const Case cases[] = {
-      {"folder not writable", openDir, readable, false, "cannot lock the data folder", "Progress cannot be saved"},
+      {"folder not writable", openDir, readable, false, "Permission denied); progress will not be saved",
+       "Progress cannot be saved"},
       {"folder not writable, lock left", openDir, readable, true, "Permission denied while creating",
        "Progress could not be saved"},
       {"folder not searchable", readable, readable, true, "cannot lock the data folder", "Progress cannot be saved"},

@@ -276,10 +276,13 @@ void KeyValueStore::Open(const fs::path& dataDir) {
 bool KeyValueStore::Lock(const fs::path& dataDir, std::string& why) {
   const fs::path path = dataDir / kLockName;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a folder that is read-only now
   if (fd < 0) {
-    why = ErrorText(errno);
-    return false;
+    const int cannotCreate = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a folder that is read-only now
+    if (fd < 0) {
+      why = ErrorText(errno == ENOENT ? cannotCreate : errno);  // no lock file: why it could not be made
+      return false;
+    }
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     why = errno == EWOULDBLOCK ? "" : ErrorText(errno);
