@@ -51,7 +51,7 @@ shot() {  # shot NAME DATA-DIR FRAME [options...]
 shot home "$work/first" 40
 shot world "$work/first" 40 --screenshot-world
 # A game in flight, a game lost, the upgrades page.
-shot play "$(copy p)" 240 --input "$here/shots/play.replay"
+shot play "$(copy p)" 266 --input "$here/shots/play.replay"
 shot gameover "$(copy g)" 1000 --input "$here/shots/gameover.replay"
 shot upgrades "$(copy u)" 90 --input "$here/shots/upgrades.replay"
 # The same pages in a 16:9 window: the portrait screen in the middle, more sea and sky beside it.

@@ -7,6 +7,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -23,7 +24,6 @@ namespace app {
 namespace {
 
 constexpr float kDragRadius = 220.0f;  // pixels between the press and the finger on a slide
-constexpr float kGravity = 9.81f;
 constexpr float kStepSeconds = 0.02f;  // a release pushes for one fixed step
 // Where the bot means to come down: the middle of the next stage's arrival area, just above it (or,
 // without one, this high above the stage).
@@ -203,9 +203,11 @@ void Bot::Play(engine::Engine& engine, game::GameAssets& game) {
   if (engine.SceneLoadCount() != lastLoad_) {
     // A rebuilt scene may carry other forces (upgrades, a boost): learn them afresh.
     lastLoad_ = engine.SceneLoadCount();
-    const float mass = game.rb2d_Character->Mass();
+    const engine::Rigidbody2D& body = *game.rb2d_Character;
+    const float mass = body.Mass();
+    const float gravity = -engine::PhysicsWorld::Current()->Gravity().y * body.GravityScale();
     model_.emplace(game.settings->moveForce * kStepSeconds / mass, game.settings->jumpForce * kStepSeconds / mass,
-                   kGravity, kClearance);
+                   gravity, kClearance, body.HorizontalDamping());
     flight_.reset();
     lastScore_ = game.score->score;
   }
@@ -283,7 +285,7 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   }
   if (!pressed_) {
     Press(engine, {Uniform(230.0f, 320.0f), Uniform(380.0f, 460.0f)});
-    aimError_ = Normal(0.03f);
+    aimError_ = Normal(0.05f);
     lateFrames_ = Uniform(0.0f, 1.0f) < 0.25f ? 1 : 0;
     return;
   }

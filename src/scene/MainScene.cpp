@@ -33,9 +33,7 @@ constexpr float kScreenAspect = 1080.0f / 1920.0f;
 
 void BuildManagers(engine::Scene& s) {
   engine::GameObject& managers = s.CreateObject("GameManager");
-  // The character starts a game and the tutorial high above the first band: the drop gives the band
-  // the speed the tutorial's first step waits for (rising faster than 6.5 with the finger down).
-  managers.AddComponent<game::GameSettings>().firstCharPos = {0.0f, 10.0f, 0.0f};
+  managers.AddComponent<game::GameSettings>();
   managers.AddComponent<game::ScriptEncryption>();
   managers.AddComponent<game::GameAssets>();
   managers.AddComponent<game::GameData>();

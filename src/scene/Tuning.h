@@ -1,59 +1,91 @@
 #pragma once
 
-// The physics of the world, with the reason for each value. Forces come from the game's settings
-// (jump force 2000 at level 0); these values make that force feel right.
+// The physics of the world as one design, with the reason for each value. Forces come from the game's
+// settings (2000 for a jump, and sideways for a full slide, at upgrade level 0) and act for one fixed step
+// of 0.02 s, so a force of 2000 adds 40 / mass to the speed.
+//
+// The design in short: a light character under strong gravity, so a release throws it fast (13.3 units/s
+// per 2000) over short, snappy arcs; air that brakes only its sideways speed, so the distance of a slide
+// follows the strength of the drag and hardly the height of the throw; and a slingshot whose spring is
+// the fluid of its jump zone (smooth and nearly lossless) with a light rubber lying on it, and a dry
+// friction that stops a small bob outright but takes little from a hard bounce, so pumping pays.
 namespace scene::tuning {
 
-// Earth-like gravity: with the jump force a full slide from rest flies about 8.9 units, the distance
-// of the second stage of a fresh layout.
+// Gravity of the world (the rubber's segments and anything else that falls).
 inline constexpr float kGravity = -9.81f;
 
-// The character: 0.8 units across; a mass of 6.1 turns one fixed step of force 2000 into 6.6 units/s.
+// The character: 0.8 units across.
 inline constexpr float kCharacterRadius = 0.4f;
-inline constexpr float kCharacterMass = 6.1f;
+// A release adds 40 / 3 = 13.3 units/s. The tutorial's slide leaves while the character already rises
+// faster than 6.5: a throw that is large against those 6.5 makes that slide land about where a pumped
+// slide of the same strength does, so the lesson's slide comes down in the second stage on every run.
+inline constexpr float kCharacterMass = 3.0f;
+// 3.5 g (34.3 units/s^2): a straight jump from rest tops out 2.6 units up, in 0.4 s; two pumps reach the
+// highest stages.
+inline constexpr float kCharacterGravityScale = 3.5f;
+// Sideways air drag (per second): a slide's sideways speed halves in 0.77 s, so its reach levels off at
+// 14.8 units at full strength however long it flies. A pumped throw then goes higher, not much further:
+// the same tilt lands at nearly the same distance from rest or after pumps.
+inline constexpr float kCharacterAirDrag = 0.9f;
 // Little friction, so it slides off frames instead of sticking to them.
 inline constexpr float kCharacterFriction = 0.2f;
-// It starts just above the straight band (a segment's radius plus its own), above the frame's collider.
-inline constexpr float kCharacterStartHeight = 0.52f;
-// No bounce of its own: the band and the fluid decide how much speed comes back.
+// No bounce of its own: the fluid and the rubber decide how much speed comes back.
 inline constexpr float kCharacterBounciness = 0.0f;
+// Where it rests on the first stage's band at start-up, floating on the fluid with its underside just
+// touching the rubber (its centre half a unit above the band line).
+inline constexpr float kCharacterStartHeight = 0.5f;
 
-// The rubber: seven segments. Light (15 to 1 against the character) so that a fall into the band
-// loses little speed to the segments it strikes, yet heavy enough that Box2D's chain holds its shape.
+// The rubber: seven segments, ten times lighter than the character (a ratio the physics' chains hold
+// well), so a landing loses little speed to them; they follow the character down and draw the band.
 inline constexpr int kSegmentCount = 7;
-inline constexpr float kSegmentMass = 0.4f;
-// A little wider than the drawn band (0.2) so that a hard landing cannot squeeze between segments.
+inline constexpr float kSegmentMass = 0.3f;
+// A little wider than the drawn band (0.2), so that the character never squeezes between segments.
 inline constexpr float kSegmentRadius = 0.12f;
-// Stiff links (stiffness follows frequency and mass): a fast fall stops within about half a unit below
-// the band line, so it spends little time under the fluid's drag and most of its speed comes back;
-// that makes pumping pay. Box2D's soft links stay stable above the step rate. Light damping rings out
-// the band itself.
-inline constexpr float kSpringFrequency = 30.0f;
+// Soft links (8 Hz with the segments' mass): the band gives under the character instead of stopping
+// it dead, and a soft spring loses little to the step. Light damping: more would take from the bounce
+// what the band passes back to the character.
+inline constexpr float kSpringFrequency = 8.0f;
 inline constexpr float kSpringDamping = 0.1f;
 // Segments never pile onto each other.
 inline constexpr float kSpringMinLength = 0.1f;
-// Leaves room for the sag of a hard landing (about 0.5 at 16 units/s), yet keeps the gaps between
-// segments far narrower than the character, so it never passes through the band.
+// The hard stop of the deepest landings (2 units down after a fall of 45 units/s), with the gaps between
+// segments always far narrower than the character.
 inline constexpr float kSpringMaxLength = 0.6f;
 
-// The jump zone: a fluid over the band. The surface stands 0.4 above the band and the fluid is a
-// little denser than the character (15 against 12.1), so at rest it floats mostly under the surface
-// and sits in the band, which sags about 0.2 under it.
-inline constexpr float kBuoyancySurface = 0.4f;
-inline constexpr float kBuoyancyDensity = 15.0f;
-// Drag only while sinking: the small bob at rest, mostly under the surface, dies within about four
-// seconds, while a fast fall (stopped by the band after a short way) keeps about 60% of its speed.
-inline constexpr float kBuoyancyLinearDrag = 3.0f;
+// The jump zone's fluid is the slingshot's spring. Its surface lies 0.3 above the band and it is five times
+// denser than the character: at rest the character floats a fifth under, on the rubber; a fall sinks it
+// until the lift, five times its weight once it is under, throws it back with most of its speed.
+inline constexpr float kBuoyancySurface = 0.3f;
+inline constexpr float kBuoyancyDensity = 30.0f;
+// No drag in proportion to the speed: that would take the same share of a pump as of a bob.
+inline constexpr float kBuoyancyLinearDrag = 0.0f;
+// Dry friction of slow motion, 40 units/s^2 while slower than 7 units/s: it takes energy in proportion to
+// the way travelled slowly, so a bob dies within a bounce or two and a landing settles in a few seconds,
+// while a hard bounce, through that slow part in a flash, keeps about three quarters of its speed.
+inline constexpr float kBuoyancyDryDrag = 40.0f;
+inline constexpr float kBuoyancyDryDragBelowSpeed = 7.0f;
 // Calms the spin a glancing landing gives the character.
 inline constexpr float kBuoyancyAngularDrag = 1.0f;
-inline constexpr bool kBuoyancyDragOnlyWhenSinking = true;
-// Only the character floats: segments under drag and lift would make the band dull.
+// Only the character floats: segments under lift would make the band dull.
 inline constexpr bool kBuoyancyCharacterOnly = true;
 // The zone's box, in the stage's space: narrow (the push comes from the surface line, not the box) so
-// that the arrival trigger, wider and higher, is always met first; from below the deepest sag up to
-// above the surface, so a character bobbing in the band stays in it and may jump.
+// that the arrival trigger, wider and higher, is always met first; from below the deepest landing up to
+// above the surface, so a character bouncing in the band stays in it and may jump.
 inline constexpr float kZoneHalfWidth = 0.25f;
-inline constexpr float kZoneBottom = -1.2f;
+inline constexpr float kZoneBottom = -3.0f;
 inline constexpr float kZoneTop = 1.0f;
+
+// Landing: the arrival trigger is 1.3 wide, so a character whose centre comes down within 1.05 of the
+// stage's middle has landed. The side limiters' inner faces stand at 0.93 and they are 0.6 thick, so a
+// character caught at the trigger's edge is always pushed inward, into the band.
+inline constexpr float kDetectorHalfWidth = 0.65f;
+// The trigger's top stands 1.2 above the zone's, more than a fall of 50 units/s moves in a step.
+inline constexpr float kDetectorAboveZone = 1.2f;
+inline constexpr float kLimiterWidth = 0.6f;
+
+// The sea holds up whoever falls in: twice the character's density, so it floats half under, and thick
+// enough that a hard fall sinks once and rises to float without leaving the water again.
+inline constexpr float kSeaDensity = 12.0f;
+inline constexpr float kSeaDrag = 15.0f;
 
 }  // namespace scene::tuning

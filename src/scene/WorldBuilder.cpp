@@ -71,7 +71,8 @@ void AddStageBody(Scene& s, Transform& stage) {
   fluid.density = t::kBuoyancyDensity;
   fluid.linearDrag = t::kBuoyancyLinearDrag;
   fluid.angularDrag = t::kBuoyancyAngularDrag;
-  fluid.dragOnlyWhenSinking = t::kBuoyancyDragOnlyWhenSinking;
+  fluid.dryDrag = t::kBuoyancyDryDrag;
+  fluid.dryDragBelowSpeed = t::kBuoyancyDryDragBelowSpeed;
   if (t::kBuoyancyCharacterOnly) fluid.affectedTag = n.tag_MainCharacter;
 
   // The frame's collider is the convex hull of the fork up to the band: a character passing low or from
@@ -86,26 +87,28 @@ void AddStageBody(Scene& s, Transform& stage) {
   frame.AddComponent<engine::PolygonCollider2D>(
       std::vector<Vector2>{{-kArmTipX - 0.05f, top}, {kArmTipX + 0.05f, top}, {0.22f, foot}, {-0.22f, foot}});
 
-  // Side limiters just inside the arms keep a bobbing character in its band. They reach well above the
-  // arrival trigger, so a character that has arrived, however fast it flies sideways, stays between them.
-  for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -kArmTipX + 0.06f},
-                                std::pair{n.nme_SlingshotBody_imgRightLimiter, kArmTipX - 0.06f}}) {
-    GameObject& limiter = Node(s, name, &body.transform(), {x, 1.15f, 0.0f});
-    limiter.AddComponent<engine::BoxCollider2D>(Vector2{0.12f, 3.6f}).SetFriction(0.0f);
+  // Side limiters from just inside the arms outward keep a bouncing character in its band. They reach
+  // well above the arrival trigger, so a character that has arrived, however fast it flies sideways,
+  // stays between them.
+  const float inner = kArmTipX - 0.12f;
+  for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -inner - t::kLimiterWidth * 0.5f},
+                                std::pair{n.nme_SlingshotBody_imgRightLimiter, inner + t::kLimiterWidth * 0.5f}}) {
+    GameObject& limiter = Node(s, name, &body.transform(), {x, 1.5f, 0.0f});
+    limiter.AddComponent<engine::BoxCollider2D>(Vector2{t::kLimiterWidth, 4.3f}).SetFriction(0.0f);
   }
 
   // Arrival: entering this trigger is landing in the stage. It wraps the top and the sides of the jump
   // zone, so an arriving character always meets it first: the stage is then current, with its zone
   // live, by the time the character enters the zone.
-  // Its half-width keeps a detected character's centre well inside the limiters (0.45 + the radius <
-  // 0.93), so an arriving character is pushed inward, and it stands 0.2 wider and 0.65 higher than the
-  // zone.
+  // A detected character's centre lies nearer the limiters' inner faces than their middles, so it is
+  // pushed inward. The trigger stands higher above the zone than the fastest fall moves in a step, so
+  // the arrival always comes a step before the zone's enter (an enter reported while the stage is not
+  // yet current would leave the character unable to jump until it left the zone again).
   constexpr float kDetectorBottom = 0.15f;
-  const float detectorTop = t::kZoneTop + 0.65f;
+  const float detectorTop = t::kZoneTop + t::kDetectorAboveZone;
   GameObject& detector =
       Node(s, "StageDetector", &body.transform(), {0.0f, (kDetectorBottom + detectorTop) * 0.5f, 0.0f});
-  detector
-      .AddComponent<engine::BoxCollider2D>(Vector2{(t::kZoneHalfWidth + 0.2f) * 2.0f, detectorTop - kDetectorBottom})
+  detector.AddComponent<engine::BoxCollider2D>(Vector2{t::kDetectorHalfWidth * 2.0f, detectorTop - kDetectorBottom})
       .SetTrigger(true);
   detector.AddComponent<game::GO_StageDetector>();
 }
@@ -192,6 +195,10 @@ GameObject& BuildCharacter(Scene& s, const game::GameSettings& settings) {
   character.SetTag(n.tag_MainCharacter);
   auto& body = character.AddComponent<engine::Rigidbody2D>();
   body.SetMass(t::kCharacterMass);
+  body.SetGravityScale(t::kCharacterGravityScale);
+  body.SetHorizontalDamping(t::kCharacterAirDrag);
+  // Swept against the moving segments too: a hard landing moves more than a segment's width per step.
+  body.SetContinuousCollision(true);
   body.SetAngularDamping(0.5f);
   auto& collider = character.AddComponent<engine::CircleCollider2D>(t::kCharacterRadius);
   collider.SetFriction(t::kCharacterFriction);
@@ -224,8 +231,8 @@ void BuildSea(Scene& s) {
   water.SetTrigger(true);
   auto& sea = back.AddComponent<engine::BuoyancyEffector2D>();
   sea.surfaceLevel = 5.6f;
-  sea.density = 20.0f;  // about twice the character's: it floats half under
-  sea.linearDrag = 3.0f;
+  sea.density = tuning::kSeaDensity;
+  sea.linearDrag = tuning::kSeaDrag;
   sea.angularDrag = 3.0f;
   sea.affectedTag = n.tag_MainCharacter;
   GameObject& front =

@@ -11,11 +11,12 @@
 namespace e2e {
 namespace {
 
-// Gestures in pixels of the 540 x 960 window, origin bottom left: the full slide from rest that reaches
-// the next stage and the weak slide that comes down in the sea.
-std::string FullSlide(int frame) {
-  return std::to_string(frame) + " press 270 480\n" + std::to_string(frame + 5) + " move 70 330\n" +
-         std::to_string(frame + 10) + " release 70 330\n";
+// Gestures in pixels of the 540 x 960 window, origin bottom left: from rest, a pump and a slide on the
+// next rise that reach the second stage of a fresh layout, and the weak slide that comes down in the sea.
+std::string PumpAndSlide(int frame) {
+  auto at = [frame](int after) { return std::to_string(frame + after); };
+  return at(0) + " press 270 480\n" + at(2) + " release 270 480\n" + at(47) + " press 270 480\n" + at(50) +
+         " move 132 335\n" + at(53) + " release 132 335\n";
 }
 std::string ShortSlide(int frame) {
   return std::to_string(frame) + " press 270 480\n" + std::to_string(frame + 5) + " move 210 330\n" +
@@ -23,7 +24,7 @@ std::string ShortSlide(int frame) {
 }
 // A point scored, then a fall from the second stage; the continue offer counts down from about frame 590
 // to 740.
-const std::string kScoreThenFall = "30 click btn_HomePlay\n" + FullSlide(200) + ShortSlide(450);
+const std::string kScoreThenFall = "30 click btn_HomePlay\n" + PumpAndSlide(200) + ShortSlide(450);
 
 class AdsEndToEndTest : public ::testing::Test {
  protected:

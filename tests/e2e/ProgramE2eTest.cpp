@@ -14,13 +14,16 @@
 namespace e2e {
 namespace {
 
-// Gestures in pixels of the 540 x 960 window, origin bottom left. A full slide: press, drag 200 left
-// and 150 down (touch angle 37 degrees, the full tilt), release with the character at rest in its band.
+// Gestures in pixels of the 540 x 960 window, origin bottom left. A pump and a slide into the second
+// stage of a fresh layout: a tap jumps from rest, and as the character rises in the band again the finger
+// presses, drags 138 left and 145 down (touch angle 46.5 degrees, strength 0.87) and lets go.
 constexpr const char* kStartFromHome = "30 click btn_HomePlay\n";
-constexpr const char* kFullSlide =
+constexpr const char* kPumpAndSlide =
     "200 press 270 480\n"
-    "205 move 70 330\n"
-    "210 release 70 330\n";
+    "202 release 270 480\n"
+    "247 press 270 480\n"
+    "250 move 132 335\n"
+    "253 release 132 335\n";
 // A weak slide (touch angle 68 degrees, strength 0.44) that comes down in the sea.
 constexpr const char* kShortSlide =
     "200 press 270 480\n"
@@ -53,9 +56,9 @@ class ProgramE2e : public ::testing::Test {
   int replays_ = 0;
 };
 
-TEST_F(ProgramE2e, AFullSlideFromRestScoresOneAndSavesTheHighScore) {
+TEST_F(ProgramE2e, APumpAndASlideScoreOneAndSaveTheHighScore) {
   StartAfterTutorial();
-  const nlohmann::json state = Play(std::string(kStartFromHome) + kFullSlide, {"--frames", "500"});
+  const nlohmann::json state = Play(std::string(kStartFromHome) + kPumpAndSlide, {"--frames", "500"});
   ASSERT_TRUE(state.is_object()) << last_.err;
   EXPECT_EQ(state["page"], "GamePlay");
   EXPECT_EQ(state["score"], 1);
@@ -68,6 +71,33 @@ TEST_F(ProgramE2e, AFullSlideFromRestScoresOneAndSavesTheHighScore) {
   // The summary line of a headless run.
   EXPECT_NE(last_.out.find("500 frames"), std::string::npos) << last_.out;
   EXPECT_NE(last_.out.find("best score 1"), std::string::npos) << last_.out;
+}
+
+// A first launch with the tutorial followed to the letter, whatever the moment Play is pressed: hold,
+// let go at the pause of step 2, at the pause of step 4 press and lean the arrow into the counted tilt
+// (touch angle 40.4 degrees, a guide angle of -49.6) and hold, let go at the pause of step 6. Each
+// release comes a good while after its pause began; the pauses wait for it.
+TEST_F(ProgramE2e, TheTutorialFollowedByItsPanelsLandsAndSwitchesItselfOff) {
+  for (int seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    const int play = 30 + 5 * (seed - 1);
+    auto at = [play](int after) { return std::to_string(play + after); };
+    const std::string replay = at(0) + " click btn_HomePlay\n" + at(30) + " press 270 480\n" + at(120) +
+                               " release 270 480\n" + at(190) + " press 270 480\n" + at(195) + " move 75 314\n" +
+                               at(290) + " release 75 314\n";
+    TempDir firstLaunch;
+    last_ =
+        RunProgram({"--headless", "--no-ads", "--seed", std::to_string(seed), "--data-dir", firstLaunch.Path().string(),
+                    "--input", Replay(replay), "--state-out", StateFile(), "--frames", std::to_string(play + 600)});
+    ASSERT_EQ(last_.exitCode, 0) << last_.err;
+    const nlohmann::json state = ReadJson(StateFile());
+    ASSERT_TRUE(state.is_object());
+    EXPECT_EQ(state["page"], "GamePlay");
+    EXPECT_EQ(state["score"], 1);
+    EXPECT_EQ(state["run"]["landings"], 1);
+    EXPECT_EQ(state["saved"]["isTutorOn"], 0);
+    EXPECT_EQ(state["inputErrors"], 0);
+  }
 }
 
 TEST_F(ProgramE2e, AMissEndsOnTheGameOverPageWithNoCoins) {

@@ -262,6 +262,38 @@ TEST_F(Physics, OneStepOfAForceChangesTheVelocityByForceTimesStepOverMass) {
   }
 }
 
+TEST_F(Physics, HorizontalDampingSlowsOnlyTheSidewaysSpeed) {
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  Body(ball).SetHorizontalDamping(1.0f);
+  Body(ball).SetVelocity({10.0f, 10.0f});
+  Steps(50);  // one second
+  EXPECT_NEAR(Body(ball).Velocity().x, 10.0f / std::pow(1.02f, 50.0f), 1e-3f);
+  EXPECT_NEAR(Body(ball).Velocity().y, 10.0f - 9.81f, 1e-3f);  // gravity alone
+  // The way it goes sideways levels off at speed / damping, however long it flies.
+  Steps(500);
+  EXPECT_NEAR(ball.transform().Position().x, 10.0f, 0.01f);
+}
+
+TEST_F(Physics, AContinuousBodyDoesNotPassThroughAThinMovingBody) {
+  // A heavy plank 0.2 thick, free to move; a small ball at 60 units/s moves 1.2 a step, so it would be
+  // above the plank at one step and below it at the next.
+  world_.SetGravity({0.0f, 0.0f});
+  for (bool continuous : {false, true}) {
+    SCOPED_TRACE(continuous);
+    GameObject& plank = Make("Plank", {0.0f, 0.0f});
+    plank.AddComponent<Rigidbody2D>().SetMass(50.0f);
+    plank.AddComponent<BoxCollider2D>(Vector2{3.0f, 0.2f});
+    GameObject& ball = Ball("Ball", {0.0f, 3.0f}, 0.2f, 3.0f);
+    Body(ball).SetContinuousCollision(continuous);
+    Body(ball).SetVelocity({0.0f, -60.0f});
+    Steps(10);
+    EXPECT_EQ(Y(ball) > Y(plank), continuous) << "ball at " << Y(ball) << ", plank at " << Y(plank);
+    engine_.scene().Destroy(ball);
+    engine_.scene().Destroy(plank);
+    Steps(1);
+  }
+}
+
 TEST_F(Physics, AFrozenAxisHoldsExactlyUnderForceAndContactUntilItsBitIsCleared) {
   GameObject& ball = Ball("Ball", {0.3f, 2.0f});
   Body(ball).SetConstraints(FreezePositionX | FreezeRotation);
@@ -465,6 +497,38 @@ TEST_F(Buoyancy, DragOnlyWhileSinkingGivesTheRiseBack) {
     Steps(1);
   }
   EXPECT_GT(peak[1], peak[0] + 0.05f);
+}
+
+TEST_F(Buoyancy, DryDragStopsASlowBobButHardlySlowsAFastBounce) {
+  // A ball dropped into a fluid five times its density, with no linear drag: without dry drag it keeps
+  // bouncing; with a dry drag below 3 units/s, the first, fast bounce comes back nearly as high, and the
+  // bob that follows dies out for good.
+  effector_->density = 60.0f;
+  struct Seen {
+    float firstPeak;
+    float lastSwing;
+  };
+  auto drop = [&](float dry) {
+    effector_->dryDrag = dry;
+    effector_->dryDragBelowSpeed = 3.0f;
+    GameObject& ball = Ball("Ball", {0.0f, 3.0f}, 0.4f, 6.1f);
+    const std::vector<float> peaks = Peaks(ball, 400);
+    float low = 9.0f, high = -9.0f;
+    for (int i = 0; i < 100; ++i) {
+      Steps(1);
+      low = std::min(low, Y(ball));
+      high = std::max(high, Y(ball));
+    }
+    engine_.scene().Destroy(ball);
+    Steps(1);
+    return Seen{peaks.empty() ? 0.0f : peaks.front(), high - low};
+  };
+  const Seen free = drop(0.0f);
+  const Seen dry = drop(20.0f);
+  EXPECT_GT(free.firstPeak, 2.5f);
+  EXPECT_GT(free.lastSwing, 1.0f);
+  EXPECT_GT(dry.firstPeak, 0.8f * free.firstPeak);
+  EXPECT_LT(dry.lastSwing, 0.01f);
 }
 
 TEST_F(Buoyancy, ADisabledEffectorPushesNothingButItsTriggerStillReports) {

@@ -53,8 +53,10 @@ class AdsGameTest : public testing_support::GameFixture {
   AdsSettings& Net() { return AdsSettings::Defaults(); }
 
   // Boots with the tutorial done and lets the first loads end.
-  void BootPlayed() {
+  // secondStageDx as SetSecondStage, 0 for the fresh layout.
+  void BootPlayed(float secondStageDx = 0.0f) {
     Boot();
+    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
     Step();
     Game().data->SetInt("isTutorOn", 0);
     Game().settings->isEnableInGameTutorial = false;
@@ -456,8 +458,8 @@ INSTANTIATE_TEST_SUITE_P(Fill, AdsVideoOfferTest,
 
 class AdsContinueTest : public AdsGameTest {
  protected:
-  // Starts a game, scores one point with a full slide from rest, then the rubber gives way and the
-  // character falls into the sea.
+  // Starts a game, scores one point with a full slide from rest into a second stage within its reach,
+  // then the rubber gives way and the character falls into the sea.
   void ScoreThenFall() {
     ASSERT_TRUE(Click("btn_HomePlay"));
     StepScaled(2.0);
@@ -476,7 +478,7 @@ class AdsContinueTest : public AdsGameTest {
 };
 
 TEST_F(AdsContinueTest, AWatchedVideoContinuesTheGameOnceWithTheSameScore) {
-  BootPlayed();
+  BootPlayed(kSlideFromRestDx);
   ScoreThenFall();
   const int score = Game().score->score;
   StepScaled(1.6);
@@ -526,7 +528,7 @@ TEST_P(AdsContinueEndTest, ANotGrantedContinueEndsInTheGameOverWithItsCoinsOnce)
   Net().vexal.supported = std::string(c.network) == "Vexal";
   if (*c.network) Net().Network(c.network).fill = 1.0;
   if (c.end == VideoEnd::BrokenOff) Net().rewardedFailsAfter = static_cast<float>(c.endsAfter);
-  BootPlayed();
+  BootPlayed(kSlideFromRestDx);
   const int coins = Saved("Coins");
   ScoreThenFall();
   StepScaled(1.6);

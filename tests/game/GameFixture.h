@@ -12,7 +12,9 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
 #include "game/persistence/GameData.h"
+#include "game/world/StageGenerator.h"
 #include "scene/SceneRegistry.h"
 
 namespace testing_support {
@@ -100,6 +102,17 @@ class GameFixture : public ::testing::Test {
     Step();
     return hit;
   }
+
+  // Between Boot and the first frame (before the character first arrives in its stage): lays the stages
+  // out again with the second one `dx` ahead of the first, at its height. A fresh layout puts it 8.7
+  // ahead, which takes a pump; a full slide from rest lands 6 to 8 ahead.
+  void SetSecondStage(float dx) {
+    ASSERT_EQ(engine_->time().frameCount, 0) << "the character arrives in its stage at the first frame";
+    game::GameSettings& settings = *Game().settings;
+    settings.firstStage = {settings.baseStage.x + dx, settings.baseStage.y, 0.0f};
+    Game().stage->Reload();
+  }
+  static constexpr float kSlideFromRestDx = 7.0f;
 
   // The first object with this name, or the object at this slash path, active or not.
   engine::GameObject* Object(const std::string& name) {

@@ -27,9 +27,11 @@ class MenusGameTest : public testing_support::GameFixture {
  protected:
   static constexpr const char* kItems = "Canvas/Pages/Page_Upgrades/Upgrade Items/";
 
-  // Boots with the tutorial done, as on any launch after the first game.
-  void BootPlayed() {
+  // Boots with the tutorial done, as on any launch after the first game; secondStageDx as SetSecondStage,
+  // 0 for the fresh layout.
+  void BootPlayed(float secondStageDx = 0.0f) {
     Boot();
+    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
     Step();
     Game().data->SetInt("isTutorOn", 0);
     Game().settings->isEnableInGameTutorial = false;
@@ -50,7 +52,7 @@ class MenusGameTest : public testing_support::GameFixture {
 };
 
 TEST_F(MenusGameTest, APerfectSlideScoresAndTheGameEndsWithItsCoins) {
-  BootPlayed();
+  BootPlayed(kSlideFromRestDx);
   ClickOrFail("btn_HomePlay");
   Step(60);
   // A full slide from rest into the next stage, touching no frame.

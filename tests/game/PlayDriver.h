@@ -16,11 +16,14 @@
 
 namespace testing_support {
 
-// Where the first stage and the next one stand when a game starts (world units).
+// Where the first stage and the next ones stand when a game starts (world units).
 struct PlayLayout {
   float firstY = -2.0f;
   float nextDx = 8.7f;
   float nextDy = 0.0f;
+  // The stage after the next one, from the first; where the layout puts it when afterDx is 0.
+  float afterDx = 0.0f;
+  float afterDy = 0.0f;
 };
 
 // Plays the real scene through the pointer: taps for straight jumps, press-and-release at a tilt for
@@ -42,6 +45,9 @@ class PlayDriver : public GameFixture {
     settings.firstStage = {layout.nextDx, layout.firstY + layout.nextDy, 0.0f};
     settings.firstCharPos = {0.0f, layout.firstY + 4.0f, 0.0f};
     Game().stage->Reload();
+    if (layout.afterDx > 0.0f)
+      if (engine::GameObject* third = Object("Stage3"))
+        third->transform().SetPosition({layout.afterDx, layout.firstY + layout.afterDy, 0.0f});
     Game().trans_Character->SetPosition({0.0f, layout.firstY + scene::tuning::kCharacterStartHeight, 0.0f});
     Step();
     if (!Click("btn_HomePlay")) return false;

@@ -29,8 +29,10 @@ class PlayGame : public testing_support::GameFixture {
  protected:
   static constexpr Vector2 kFinger{270.0f, 600.0f};
 
-  void StartGame(std::uint32_t seed = 1) {
+  // secondStageDx: where the second stage stands, 0 for the fresh layout's place.
+  void StartGame(std::uint32_t seed = 1, float secondStageDx = 0.0f) {
     Boot(seed);
+    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
     Step();
     // A player who has been through the tutorial.
     Game().data->SetInt("isTutorOn", 0);
@@ -80,11 +82,12 @@ class PlayGame : public testing_support::GameFixture {
     return next;
   }
 
-  // A straight jump: the finger goes down, and comes up while the character sinks in its jump zone.
+  // A straight jump: the finger goes down, and comes up while the character sinks or rests in its jump
+  // zone (at rest the fluid's friction holds it with a speed of a few hundredths).
   void JumpFromTheRubber() {
     Press(kFinger.x, kFinger.y);
     ASSERT_TRUE(StepUntil(
-        [&] { return Play().EnableJump && !Play().Jumped && Game().rb2d_Character->Velocity().y <= 0.0f; }, 900));
+        [&] { return Play().EnableJump && !Play().Jumped && Game().rb2d_Character->Velocity().y < 0.1f; }, 900));
     Release(kFinger.x, kFinger.y);
   }
 
@@ -100,7 +103,7 @@ class PlayGame : public testing_support::GameFixture {
 };
 
 TEST_F(PlayGame, FirstArrivalIsUnscoredAndAFullSlideScoresOneLanding) {
-  StartGame();
+  StartGame(1, kSlideFromRestDx);
   EXPECT_EQ(Current(), "Stage1");
   EXPECT_TRUE(Play().firstJumped);
   EXPECT_EQ(Text(Game().nme_Score), "0");
@@ -112,7 +115,7 @@ TEST_F(PlayGame, FirstArrivalIsUnscoredAndAFullSlideScoresOneLanding) {
   ASSERT_TRUE(StepUntil([&] { return Current() == "Stage2"; }, 300));
   EXPECT_EQ(Text(Game().nme_Score), "1");
   EXPECT_EQ(Stage(2).Position().x, 0.0f) << "the world is shifted back to the origin";
-  EXPECT_FLOAT_EQ(Stage(1).Position().x, -8.7f);
+  EXPECT_FLOAT_EQ(Stage(1).Position().x, -kSlideFromRestDx);
   EXPECT_EQ(engine::Time::TimeScale(), 1.2f + 0.01f);
 
   // Bobbing in and out of the arrival trigger scores nothing more.
@@ -127,10 +130,10 @@ TEST_F(PlayGame, FirstArrivalIsUnscoredAndAFullSlideScoresOneLanding) {
 TEST_F(PlayGame, StraightJumpFallsBackIntoTheSameRubber) {
   StartGame();
   ASSERT_TRUE(WaitUntilJumpAllowed());
-  // Tap while the band lifts the character: a tap while it still sinks jumps all the same, but its
-  // "jumped" mark is cleared on the very next even frame, before the force has acted.
+  // Tap while the character rests or the band lifts it: a tap while it still sinks jumps all the same,
+  // but its "jumped" mark is cleared on the very next even frame, before the force has acted.
   ASSERT_TRUE(StepUntil(
-      [&] { return Play().EnableJump && !Play().Jumped && Game().rb2d_Character->Velocity().y > 0.0f; }, 900));
+      [&] { return Play().EnableJump && !Play().Jumped && Game().rb2d_Character->Velocity().y >= 0.0f; }, 900));
   Tap(kFinger.x, kFinger.y);
   EXPECT_TRUE(Play().Jumped);
   EXPECT_EQ(Play().jumpCount, 1);
@@ -197,7 +200,7 @@ TEST_F(PlayGame, TouchingTheSeaWhileHeldDoesNotEndTheGame) {
 }
 
 TEST_F(PlayGame, ContinuePutsTheCharacterAboveTheNextRestingStage) {
-  StartGame();
+  StartGame(1, kSlideFromRestDx);
   ASSERT_TRUE(WaitUntilJumpAllowed());
   FullSlide();
   ASSERT_TRUE(StepUntil([&] { return Current() == "Stage2"; }, 300));
@@ -246,7 +249,7 @@ TEST_F(PlayGame, ContinueOfferCountsDownIntoTheGameOverPage) {
   };
   for (const Case& c : {Case{"offer runs out", 0, 4.5, 4}, Case{"continue already used", 1, 1.5, 1}}) {
     SCOPED_TRACE(c.what);
-    StartGame();
+    StartGame(1, kSlideFromRestDx);
     ASSERT_TRUE(WaitUntilJumpAllowed());
     FullSlide();
     ASSERT_TRUE(StepUntil([&] { return Current() == "Stage2"; }, 300));

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameSettings.h"
 #include "game/play/Gameplay.h"
+#include "game/scoring/ScoreManager.h"
 
 namespace {
 
@@ -98,5 +99,40 @@ TEST_F(PlayTutorial, SevenStepsDrivenByTheFinger) {
   EXPECT_EQ(Game().play->jumpCount, 2);
   EXPECT_EQ(StepNumber(), 7);
 }
+
+// The lesson followed to the letter from a first launch, whatever the moment Play is pressed: hold, let
+// go at the pause of step 2, at the pause of step 4 press and lean the arrow into the counted tilt and
+// hold, let go at the pause of step 6. The slide lands in the second stage and ends the tutorial.
+class PlayTutorialLesson : public PlayTutorial, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayTutorialLesson, FollowedByItsPanelsTheSlideLandsInTheSecondStage) {
+  const int seed = GetParam();
+  Boot(static_cast<std::uint32_t>(seed));
+  EXPECT_EQ(Game().settings->firstCharPos, (engine::Vector3{0.0f, 2.0f, 0.0f})) << "the settings' own start";
+  Step(10 + 7 * seed);  // a first-time player looks at the home page for a while
+  ASSERT_TRUE(Click("btn_HomePlay"));
+  ASSERT_EQ(Panels(), "1--");
+  Press(kX, kY);
+  ASSERT_TRUE(StepUntil([&] { return Panels() == "-2-"; }, 600));
+  Release(kX, kY);
+  ASSERT_TRUE(StepUntil([&] { return Panels() == "--3"; }, 600));
+  Press(kX, kY);
+  DragTo(49.5f);  // a guide angle of -49.5, inside the one degree the lesson counts
+  ASSERT_EQ(StepNumber(), 5);
+  ASSERT_TRUE(StepUntil([&] { return Panels() == "-2-"; }, 600));
+  ASSERT_EQ(StepNumber(), 6);
+  Release(kX, kY);
+  ASSERT_TRUE(StepUntil([&] { return Game().score->score > 0 || Game().play->isGameOver; }, 600));
+  EXPECT_EQ(Game().currentStage->gameObject().Name(), "Stage2");
+  EXPECT_EQ(Game().score->score, 1);
+  EXPECT_EQ(Saved("isTutorOn"), 0);
+  EXPECT_FALSE(Game().settings->isEnableInGameTutorial);
+  // The new rubber keeps the character: the game goes on.
+  StepSeconds(5.0);
+  EXPECT_FALSE(Game().play->isGameOver);
+  EXPECT_EQ(Game().currentStage->gameObject().Name(), "Stage2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayTutorialLesson, ::testing::Range(1, 21));
 
 }  // namespace

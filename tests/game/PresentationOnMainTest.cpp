@@ -27,7 +27,12 @@ class PresentationOnMain : public testing_support::GameFixture {
  protected:
   void SetUp() override {
     GameFixture::SetUp();
+    Start();
+  }
+  // secondStageDx as SetSecondStage, 0 for the fresh layout.
+  void Start(float secondStageDx = 0.0f) {
     Boot();
+    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
     Game().settings->isEnableInGameTutorial = false;  // a first launch would start the tutorial
     Step(10);
   }
@@ -131,6 +136,9 @@ TEST_F(PresentationOnMain, TheTapPromptBlinksBetweenItsOpacities) {
 }
 
 TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound) {
+  TearDown();
+  GameFixture::SetUp();
+  Start(kSlideFromRestDx);
   StartPlaying();
   const engine::AudioSource& sound = Sound("Score/Comment");
   const int soundsBefore = sound.PlayCount();

@@ -3,47 +3,54 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "PlayDriver.h"
+#include "ReachSearch.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/core/GameSettings.h"
+#include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
+#include "game/scoring/ScoreManager.h"
 
 namespace {
 
-using testing_support::PlayDriver;
 using testing_support::PlayLayout;
+using testing_support::ReachSearch;
 
-// The tuning of the real scene, played through the pointer: the character rests in a live rubber, a
-// tap comes back into it, and a slide reaches every placement the stage layout allows.
-class ScenePhysicsTest : public PlayDriver {
+// The tuning of the real scene, played through the pointer: the character rests on a live rubber, a tap
+// comes back into it, hard landings stay in it, and slides reach every placement the layout allows.
+class ScenePhysicsTest : public ReachSearch {
  protected:
   static constexpr int kSettleFrames = 180;  // the band takes the character's weight after start-up
 
   std::string Current() { return Game().currentStage->gameObject().Name(); }
-  engine::Transform& Stage2() { return Object("Stage2")->transform(); }
+  float FastestFor(int frames) {
+    float fastest = 0.0f;
+    for (int f = 0; f < frames; ++f) {
+      Step();
+      fastest = std::max(fastest, std::fabs(CharacterVelocity().y));
+    }
+    return fastest;
+  }
 };
 
-TEST_F(ScenePhysicsTest, RestsInTheRubberForAMinute) {
+TEST_F(ScenePhysicsTest, RestsOnTheRubberForAMinute) {
   ASSERT_TRUE(StartGame());
-  float low = 9.0f, high = -9.0f, fastest = 0.0f;
+  float low = 9.0f, high = -9.0f;
   for (int f = 0; f < 60 * 60; ++f) {
     Step();
     if (f < kSettleFrames) continue;
     low = std::min(low, HeightInStage());
     high = std::max(high, HeightInStage());
-    fastest = std::max(fastest, std::fabs(CharacterVelocity().y));
   }
   EXPECT_EQ(Current(), "Stage1");
   EXPECT_TRUE(CanAct());
   EXPECT_FALSE(Game().play->EnableGameOver);
-  // Sitting in the band (its centre less than a radius above the band line), bobbing gently.
-  EXPECT_GT(low, 0.0f);
-  EXPECT_LT(high, 0.4f);
-  EXPECT_LT(fastest, 0.6f);
+  // Lying on the band (its centre about a radius above the band line), and still.
+  EXPECT_GT(low, 0.3f);
+  EXPECT_LT(high, 0.6f);
+  EXPECT_LT(FastestFor(60), 0.05f);
 }
 
 TEST_F(ScenePhysicsTest, ATapAtRestRisesAndSettlesBackInTheSameRubber) {
@@ -59,240 +66,212 @@ TEST_F(ScenePhysicsTest, ATapAtRestRisesAndSettlesBackInTheSameRubber) {
       240));
   EXPECT_GT(top, 2.0f);
   EXPECT_EQ(Game().play->jumpCount, 1);
-  // Within five seconds of falling back the bob has calmed down.
+  // Within five seconds of falling back the bounce has died out.
   StepSeconds(5.0);
-  float fastest = 0.0f;
-  for (int f = 0; f < 60; ++f) {
-    Step();
-    fastest = std::max(fastest, std::fabs(CharacterVelocity().y));
-  }
-  EXPECT_LT(fastest, 0.5f);
+  EXPECT_LT(FastestFor(60), 0.1f);
   EXPECT_EQ(Current(), "Stage1");
   EXPECT_TRUE(CanAct());
   EXPECT_FALSE(Game().play->EnableGameOver);
 }
 
-TEST_F(ScenePhysicsTest, AFullSlideAtRestLandsInTheSecondStageOfAFreshLayout) {
+// A fall from up to 30 units above the band (45 units/s) stays in the band's jump zone, and settles.
+class ScenePhysicsHardLanding : public ScenePhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScenePhysicsHardLanding, StaysInTheBandAndSettles) {
+  const float drop = GetParam();
   ASSERT_TRUE(StartGame());
   Step(kSettleFrames);
-  ASSERT_TRUE(PumpAndPress({}));
-  ASSERT_TRUE(SlideAfter(0, 1.0f));
-  ASSERT_TRUE(StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 240));
-  EXPECT_EQ(Current(), "Stage2");
-  EXPECT_EQ(Score(), 1);
-  EXPECT_TRUE(Game().play->isPerfectLanding) << "touched a frame on the way";
-  // And it stays in the new rubber.
-  StepSeconds(4.0);
-  EXPECT_EQ(Current(), "Stage2");
+  Game().trans_Character->SetPosition({0.0f, Game().currentStage->Position().y + drop, 0.0f});
+  Game().rb2d_Character->SetVelocity({0.0f, 0.0f});
+  float deepest = 9.0f;
+  bool leftBelow = false;
+  for (int f = 0; f < 8 * 60; ++f) {
+    Step();
+    deepest = std::min(deepest, HeightInStage());
+    leftBelow = leftBelow || (!Game().play->EnableJump && HeightInStage() < 0.0f);
+  }
+  EXPECT_GT(deepest, -2.5f) << "through the band";
+  EXPECT_FALSE(leftBelow) << "out of the jump zone below the band";
+  EXPECT_EQ(Current(), "Stage1");
   EXPECT_TRUE(CanAct());
-  EXPECT_FALSE(Game().play->isGameOver);
+  EXPECT_LT(FastestFor(30), 0.1f);
+  EXPECT_NEAR(CharacterPosition().x, Game().currentStage->Position().x, 0.1f);
 }
 
-// ---- reach: every placement of the next stage can be landed in ------------------------------------
+INSTANTIATE_TEST_SUITE_P(Drops, ScenePhysicsHardLanding, ::testing::Values(4.0f, 12.0f, 20.0f, 30.0f),
+                         [](const auto& info) { return "from" + std::to_string(static_cast<int>(info.param)); });
+
+// ---- reach: the window of strengths that lands in the next stage, per placement and pumps ----------
 
 struct Placement {
   float dx;
   float dy;
 };
 
-// What the finger did to land, for the report of a case.
-struct Landing {
-  int pumps = 0;
-  std::vector<int> pumpDelays;
-  int slideDelay = 0;
-  float strength = 0.0f;
-  int trials = 0;
-  std::string trace;  // what the search tried, for a failure's message
-};
-
-class ScenePhysicsReachTest : public ScenePhysicsTest, public ::testing::WithParamInterface<Placement> {
- protected:
-  // The character in flight, as the physics integrates it (semi-implicit Euler, one step a frame).
-  struct Body {
-    engine::Vector2 p;
-    engine::Vector2 v;
-  };
-  static constexpr float kStep = 0.02f;
-  static constexpr float kGravity = -9.81f;
-
-  PlayLayout Layout() const {
-    const Placement& c = GetParam();
-    // The layout's heights run from -2 to 7.5: a stage below the current one means a high current one.
-    return {c.dy >= 0.0f ? -2.0f : -2.0f - c.dy, c.dx, c.dy};
-  }
-
-  // Height above the next stage at which the aim crosses its middle, falling: inside the arrival
-  // trigger, well clear of the frame.
-  static constexpr float kAimHeight = 1.0f;
-
-  float SpeedPerStrength() {
-    const game::GameSettings& settings = *Game().settings;
-    return settings.moveForce * kStep / Game().rb2d_Character->Mass();
-  }
-  float JumpSpeed() { return Game().settings->jumpForce * kStep / Game().rb2d_Character->Mass(); }
-
-  // Steps a slide of `strength` leaving `at` until it falls through the aim height; the x there, or none.
-  std::optional<float> CrossingX(Body at, float strength, engine::Vector2 target) {
-    Body b = at;
-    b.v = {SpeedPerStrength() * strength, b.v.y + JumpSpeed()};
-    const float aimY = target.y + kAimHeight;
-    for (int n = 0; n < 600; ++n) {
-      const float before = b.p.y;
-      b.v.y += kGravity * kStep;
-      b.p += b.v * kStep;
-      if (before > aimY && b.p.y <= aimY) return b.p.x;
-    }
-    return std::nullopt;
-  }
-  // The strength whose flight from `at` crosses the aim height over the target, if one in 0.1..1 does.
-  std::optional<float> Aim(Body at, engine::Vector2 target) {
-    const auto x = CrossingX(at, 1.0f, target);
-    if (!x || *x <= at.p.x) return std::nullopt;
-    const float s = (target.x - at.p.x) / (*x - at.p.x);  // x moves linearly with strength
-    if (s < 0.1f || s > 1.0f) return std::nullopt;
-    return s;
-  }
-
-  // Plays one attempt from a fresh start: the pumps, then the slide. Records where the flight crossed
-  // the aim height; true if it landed in the next stage and scored.
-  bool Attempt(const Pumps& pumps, int delay, float strength, float& crossedX) {
-    if (!StartGame(Layout())) return false;
-    Step(kSettleFrames);
-    if (!PumpAndPress(pumps) || !SlideAfter(delay, strength)) return false;
-    const float aimY = Stage2().Position().y + kAimHeight;
-    crossedX = 0.0f;
-    for (int f = 0; f < 400 && Score() == 0 && !Game().play->isGameOver; ++f) {
-      const float before = CharacterPosition().y;
-      Step();
-      if (before > aimY && CharacterPosition().y <= aimY && CharacterVelocity().y < 0.0f)
-        crossedX = CharacterPosition().x;
-    }
-    return Current() == "Stage2" && Score() == 1;
-  }
-
-  // The character after each frame from the turn in the rubber (or from rest, without pumps) while the
-  // finger is held for the slide.
-  std::vector<Body> Probe(const Pumps& pumps, int frames) {
-    std::vector<Body> states;
-    if (!StartGame(Layout())) return states;
-    Step(kSettleFrames);
-    if (!PumpAndPress(pumps)) return states;
-    for (int f = 0; f < frames; ++f) {
-      Step();
-      const engine::Vector3 p = CharacterPosition();
-      states.push_back({{p.x, p.y}, CanAct() ? CharacterVelocity() : engine::Vector2{0.0f, -1e9f}});
-    }
-    return states;
-  }
-
-  // Tries the slides a probe of `pumps` allows, highest launch first; each candidate is played and
-  // corrected once by where its flight crossed the aim height.
-  bool TrySlides(const Pumps& pumps, const std::vector<Body>& states, Landing& found) {
-    const engine::Vector3 stage = Stage2().Position();
-    const engine::Vector2 target{stage.x, stage.y};
-    std::vector<std::pair<int, float>> candidates;  // (delay, strength)
-    for (int k = 0; k < static_cast<int>(states.size()); ++k)
-      if (!Blocked(states[Index(k)]))
-        if (auto s = Aim(states[Index(k)], target)) candidates.push_back({k, *s});
-    // The highest launches drop into the band most steeply.
-    std::sort(candidates.begin(), candidates.end(),
-              [&](const auto& a, const auto& b) { return states[Index(a.first)].v.y > states[Index(b.first)].v.y; });
-    found.trace += " pumps " + Describe(pumps) + ": " + std::to_string(candidates.size()) + " aims;";
-    if (candidates.size() > 3) candidates.resize(3);
-    for (auto [delay, strength] : candidates) {
-      const float origin = states[Index(delay)].p.x;
-      for (int correction = 0; correction < 2; ++correction) {
-        float crossedX = 0.0f;
-        ++found.trials;
-        if (Attempt(pumps, delay, strength, crossedX)) {
-          found.pumps = pumps.count;
-          found.pumpDelays = pumps.delays;
-          found.slideDelay = delay;
-          found.strength = strength;
-          return true;
-        }
-        found.trace += " missed " + std::to_string(delay) + "/" + std::to_string(strength) + " by " +
-                       std::to_string(crossedX - target.x) + ";";
-        if (crossedX <= origin) break;
-        strength = std::clamp(strength * (target.x - origin) / (crossedX - origin), 0.1f, 1.0f);
-      }
-    }
-    return false;
-  }
-
-  // Searches pumps (none to three, fewest first), the frame of release and the strength with the real
-  // physics, every try played from a fresh start. A probe of each pump sequence gives the states a
-  // release could start from; the next pumps are released at the two fastest of them.
-  bool Search(Landing& found) {
-    std::vector<Pumps> level{Pumps{}};
-    for (int count = 0; count <= 3; ++count) {
-      std::vector<Pumps> next;
-      for (const Pumps& pumps : level) {
-        const std::vector<Body> states = Probe(pumps, count == 0 ? 1 : 24);
-        ++found.trials;
-        if (states.empty()) continue;
-        if (TrySlides(pumps, states, found)) return true;
-        if (count == 0) {
-          next.push_back({1, {}});
-          continue;
-        }
-        for (int delay : FastestTwo(states)) {
-          Pumps more = pumps;
-          more.count += 1;
-          more.delays.push_back(delay);
-          next.push_back(more);
-        }
-      }
-      level = next;
-    }
-    return false;
-  }
-
-  static std::size_t Index(int k) { return static_cast<std::size_t>(k); }
-  static bool Blocked(const Body& b) { return b.v.y < -1e8f; }
-  static std::string Describe(const Pumps& pumps) {
-    std::string text = std::to_string(pumps.count);
-    for (std::size_t i = 0; i < pumps.delays.size(); ++i)
-      text +=
-          (i == 0 ? " (delays " : " ") + std::to_string(pumps.delays[i]) + (i + 1 == pumps.delays.size() ? ")" : "");
-    return text;
-  }
-  // The two frames of fastest rise, at least two frames apart.
-  static std::vector<int> FastestTwo(const std::vector<Body>& states) {
-    std::vector<int> order;
-    for (int k = 0; k < static_cast<int>(states.size()); ++k)
-      if (!Blocked(states[Index(k)])) order.push_back(k);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return states[Index(a)].v.y > states[Index(b)].v.y; });
-    std::vector<int> picked;
-    for (int k : order)
-      if (picked.empty() || (picked.size() < 2 && std::abs(k - picked[0]) >= 2)) picked.push_back(k);
-    return picked;
-  }
-};
-
-TEST_P(ScenePhysicsReachTest, SomeSlideAfterAtMostThreePumpsLandsInTheNextStage) {
-  Landing landing;
-  ASSERT_TRUE(Search(landing)) << "no landing found:" << landing.trace;
-  // The landing holds: the new rubber catches the character and keeps it.
-  StepSeconds(5.0);
-  EXPECT_EQ(Current(), "Stage2");
-  EXPECT_TRUE(CanAct());
-  EXPECT_FALSE(Game().play->isGameOver);
-  Pumps pumps{landing.pumps, landing.pumpDelays};
-  std::printf("  dx %.1f dy %+.1f: pumps %s, slide %d frames after the turn at strength %.3f, %d plays\n",
-              GetParam().dx, GetParam().dy, Describe(pumps).c_str(), landing.slideDelay, landing.strength,
-              landing.trials);
+// The start of a printed row of the table.
+std::string Row(const char* what, const Placement& p) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s dx %4.1f dy %+4.1f", what, p.dx, p.dy);
+  return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(LayoutRange, ScenePhysicsReachTest,
-                         ::testing::Values(Placement{5.0f, -9.5f}, Placement{5.0f, 0.0f}, Placement{5.0f, 9.5f},
-                                           Placement{7.5f, -9.5f}, Placement{7.5f, 0.0f}, Placement{7.5f, 9.5f},
-                                           Placement{10.0f, -9.5f}, Placement{10.0f, 0.0f}, Placement{10.0f, 9.5f}),
-                         [](const auto& info) {
-                           auto name = [](float v) {
-                             return (v < 0 ? "m" : "p") + std::to_string(static_cast<int>(std::fabs(v) * 10));
-                           };
-                           return "dx" + name(info.param.dx) + "_dy" + name(info.param.dy);
-                         });
+std::string Name(const Placement& p) {
+  auto part = [](float v) { return (v < 0 ? "m" : "p") + std::to_string(static_cast<int>(std::fabs(v) * 10)); };
+  return "dx" + part(p.dx) + "_dy" + part(p.dy);
+}
+
+// The corners and the middle of the layout range: 5 to 10 ahead, from 9.5 below to 9.5 above.
+const Placement kLayoutRange[] = {{5.0f, -9.5f}, {5.0f, 0.0f},   {5.0f, 9.5f},  {7.5f, -9.5f}, {7.5f, 0.0f},
+                                  {7.5f, 9.5f},  {10.0f, -9.5f}, {10.0f, 0.0f}, {10.0f, 9.5f}};
+constexpr int kMostPumps = 3;
+
+class ScenePhysicsReach : public ScenePhysicsTest, public ::testing::WithParamInterface<Placement> {
+ protected:
+  // A stage below the current one means a high current one: the layout's heights run from -2 to 7.5.
+  static float FirstY(const Placement& p) { return p.dy >= 0.0f ? -2.0f : -2.0f - p.dy; }
+  PlayLayout Layout() const { return {FirstY(GetParam()), GetParam().dx, GetParam().dy}; }
+
+  struct Found {
+    Window best;  // the widest over every frame of the throw
+    Window top;   // released at the fastest rise, as a player lets go
+    State from;   // where the best one leaves
+  };
+  // The windows after `pumps` straight jumps, released in each frame of the throw that follows.
+  Found Search(int pumps) {
+    Found found;
+    if (!StartGame(Layout())) return found;
+    Step(kSettleFrames);
+    if (!PumpAndHold(pumps)) return found;
+    const std::vector<State> states = ReleaseStates(pumps);
+    std::vector<engine::Transform*> stages{&Object("Stage2")->transform()};
+    float fastest = -1e9f;
+    for (std::size_t f = 0; f < states.size(); ++f) {
+      if (!states[f].canAct) continue;
+      const Window w = WindowFrom(states[f], static_cast<int>(f), 0, stages);
+      if (w.Width() > found.best.Width()) {
+        found.best = w;
+        found.from = states[f];
+      }
+      if (states[f].v.y > fastest) {
+        fastest = states[f].v.y;
+        found.top = w;
+      }
+    }
+    return found;
+  }
+  // Plays a slide of the search for real; true if it lands in the next stage and the rubber keeps it.
+  bool Lands(int pumps, int frame, float strength) {
+    if (!StartGame(Layout())) return false;
+    Step(kSettleFrames);
+    if (!SlideFrom(pumps, frame, strength)) return false;
+    StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600);
+    StepSeconds(5.0);
+    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver;
+  }
+};
+
+TEST_P(ScenePhysicsReach, EveryPlacementHasAWindowOfStrengthsAndPumpsDoNotOvershootIt) {
+  const Placement& p = GetParam();
+  Found found[kMostPumps + 1];
+  std::string row = Row("reach", p);
+  int bestPumps = -1;
+  for (int pumps = 0; pumps <= kMostPumps; ++pumps) {
+    found[pumps] = Search(pumps);
+    char cell[96];
+    std::snprintf(cell, sizeof cell, " | %d pumps: %.2f [%.2f-%.2f] top %.2f", pumps, found[pumps].best.Width(),
+                  found[pumps].best.from, found[pumps].best.to, found[pumps].top.Width());
+    row += cell;
+    if (pumps <= 2 && (bestPumps < 0 || found[pumps].best.Width() > found[bestPumps].best.Width())) bestPumps = pumps;
+  }
+  std::printf("%s\n", row.c_str());
+
+  // Some way in at most two pumps, five degrees of tilt wide.
+  const Window& best = found[bestPumps].best;
+  ASSERT_GE(best.Width(), 0.1f) << row;
+  // A pumped character can still land in a stage that is not higher: pumps do not make every strength
+  // fly past it.
+  if (p.dy <= 0.0f) {
+    for (int pumps : {1, 2}) EXPECT_GE(found[pumps].best.Width(), 0.1f) << pumps << " pumps: " << row;
+  }
+
+  // The window holds in the real game, inside its edges.
+  for (float s : {best.from + 0.02f, best.Middle(), best.to - 0.02f})
+    EXPECT_TRUE(Lands(bestPumps, best.frame, s)) << bestPumps << " pumps, frame " << best.frame << ", strength " << s;
+
+  // The reach grows smoothly with the strength: where the flight comes down through the stage's height
+  // moves forward with every step of strength, by no more than a tenth of the landing area's width.
+  const engine::Vector3 stage = Object("Stage2")->transform().Position();
+  float previous = CrossingX(found[bestPumps].from, 0.1f, stage.y);
+  for (int i = 1; i <= 90; ++i) {
+    const float s = 0.1f + static_cast<float>(i) * kStrengthStep;
+    const float x = CrossingX(found[bestPumps].from, s, stage.y);
+    ASSERT_GT(x, previous) << "strength " << s;
+    EXPECT_LT(x - previous, 0.13f) << "strength " << s;
+    previous = x;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(LayoutRange, ScenePhysicsReach, ::testing::ValuesIn(kLayoutRange),
+                         [](const auto& info) { return Name(info.param); });
+
+// ---- skips: over the next stage into the one after it -------------------------------------------
+
+// For each placement of the next stage, the stage after it at its nearest (5 further) and lowest (the
+// layout's -2): the easiest skip the layout can offer. Skipping it takes skill at upgrade level 0 for at
+// least half the placements, within two pumps, and more of them with the Move upgrade at its top level.
+TEST_F(ScenePhysicsTest, ASkipIsWithinSkillForMostPlacementsAndMoreWithTheMoveUpgrade) {
+  constexpr float kBySkill = 0.03f;  // a tilt of 1.5 degrees
+  int reachable[2] = {0, 0};
+  Window widest;
+  PlayLayout widestLayout;
+  int widestPumps = 0;
+  for (const Placement& p : kLayoutRange) {
+    const float firstY = p.dy >= 0.0f ? -2.0f : -2.0f - p.dy;
+    const PlayLayout layout{firstY, p.dx, p.dy, p.dx + 5.0f, -2.0f - firstY};
+    std::string row = Row("skip", p);
+    for (int level : {0, 5}) {
+      Window best;
+      int bestPumps = -1;
+      for (int pumps = 0; pumps <= 2; ++pumps) {
+        ASSERT_TRUE(StartGame(layout));
+        Game().data->SetInt("isTutorOn", 0);
+        Game().data->SetInt("Level_Move", level);
+        Step(kSettleFrames);
+        ASSERT_TRUE(PumpAndHold(pumps));
+        const std::vector<State> states = ReleaseStates(pumps);
+        std::vector<engine::Transform*> stages{&Object("Stage2")->transform(), &Object("Stage3")->transform()};
+        for (std::size_t f = 0; f < states.size(); ++f) {
+          if (!states[f].canAct) continue;
+          const Window w = WindowFrom(states[f], static_cast<int>(f), 1, stages);
+          if (w.Width() > best.Width()) {
+            best = w;
+            bestPumps = pumps;
+          }
+        }
+      }
+      if (best.Width() >= kBySkill) ++reachable[level ? 1 : 0];
+      if (level == 0 && best.Width() > widest.Width()) {
+        widest = best;
+        widestLayout = layout;
+        widestPumps = bestPumps;
+      }
+      char cell[64];
+      std::snprintf(cell, sizeof cell, " | Move %d: %.2f (%d pumps)", level, best.Width(), bestPumps);
+      row += cell;
+    }
+    std::printf("%s\n", row.c_str());
+  }
+  std::printf("skips within skill: %d of 9 at level 0, %d of 9 with Move 5\n", reachable[0], reachable[1]);
+  EXPECT_GE(reachable[0], 5);
+  EXPECT_GT(reachable[1], reachable[0]);
+
+  // The widest skip at level 0 holds in the real game: it lands two stages on and counts as a skip.
+  ASSERT_TRUE(StartGame(widestLayout));
+  Step(kSettleFrames);
+  ASSERT_TRUE(SlideFrom(widestPumps, widest.frame, widest.Middle()));
+  ASSERT_TRUE(StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600));
+  EXPECT_EQ(Current(), "Stage3");
+  EXPECT_EQ(Game().score->TotalSkipped, 1);
+}
 
 }  // namespace

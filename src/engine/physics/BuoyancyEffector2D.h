@@ -21,6 +21,9 @@ namespace engine {
 //   buoyancy    = density x A x gravity scale x (-gravity), at the centroid of the submerged parts
 //   linear drag = -k x mass x velocity, k = min(linearDrag x fraction, 1 / dt) (never reverses the motion);
 //                 with dragOnlyWhenSinking, the y part only while the body moves down (x always)
+//   dry drag    = -dryDrag x mass x sign(v.y) on the y part while |v.y| < dryDragBelowSpeed, at most what
+//                 stops the vertical motion in one step; after the step a body it acts on that is left
+//                 slower than dryDrag x dt vertically is held: its vertical speed is set to 0
 //   angular drag= -min(angularDrag x fraction, 1 / dt) x rotational inertia x angular velocity
 class BuoyancyEffector2D : public Component {
  public:
@@ -33,6 +36,13 @@ class BuoyancyEffector2D : public Component {
   float angularDrag = 0.0f;
   // Drag is applied only while the body moves down (a light band gives speed back on the way up).
   bool dragOnlyWhenSinking = false;
+  // Dry friction of a slow motion: while a body in the fluid moves up or down slower than
+  // dryDragBelowSpeed, a deceleration of dryDrag against that motion (never reversing it). The energy it
+  // takes grows with the way travelled slowly, so it stops a small bob within a bounce or two and takes
+  // little from a hard bounce, which passes the slow part quickly; linear drag takes the same share of
+  // every speed.
+  float dryDrag = 0.0f;
+  float dryDragBelowSpeed = 0.0f;
   // Drag per unit of submerged fraction: force = -linearDrag x fraction x mass x velocity.
   // When not empty, only bodies whose object has this tag are pushed (keeps rubber segments out).
   std::string affectedTag;

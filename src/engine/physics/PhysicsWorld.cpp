@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/loop/Engine.h"
 #include "engine/physics/ColliderShape.h"
@@ -157,6 +158,7 @@ void PhysicsWorld::Impl::Step(float dt, int velocityIterations, int positionIter
   HoldFrozenAxesBefore();
   ApplyForces(dt);
   world.Step(dt, velocityIterations, positionIterations);
+  HoldUnderDryFriction(dt);
   HoldFrozenAxesAfter();
   WriteBack();
   CollectTouching();
@@ -180,6 +182,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   def.linearDamping = rb.linearDamping_;
   def.angularDamping = rb.angularDamping_;
   def.fixedRotation = (rb.constraints_ & FreezeRotation) != 0;
+  def.bullet = rb.continuous_;
   def.allowSleep = rb.type_ != RigidbodyType2D::Dynamic;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_->body = world.CreateBody(&def);
@@ -554,8 +557,26 @@ void PhysicsWorld::Impl::ApplyForces(float dt) {
     if (body->GetType() == b2_dynamicBody && !(rb->force_ == Vector2{}))
       body->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
     rb->force_ = {};
+    b2Vec2 v = body->GetLinearVelocity();
+    if (rb->horizontalDamping_ > 0.0f && v.x != 0.0f && body->GetType() == b2_dynamicBody) {
+      v.x /= 1.0f + dt * rb->horizontalDamping_;
+      body->SetLinearVelocity(v);
+    }
   }
+  underDryFriction.clear();
   for (BuoyancyEffector2D* e : effectors) ApplyBuoyancy(*e, dt);
+}
+
+// Dry friction holds what it could stop within a step: a body left slower than that comes to rest
+// vertically, instead of creeping with the leftover of the other forces.
+void PhysicsWorld::Impl::HoldUnderDryFriction(float dt) {
+  for (auto [body, friction] : underDryFriction) {
+    b2Vec2 v = body->GetLinearVelocity();
+    if (v.y != 0.0f && std::fabs(v.y) < friction * dt) {
+      v.y = 0.0f;
+      body->SetLinearVelocity(v);
+    }
+  }
 }
 
 void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
@@ -595,6 +616,11 @@ void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
     const float k = std::min(e.linearDrag * fraction, 1.0f / dt);
     b2Vec2 drag = -(k * mass) * v;
     if (e.dragOnlyWhenSinking && v.y >= 0.0f) drag.y = 0.0f;
+    if (e.dryDrag > 0.0f && std::fabs(v.y) < e.dryDragBelowSpeed) {
+      const float slow = std::min(e.dryDrag, std::fabs(v.y) / dt);
+      drag.y -= std::copysign(slow * mass, v.y);
+      underDryFriction.push_back({body, e.dryDrag});
+    }
     body->ApplyForceToCenter(drag, true);
     b2MassData md;
     body->GetMassData(&md);

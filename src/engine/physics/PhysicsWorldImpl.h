@@ -146,6 +146,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t syncedStamp = 0;  // the transform stamp of the last sync
   std::uint64_t fixtureChanges = 1;
   std::uint64_t queriedFixtureChanges = 0;
+  // Bodies under a fluid's dry friction this step, with the friction's deceleration.
+  std::vector<std::pair<b2Body*, float>> underDryFriction;
 
  private:
   void RefreshJoints();
@@ -154,6 +156,7 @@ struct PhysicsWorld::Impl {
   void HoldFrozenAxesAfter();
   void ApplyForces(float dt);
   void ApplyBuoyancy(BuoyancyEffector2D& e, float dt);
+  void HoldUnderDryFriction(float dt);
   void WriteBack();
   void CollectTouching();
   void ForgetTouching(const Collider2D& c);

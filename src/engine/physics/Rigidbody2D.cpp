@@ -46,6 +46,8 @@ void Rigidbody2D::SetLinearDamping(float damping) {
   if (body_ && body_->body) body_->body->SetLinearDamping(linearDamping_);
 }
 
+void Rigidbody2D::SetHorizontalDamping(float damping) { horizontalDamping_ = std::max(damping, 0.0f); }
+
 void Rigidbody2D::SetAngularDamping(float damping) {
   angularDamping_ = std::max(damping, 0.0f);
   if (body_ && body_->body) body_->body->SetAngularDamping(angularDamping_);
@@ -70,6 +72,11 @@ float Rigidbody2D::AngularVelocity() const {
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
   if (body_ && body_->body) body_->body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+}
+
+void Rigidbody2D::SetContinuousCollision(bool continuous) {
+  continuous_ = continuous;
+  if (body_ && body_->body) body_->body->SetBullet(continuous);
 }
 
 void Rigidbody2D::AddForce(Vector2 force) { force_ += force; }

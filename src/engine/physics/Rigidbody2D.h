@@ -43,6 +43,10 @@ class Rigidbody2D : public Component {
   void SetGravityScale(float scale);
   float LinearDamping() const { return linearDamping_; }
   void SetLinearDamping(float damping);
+  // Damping of the sideways speed alone, on top of the linear damping: each step the x velocity is
+  // multiplied by 1 / (1 + dt x damping), as linear damping does to both axes.
+  float HorizontalDamping() const { return horizontalDamping_; }
+  void SetHorizontalDamping(float damping);
   float AngularDamping() const { return angularDamping_; }
   void SetAngularDamping(float damping);
 
@@ -53,6 +57,11 @@ class Rigidbody2D : public Component {
   // Continuous force: accumulates and is applied over the next fixed step, then cleared.
   void AddForce(Vector2 force);
   Vector2 PendingForce() const { return force_; }
+
+  // Continuous collision: a fast body is swept against moving bodies too, so it cannot pass through a
+  // thin chain of them between two steps (static ones are always swept).
+  bool ContinuousCollision() const { return continuous_; }
+  void SetContinuousCollision(bool continuous);
 
   std::uint32_t Constraints() const { return constraints_; }
   void SetConstraints(std::uint32_t constraints);
@@ -73,11 +82,13 @@ class Rigidbody2D : public Component {
   float mass_ = 1.0f;
   float gravityScale_ = 1.0f;
   float linearDamping_ = 0.0f;
+  float horizontalDamping_ = 0.0f;
   float angularDamping_ = 0.05f;
   Vector2 velocity_{};  // kept while the body is out of the world
   float angularVelocity_ = 0.0f;
   Vector2 force_{};
   std::uint32_t constraints_ = RigidbodyConstraints2D::None;
+  bool continuous_ = false;
 };
 
 }  // namespace engine
