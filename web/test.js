@@ -1,19 +1,15 @@
 // Plays the browser build in headless Chromium through playwright-core, as a visitor would, and checks
 // what they would see. Run by web/test.sh, which serves the build and passes:
-//   node web/test.js URL SAVE-FILE OUT-DIR
-// SAVE-FILE is a store.json holding a save with the tutorial done; OUT-DIR receives the screenshots.
+//   node web/test.js URL OUT-DIR
+// OUT-DIR receives the screenshots.
 'use strict';
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { chromium } = require('playwright-core');
 
-const [url, saveFile, outDir] = process.argv.slice(2);
+const [url, outDir] = process.argv.slice(2);
 const chromiumPath = process.env.TOLVANE_CHROMIUM || 'chromium';
-
-// A full slide in pixels of a 540 x 960 page, origin bottom left: press, drag 200 left and 150 down,
-// release with the character at rest in its band.
-const kFullSlide = ['30 click btn_HomePlay', '200 press 270 480', '205 move 70 330', '210 release 70 330'];
 
 const results = [];
 const consoleErrors = [];
@@ -110,27 +106,43 @@ async function main() {
       await page.waitForFunction(() => window.tolvane.audio() === 'running', null, { timeout: 5000 });
     });
 
-    await check('a replay of a full slide scores 1 and saves it', async () => {
-      // A save with the tutorial done, put in place while no game runs (one frame, then the program ends).
+    await check('the tutorial followed by its panels scores 1 and saves it', async () => {
+      // A first launch: the folder emptied while no game runs (one frame, then the program ends).
       await page.goto(url + '?frames=1');
       await waitForFrames(page, 1, 0);
-      const text = fs.readFileSync(saveFile, 'utf8');
-      await page.evaluate((t) => new Promise((resolve, reject) => {
-        FS.writeFile('/data/store.json', t);
+      await page.evaluate(() => new Promise((resolve, reject) => {
+        if (FS.analyzePath('/data/store.json').exists) FS.unlink('/data/store.json');
         FS.syncfs(false, (e) => (e ? reject(e) : resolve()));
-      }), text);
+      }));
       await page.goto(url);
       await waitForFrames(page, 1, 0);
       const before = await state(page);
-      expect(before.saved.isTutorOn === 0 && before.saved.HighScore === 0, 'the prepared save was not loaded');
-      for (const line of kFullSlide) {
-        const error = await page.evaluate((l) => window.tolvane.input(l), line);
+      expect(before.saved.isTutorOn === 1 && before.saved.HighScore === 0, 'not a first launch');
+      // Each gesture as the panels ask for it, sent once the panel shows: the steps wait for the finger,
+      // so nothing depends on the page's frame rate.
+      let line = 0;
+      const send = async (event) => {
+        const error = await page.evaluate((l) => window.tolvane.input(l), `${line++} ${event}`);
         expect(error === null, error);
-      }
+        await waitForFrames(page, (await state(page)).run.frames + 3, 0);
+      };
+      const panel = (n) => page.waitForFunction(
+        (p) => window.tolvane.state().widgets.some((w) => w.path.includes(p)), `/inst_Step${n}`, { timeout: 30000 });
+      await send('click btn_HomePlay');
+      await panel(1);
+      await send('press 270 480');  // hold
+      await panel(2);
+      await send('release 270 480');  // let go: a straight jump
+      await panel(3);
+      await send('press 270 480');
+      await send('move 75 314');  // lean the arrow 49.6 degrees, inside the tilt the lesson counts, and hold
+      await panel(2);
+      await send('release 75 314');  // let go: the slide
       await page.waitForFunction(() => window.tolvane.state().score >= 1, null, { timeout: 30000 });
       const after = await state(page);
       expect(after.score === 1, `score ${after.score}`);
       expect(after.saved.HighScore === 1, `saved best score ${after.saved.HighScore}`);
+      expect(after.saved.isTutorOn === 0, 'the tutorial is still on');
       expect(after.run.landings === 1, `${after.run.landings} landings`);
       await page.screenshot({ path: path.join(outDir, 'web-play.png') });
     });
