@@ -137,8 +137,10 @@ TEST_F(ProgramE2e, PauseAndResumeByButtonOrEscape) {
   }
 }
 
-// Without the pointer: the upgrades page opened and left, a game started from the home page, a full
-// slide landed and the game paused and resumed, by keys and by pad.
+// Without the pointer: the upgrades page opened and left, a game started from the home page, a pump and
+// a slide landed (as kPumpAndSlide: a tap, then the aim swung for 26 frames to 43 degrees, strength 0.87,
+// and let go as the rubber throws the character up again) and the game paused and resumed, by keys and
+// by pad.
 TEST_F(ProgramE2e, KeysOrAPadAlonePlayFromTheHomePage) {
   struct Case {
     const char* name;
@@ -148,12 +150,13 @@ TEST_F(ProgramE2e, KeysOrAPadAlonePlayFromTheHomePage) {
       {"keys",
        "20 key DownArrow\n22 key DownArrow\n24 key Return\n"  // focus on UPGRADES and open it
        "40 key Escape\n50 key Return\n"                       // back home, PLAY
-       "200 keydown Space\n201 keydown RightArrow\n240 keyup RightArrow\n245 keyup Space\n"
+       "200 keydown Space\n202 keyup Space\n224 keydown Space\n225 keydown RightArrow\n251 keyup RightArrow\n"
+       "253 keyup Space\n"
        "420 key Escape\n440 key Escape\n"},
       {"pad",
        "20 pad dpdown down\n21 pad dpdown up\n22 pad dpdown down\n23 pad dpdown up\n24 pad a down\n25 pad a up\n"
        "40 pad b down\n41 pad b up\n50 pad a down\n51 pad a up\n"
-       "200 pad a down\n201 axis leftx 1\n240 axis leftx 0\n245 pad a up\n"
+       "200 pad a down\n202 pad a up\n224 pad a down\n225 axis leftx 1\n251 axis leftx 0\n253 pad a up\n"
        "420 pad start down\n421 pad start up\n440 pad start down\n441 pad start up\n"},
   };
   for (const Case& c : cases) {

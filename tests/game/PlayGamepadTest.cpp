@@ -19,9 +19,11 @@ class PlayGamepad : public testing_support::PlayDriver {
   }
   // A small window keeps the software drawing of each frame cheap. The dummy driver's window never has
   // the keyboard focus, without which SDL holds pad events back.
+  // The second stage a full slide from rest reaches (the fresh layout's takes a pump first).
   void BootInWindow() {
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
     BootInDummyWindow(270, 480);
+    SetSecondStage(kSlideFromRestDx);
     Game().settings->isEnableInGameTutorial = false;
     Step();
   }
