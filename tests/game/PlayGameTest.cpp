@@ -334,7 +334,7 @@ TEST_F(PlayGame, FreshLayoutAndTheStrictRecyclingDistance) {
 // A part the scene failed to build is a logged fault, not a crash: a stage without its rubber segments
 // still lets go on a slide and scores the landing, and the miss is said the first time only.
 TEST_F(PlayGame, AStageMissingItsRubberSegmentsStillPlaysAndLogsTheMissOnce) {
-  StartGame();
+  StartGame(1, kSlideFromRestDx);
   engine::Log::Force(true);
   engine::Log::Capture(4096);
   const std::string segments = Game().nme_SlingshotRubber + "/" + Game().nme_SlingshotRubberSegments;
