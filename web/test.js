@@ -127,7 +127,11 @@ async function main() {
         await waitForFrames(page, (await state(page)).run.frames + 3, 0);
       };
       const panel = (n) => page.waitForFunction(
-        (p) => window.tolvane.state().widgets.some((w) => w.path.includes(p)), `/inst_Step${n}`, { timeout: 30000 });
+        (p) => window.tolvane.state().widgets.some((w) => w.path.includes(p)), `/inst_Step${n}`, { timeout: 30000 })
+        .catch(async () => {
+          const s = await state(page);
+          throw new Error(`panel ${n} never showed (page ${s.page}, time scale ${s.timeScale}, score ${s.score})`);
+        });
       await send('click btn_HomePlay');
       await panel(1);
       await send('press 270 480');  // hold
