@@ -31,7 +31,12 @@ std::string Describe(const Geometry& g) {
 TEST(WindowSession, FullScreenAroundAReloadLeavesTheWorldAtItsSizeAndTheWindowIsRemembered) {
   TempDir data;
   TempDir work;
-  PrepareSave(data.Path(), TutorialDoneRecord());
+  // Two levels of the jump and slide upgrades bring the fresh layout's second stage within a full slide
+  // from rest, which needs no timing.
+  nlohmann::ordered_json record = TutorialDoneRecord();
+  record["Level_Jump"] = 2;
+  record["Level_Move"] = 2;
+  PrepareSave(data.Path(), record);
   std::string out;
   const int status = RunShell("bash '" TOLVANE_SOURCE_DIR "/tests/e2e/window_session.sh' '" TOLVANE_BINARY "' '" +
                                   data.Path().string() + "' '" + work.Path().string() + "'",

@@ -95,7 +95,8 @@ key() { xdotool key --window "$win" "$1"; }
 shot() { import -window "$win" "$work/$1.png"; }
 
 # 1. A 16:9 desktop: full screen on the home page, PLAY, pause, HOME (the scene reloads), full screen
-#    off; the home page must look as it did before; then a full slide from rest lands.
+#    off; the home page must look as it did before; then a full slide from rest lands (the test's save
+#    has the upgrades that bring the next slingshot within reach of it).
 start_x 1920x1080
 launch first --state-out "$work/state1.json"
 geometry window_first
