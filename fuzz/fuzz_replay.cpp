@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
          e.position.x > 2 * bounds.width || e.position.y < -bounds.height || e.position.y > 2 * bounds.height))
       std::abort();
     if (!pointer && e.name.empty()) std::abort();
+    if (e.kind == app::ReplayEvent::Kind::Axis && !(e.value >= -1.0f && e.value <= 1.0f)) std::abort();
   }
   return 0;
 }
