@@ -40,7 +40,7 @@ class PlayKeys : public testing_support::PlayDriver {
   bool Paused() { return engine::Time::TimeScale() == 0.0f; }
 };
 
-// A first launch: the tutorial's steps by keys, up to its slide, the held full tilt included.
+// A first launch: the tutorial's steps by keys, the held full tilt included, to its first point.
 TEST_F(PlayKeys, TheTutorialIsPlayedWithSpaceAndTheArrows) {
   Boot();
   Step();
@@ -70,6 +70,8 @@ TEST_F(PlayKeys, TheTutorialIsPlayedWithSpaceAndTheArrows) {
   EXPECT_EQ(Game().play->jumpCount, 2);
   EXPECT_EQ(TutorialStep(), 7);
   EXPECT_FALSE(Paused());
+  ASSERT_TRUE(StepUntil([&] { return Score() == 1; }, 600)) << "the tutorial's slide lands";
+  EXPECT_FALSE(Game().settings->isEnableInGameTutorial) << "the first point ends the tutorial";
 }
 
 // A slide by keys is the slide of the mouse drag at the same tilt: three frames of Right give the
