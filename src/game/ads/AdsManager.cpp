@@ -197,56 +197,47 @@ void AdsManager::RequestAdmobInterstitial() {
 
 // ---- Attempts on one network ------------------------------------------------------------------------
 
-bool AdsManager::ShowChartboostFullscreenAd() {
-  if (ChartIntVid >= AdRotateCount) return false;
-  AddLog("Showing chart boost full screen ad");
-  Chartboost& cb = Chartboost::Instance();
-  if (cb.HasInterstitial(kLocation)) {
-    ChartIntVid += 1;
-    cb.ShowInterstitial(kLocation);
+// The one rule of the Chartboost and AppLovin attempts: nothing once the network has served its share;
+// otherwise a ready ad is counted and shown, and a network without one is asked to load it.
+template <class Ready, class Show, class Load>
+bool AdsManager::ShowCapped(int& counter, const char* message, Ready ready, Show show, Load load) {
+  if (counter >= AdRotateCount) return false;
+  AddLog(message);
+  if (ready()) {
+    counter += 1;
+    show();
     return true;
   }
-  cb.CacheInterstitial(kLocation);
+  load();
   return false;
+}
+
+bool AdsManager::ShowChartboostFullscreenAd() {
+  Chartboost& cb = Chartboost::Instance();
+  return ShowCapped(
+      ChartIntVid, "Showing chart boost full screen ad", [&] { return cb.HasInterstitial(kLocation); },
+      [&] { cb.ShowInterstitial(kLocation); }, [&] { cb.CacheInterstitial(kLocation); });
 }
 
 bool AdsManager::ShowAppLovinFullScreenAd() {
-  if (ApLovIntVid >= AdRotateCount) return false;
-  AddLog("Showing applovin fullscreen ad");
   AppLovin& appLovin = AppLovin::Instance();
-  if (appLovin.HasPreloadedInterstitial()) {
-    ApLovIntVid += 1;
-    appLovin.ShowInterstitial();
-    return true;
-  }
-  appLovin.PreloadInterstitial();
-  return false;
+  return ShowCapped(
+      ApLovIntVid, "Showing applovin fullscreen ad", [&] { return appLovin.HasPreloadedInterstitial(); },
+      [&] { appLovin.ShowInterstitial(); }, [&] { appLovin.PreloadInterstitial(); });
 }
 
 bool AdsManager::ShowChartboostRewardedVideoAd() {
-  if (ChartRewVid >= AdRotateCount) return false;
-  AddLog("Showing chartboost rewarded video");
   Chartboost& cb = Chartboost::Instance();
-  if (cb.HasRewardedVideo(kLocation)) {
-    ChartRewVid += 1;
-    cb.ShowRewardedVideo(kLocation);
-    return true;
-  }
-  cb.CacheRewardedVideo(kLocation);
-  return false;
+  return ShowCapped(
+      ChartRewVid, "Showing chartboost rewarded video", [&] { return cb.HasRewardedVideo(kLocation); },
+      [&] { cb.ShowRewardedVideo(kLocation); }, [&] { cb.CacheRewardedVideo(kLocation); });
 }
 
 bool AdsManager::ShowAppLovinRewardedVideoAd() {
-  if (ApLovRewVid >= AdRotateCount) return false;
-  AddLog("Showing applovin rewarded video");
   AppLovin& appLovin = AppLovin::Instance();
-  if (appLovin.IsIncentInterstitialReady()) {
-    ApLovRewVid += 1;
-    appLovin.ShowRewardedInterstitial();
-    return true;
-  }
-  appLovin.LoadIncentInterstitial();
-  return false;
+  return ShowCapped(
+      ApLovRewVid, "Showing applovin rewarded video", [&] { return appLovin.IsIncentInterstitialReady(); },
+      [&] { appLovin.ShowRewardedInterstitial(); }, [&] { appLovin.LoadIncentInterstitial(); });
 }
 
 bool AdsManager::ShowVexalAd() {
@@ -296,28 +287,34 @@ bool AdsManager::ShowAdmobFullscreenAd() {
 
 // ---- Entry points ------------------------------------------------------------------------------------
 
+bool AdsManager::FirstServed(std::initializer_list<Attempt> attempts) {
+  for (Attempt attempt : attempts)
+    if ((this->*attempt)()) return true;
+  return false;
+}
+
 void AdsManager::ShowBestFullscreenAd() {
   AddLog("Showing best full screen ad");
-  if (ShowChartboostFullscreenAd() || ShowAppLovinFullScreenAd() || ShowVexalAd()) return;
-  ShowAdmobFullscreenAd();
+  FirstServed({&AdsManager::ShowChartboostFullscreenAd, &AdsManager::ShowAppLovinFullScreenAd, &AdsManager::ShowVexalAd,
+               &AdsManager::ShowAdmobFullscreenAd});
 }
 
 void AdsManager::ShowGameLaunchAd() {
   AddLog("Showing game launch ad");
-  if (ShowChartboostFullscreenAd() || ShowAppLovinFullScreenAd() || ShowVexalAd()) return;
-  ShowAdmobFullscreenAd();
+  FirstServed({&AdsManager::ShowChartboostFullscreenAd, &AdsManager::ShowAppLovinFullScreenAd, &AdsManager::ShowVexalAd,
+               &AdsManager::ShowAdmobFullscreenAd});
 }
 
 void AdsManager::ShowReturnToMainMenuAd() {
   AddLog("Showing return to main menu ad");
-  if (ShowAppLovinFullScreenAd() || ShowChartboostFullscreenAd() || ShowVexalAd()) return;
-  ShowAdmobFullscreenAd();
+  FirstServed({&AdsManager::ShowAppLovinFullScreenAd, &AdsManager::ShowChartboostFullscreenAd, &AdsManager::ShowVexalAd,
+               &AdsManager::ShowAdmobFullscreenAd});
 }
 
 void AdsManager::ShowMoreAppsCloseAd() {
   AddLog("Showing more apps close ad");
-  if (ShowAdmobFullscreenAd() || ShowChartboostFullscreenAd() || ShowAppLovinFullScreenAd()) return;
-  ShowVexalAd();
+  FirstServed({&AdsManager::ShowAdmobFullscreenAd, &AdsManager::ShowChartboostFullscreenAd,
+               &AdsManager::ShowAppLovinFullScreenAd, &AdsManager::ShowVexalAd});
 }
 
 void AdsManager::ShowGameOverAd() {
@@ -327,11 +324,12 @@ void AdsManager::ShowGameOverAd() {
   const std::int64_t elapsed = std::int64_t{settings.CurrentTime()} - data.GetInt("AdLastRun");
   if (settings.adsGameOverInterval < static_cast<float>(elapsed)) {
     AddLog("Showing game over ad");
-    if (!ShowVexalAd() && !ShowChartboostFullscreenAd() && !ShowAppLovinFullScreenAd()) {
+    if (!FirstServed({&AdsManager::ShowVexalAd, &AdsManager::ShowChartboostFullscreenAd,
+                      &AdsManager::ShowAppLovinFullScreenAd})) {
       VexalIntVid = 0;
       ChartIntVid = 0;
       ApLovIntVid = 0;
-      if (!ShowAdmobFullscreenAd()) ShowVexalAd();
+      FirstServed({&AdsManager::ShowAdmobFullscreenAd, &AdsManager::ShowVexalAd});
     }
     data.SetInt("AdLastRun", settings.CurrentTime());
   } else if (elapsed < 0) {
@@ -343,7 +341,9 @@ void AdsManager::ShowGameOverAd() {
 
 bool AdsManager::ShowBestRewardedVideo() {
   AddLog("Showing best rewarded video");
-  if (ShowChartboostRewardedVideoAd() || ShowVexalRewardedVideoAd() || ShowAppLovinRewardedVideoAd()) return true;
+  if (FirstServed({&AdsManager::ShowChartboostRewardedVideoAd, &AdsManager::ShowVexalRewardedVideoAd,
+                   &AdsManager::ShowAppLovinRewardedVideoAd}))
+    return true;
   VexalRewVid = 0;
   ChartRewVid = 0;
   ApLovRewVid = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,12 @@ class AdsManager : public engine::Component,
   void OnDestroy() override;
 
  private:
+  // One attempt on one network: true when it counts as served.
+  using Attempt = bool (AdsManager::*)();
+  // Makes the attempts in order and stops at the first that is served; true if one was.
+  bool FirstServed(std::initializer_list<Attempt> attempts);
+  template <class Ready, class Show, class Load>
+  bool ShowCapped(int& counter, const char* message, Ready ready, Show show, Load load);
   void InitVexalAds();
   void RequestAdmobInterstitial();
   void RequestBanner(engine::ads::AdPosition position);

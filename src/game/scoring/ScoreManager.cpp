@@ -28,6 +28,50 @@ void Clear(engine::Text* comment, engine::Text* description) {
   description->SetText("");
 }
 
+// Shows a landing's comment and its multiplier line; the first of a landing also plays the comment sound.
+void ShowComment(GameAssets& game, engine::Text* comment, engine::Text* description, const std::string& text,
+                 float multiplier) {
+  comment->SetText(text);
+  description->SetText(MultiplierText(multiplier));
+  game.anime->TextAppear(comment, description);
+}
+
+// Saves `value` as the record `field` when it passes the saved one.
+void RaiseRecord(GameData& data, const std::string& field, int value) {
+  if (data.GetInt(field) < value) data.SetInt(field, value);
+}
+
+// A kind of landing that builds a chain (perfect, combo): its counters, rate, texts and records.
+struct Chain {
+  int& length;
+  int& total;
+  float& multiplier;
+  float& totalMultiplier;
+  float rate;
+  const char* word;
+  engine::Text* comment;
+  engine::Text* description;
+  const char* bestRecord;
+  const char* mostRecord;
+};
+
+// A landing of the kind grows the chain and earns rate x n + n for a chain of n; any other breaks it.
+void Assess(GameAssets& game, const Chain& c, bool earned) {
+  if (!earned) {
+    c.length = 0;
+    Clear(c.comment, c.description);
+    return;
+  }
+  const int chain = ++c.length;
+  c.total += 1;
+  const float n = static_cast<float>(chain);
+  c.multiplier = c.rate * n + n;
+  c.totalMultiplier += c.multiplier;
+  ShowComment(game, c.comment, c.description, std::string(c.word) + " x" + std::to_string(chain) + "!", c.multiplier);
+  RaiseRecord(*game.data, c.bestRecord, c.length);
+  RaiseRecord(*game.data, c.mostRecord, c.total);
+}
+
 }  // namespace
 
 void ScoreManager::StartScript() {
@@ -114,56 +158,27 @@ void ScoreManager::AssessSkipped() {
   SkippedMultiplier = Game->settings->skippedMultiplier * static_cast<float>(skipped);
   TotalSkippedMult += SkippedMultiplier;
 
-  Game->lbl_CommSkipped->SetText("Skipped x" + std::to_string(skipped) + "!");
-  Game->lbl_CommSkippedDesc->SetText(MultiplierText(SkippedMultiplier));
-  Game->anime->TextAppear(Game->lbl_CommSkipped, Game->lbl_CommSkippedDesc);
+  ShowComment(*Game, Game->lbl_CommSkipped, Game->lbl_CommSkippedDesc, "Skipped x" + std::to_string(skipped) + "!",
+              SkippedMultiplier);
 
   score += skipped;
-  if (Game->data->GetInt("MostSkipped") < TotalSkipped) Game->data->SetInt("MostSkipped", TotalSkipped);
+  RaiseRecord(*Game->data, "MostSkipped", TotalSkipped);
 }
 
 void ScoreManager::AssessPerfect() {
-  if (!Game->play->isPerfectLanding) {
-    PerfectLandingCrt = 0;
-    Clear(Game->lbl_CommPerfect, Game->lbl_CommPerfectDesc);
-    return;
-  }
-
-  const int chain = ++PerfectLandingCrt;
-  TotalPerfect += 1;
-  const float n = static_cast<float>(chain);
-  PerfectMultiplier = Game->settings->perfectMultipler * n + n;
-  TotalPerfectMult += PerfectMultiplier;
-
-  Game->lbl_CommPerfect->SetText("Perfect x" + std::to_string(chain) + "!");
-  Game->lbl_CommPerfectDesc->SetText(MultiplierText(PerfectMultiplier));
-  Game->anime->TextAppear(Game->lbl_CommPerfect, Game->lbl_CommPerfectDesc);
-
-  if (Game->data->GetInt("BestPerfect") < PerfectLandingCrt) Game->data->SetInt("BestPerfect", PerfectLandingCrt);
-  if (Game->data->GetInt("MostPerfect") < TotalPerfect) Game->data->SetInt("MostPerfect", TotalPerfect);
+  Assess(*Game,
+         {PerfectLandingCrt, TotalPerfect, PerfectMultiplier, TotalPerfectMult, Game->settings->perfectMultipler,
+          "Perfect", Game->lbl_CommPerfect, Game->lbl_CommPerfectDesc, "BestPerfect", "MostPerfect"},
+         Game->play->isPerfectLanding);
 }
 
 void ScoreManager::AssessCombo() {
   const int jumps = Game->play->jumpCount;
   engine::Log::Info("Jump count:" + std::to_string(jumps));
-  if (jumps != 1) {
-    comboCounter = 0;
-    Clear(Game->lbl_CommCombo, Game->lbl_CommComboDesc);
-    return;
-  }
-
-  const int chain = ++comboCounter;
-  TotalCombo += 1;
-  const float n = static_cast<float>(chain);
-  ComboMultiplier = Game->settings->comboMultiplier * n + n;
-  TotalComboMult += ComboMultiplier;
-
-  Game->lbl_CommCombo->SetText("Combo x" + std::to_string(chain) + "!");
-  Game->lbl_CommComboDesc->SetText(MultiplierText(ComboMultiplier));
-  Game->anime->TextAppear(Game->lbl_CommCombo, Game->lbl_CommComboDesc);
-
-  if (Game->data->GetInt("BestCombo") < comboCounter) Game->data->SetInt("BestCombo", comboCounter);
-  if (Game->data->GetInt("MostCombo") < TotalCombo) Game->data->SetInt("MostCombo", TotalCombo);
+  Assess(*Game,
+         {comboCounter, TotalCombo, ComboMultiplier, TotalComboMult, Game->settings->comboMultiplier, "Combo",
+          Game->lbl_CommCombo, Game->lbl_CommComboDesc, "BestCombo", "MostCombo"},
+         jumps == 1);
 }
 
 void ScoreManager::ComputeEarned() {
