@@ -106,10 +106,11 @@ void AdsManager::StartScript() {
 
   GameSettings& settings = *Game->settings;
   GameData& data = *Game->data;
-  if (data.GetInt("AdLastRun") == 0) data.SetInt("AdLastRun", settings.CurrentTime());
-  if (std::int64_t{settings.adsPassiveDuration} + data.GetInt("AdCharUpgTime") - settings.CurrentTime() < 0) {
-    data.SetInt("AdisCharUpg", 0);
-    data.SetInt("AdCharUpgTime", 0);
+  if (data.GetInt(SavedFields::AdLastRun) == 0) data.SetInt(SavedFields::AdLastRun, settings.CurrentTime());
+  if (std::int64_t{settings.adsPassiveDuration} + data.GetInt(SavedFields::AdCharUpgTime) - settings.CurrentTime() <
+      0) {
+    data.SetInt(SavedFields::AdisCharUpg, 0);
+    data.SetInt(SavedFields::AdCharUpgTime, 0);
   }
   ShowAdmobBanner();
 }
@@ -321,7 +322,7 @@ void AdsManager::ShowGameOverAd() {
   GameSettings& settings = *Game->settings;
   GameData& data = *Game->data;
   // Wide, so that no saved time can make the difference wrap.
-  const std::int64_t elapsed = std::int64_t{settings.CurrentTime()} - data.GetInt("AdLastRun");
+  const std::int64_t elapsed = std::int64_t{settings.CurrentTime()} - data.GetInt(SavedFields::AdLastRun);
   if (settings.adsGameOverInterval < static_cast<float>(elapsed)) {
     AddLog("Showing game over ad");
     if (!FirstServed({&AdsManager::ShowVexalAd, &AdsManager::ShowChartboostFullscreenAd,
@@ -331,11 +332,12 @@ void AdsManager::ShowGameOverAd() {
       ApLovIntVid = 0;
       FirstServed({&AdsManager::ShowAdmobFullscreenAd, &AdsManager::ShowVexalAd});
     }
-    data.SetInt("AdLastRun", settings.CurrentTime());
+    data.SetInt(SavedFields::AdLastRun, settings.CurrentTime());
   } else if (elapsed < 0) {
-    data.SetInt("AdLastRun", settings.CurrentTime());
+    data.SetInt(SavedFields::AdLastRun, settings.CurrentTime());
   } else {
-    AddLog("Ad last run: " + std::to_string(std::int64_t{settings.CurrentTime()} - data.GetInt("AdLastRun")));
+    AddLog("Ad last run: " +
+           std::to_string(std::int64_t{settings.CurrentTime()} - data.GetInt(SavedFields::AdLastRun)));
   }
 }
 
@@ -474,13 +476,14 @@ void AdsManager::ClaimBonus(AdStatus status, const std::string& msg) {
     Game->anime->Reload();
     Game->play->Reload(true);
   } else if (bonusType == "AddCoins") {
-    Game->data->SetInt("Coins", SaturatingAdd(Game->data->GetInt("Coins"), Game->settings->adsBonusCoins));
+    Game->data->SetInt(SavedFields::Coins,
+                       SaturatingAdd(Game->data->GetInt(SavedFields::Coins), Game->settings->adsBonusCoins));
     Game->page->UpdateUpgradePage();
     Game->audio->BuyUpgrades();
   } else if (bonusType == "Upgrade") {
     Game->go_AdsCharUpgrade->SetActive(false);
-    Game->data->SetInt("AdisCharUpg", 1);
-    Game->data->SetInt("AdCharUpgTime", Game->settings->CurrentTime());
+    Game->data->SetInt(SavedFields::AdisCharUpg, 1);
+    Game->data->SetInt(SavedFields::AdCharUpgTime, Game->settings->CurrentTime());
     Game->anime->UpdateCharPassiveTimer();
   } else {
     return;

@@ -15,10 +15,10 @@ void CoinBalance::Start() {
   label_ = gameObject().GetComponent<engine::Text>();
   data_ = gameObject().scene().FindObjectOfType<GameData>();
   if (!data_ || !label_) return;
-  shown_ = data_->GetInt("Coins");
+  shown_ = data_->GetInt(SavedFields::Coins);
   label_->SetText(std::to_string(shown_));
   data_->onFieldChanged.Subscribe(this, [this](const std::string& name, int value) {
-    if (name == "Coins") CoinsChanged(value);
+    if (name == SavedFields::Coins.name) CoinsChanged(value);
   });
   if (gainSign) {
     signRect_ = gainSign->gameObject().GetComponent<engine::RectTransform>();

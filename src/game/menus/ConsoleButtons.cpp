@@ -87,13 +87,13 @@ void ConsoleButtons::AddCoins() {
 void ConsoleButtons::ToggleSounds() {
   Game->audio->ButtonClick();
   int value = 1;
-  if (Game->data->GetInt("isSoundsOn") == 1) {
+  if (Game->data->GetInt(SavedFields::isSoundsOn) == 1) {
     engine::Log::Info("Turning sounds off");
     value = 0;
   } else {
     engine::Log::Info("Turning sounds on");
   }
-  Game->data->SetInt("isSoundsOn", value);
+  Game->data->SetInt(SavedFields::isSoundsOn, value);
   Game->audio->ToggleSound(value == 1);
   Game->page->UpdateSettingsPage();
 }
@@ -101,13 +101,13 @@ void ConsoleButtons::ToggleSounds() {
 void ConsoleButtons::ToggleMusic() {
   Game->audio->ButtonClick();
   int value = 1;
-  if (Game->data->GetInt("isMusicOn") == 1) {
+  if (Game->data->GetInt(SavedFields::isMusicOn) == 1) {
     engine::Log::Info("Turning music off");
     value = 0;
   } else {
     engine::Log::Info("Turning music on");
   }
-  Game->data->SetInt("isMusicOn", value);
+  Game->data->SetInt(SavedFields::isMusicOn, value);
   Game->audio->ToggleMusic(value == 1);
   Game->page->UpdateSettingsPage();
 }
@@ -124,14 +124,14 @@ void ConsoleButtons::BuyUpgrades(const std::string& UpgradeName) {
   const std::vector<int>& prices = *found->second;
 
   const int level = Game->data->GetInt(name);
-  const int coins = Game->data->GetInt("Coins");
+  const int coins = Game->data->GetInt(SavedFields::Coins);
   // Past the last level there is nothing to buy (a negative level is a damaged record).
   if (level < 0 || level >= static_cast<int>(prices.size())) return;
   const int price = prices[level];
   if (coins < price) return;
 
   Game->audio->BuyUpgrades();
-  Game->data->SetInt("Coins", SaturatingSub(coins, price));
+  Game->data->SetInt(SavedFields::Coins, SaturatingSub(coins, price));
   Game->data->SetInt(name, level + 1);
   Game->page->UpdateUpgradePage();
 }

@@ -98,7 +98,7 @@ void ConsolePages::ShowPage(const std::string& PageName) {
 }
 
 void ConsolePages::UpdateHomeDetails() {
-  Game->lbl_BestScore->SetText(std::to_string(Game->data->GetInt("HighScore")));
+  Game->lbl_BestScore->SetText(std::to_string(Game->data->GetInt(SavedFields::HighScore)));
 }
 
 void ConsolePages::UpdateStatsPage() {
@@ -107,20 +107,22 @@ void ConsolePages::UpdateStatsPage() {
       "Best score\n\nBest combo chain\nBest perfect chain\nMost combos in a game\nMost perfects in a game\nMost "
       "skips in a game");
   GameData& data = *Game->data;
-  Game->lbl_StatsRighMessage->SetText(
-      std::to_string(data.GetInt("HighScore")) + "\n\n" + std::to_string(data.GetInt("BestCombo")) + "\n" +
-      std::to_string(data.GetInt("BestPerfect")) + "\n" + std::to_string(data.GetInt("MostCombo")) + "\n" +
-      std::to_string(data.GetInt("MostPerfect")) + "\n" + std::to_string(data.GetInt("MostSkipped")));
+  Game->lbl_StatsRighMessage->SetText(std::to_string(data.GetInt(SavedFields::HighScore)) + "\n\n" +
+                                      std::to_string(data.GetInt(SavedFields::BestCombo)) + "\n" +
+                                      std::to_string(data.GetInt(SavedFields::BestPerfect)) + "\n" +
+                                      std::to_string(data.GetInt(SavedFields::MostCombo)) + "\n" +
+                                      std::to_string(data.GetInt(SavedFields::MostPerfect)) + "\n" +
+                                      std::to_string(data.GetInt(SavedFields::MostSkipped)));
 }
 
 void ConsolePages::UpdateSettingsPage() {
   const std::string& folder = Game->path_ImageUIButtons;
-  const bool soundsOn = Game->data->GetInt("isSoundsOn") != 0;
+  const bool soundsOn = Game->data->GetInt(SavedFields::isSoundsOn) != 0;
   Game->img_toggleSounds->SetSprite(
       engine::Resources::LoadSprite(folder + (soundsOn ? Game->nme_ImageSoundsOn : Game->nme_ImageSoundsOff)));
   Game->lbl_toggleSounds->SetText(soundsOn ? "Sounds: ON" : "Sounds: OFF");
 
-  const bool musicOn = Game->data->GetInt("isMusicOn") != 0;
+  const bool musicOn = Game->data->GetInt(SavedFields::isMusicOn) != 0;
   Game->img_toggleMusic->SetSprite(
       engine::Resources::LoadSprite(folder + (musicOn ? Game->nme_ImageMusicOn : Game->nme_ImageMusicOff)));
   Game->lbl_toggleMusic->SetText(musicOn ? "Music: ON" : "Music: OFF");
@@ -128,7 +130,7 @@ void ConsolePages::UpdateSettingsPage() {
 
 void ConsolePages::UpdateUpgradePage() {
   GameData& data = *Game->data;
-  Game->lbl_UpgradeAllCoins->SetText(std::to_string(data.GetInt("Coins")));
+  Game->lbl_UpgradeAllCoins->SetText(std::to_string(data.GetInt(SavedFields::Coins)));
 
   int affordable = 0;
   for (engine::Transform* item : Game->trans_UpgradeItems->Children()) {
@@ -153,7 +155,7 @@ void ConsolePages::UpdateUpgradePage() {
       const int price = priceList[level];
       if (engine::Text* priceText = ChildText(buy, "txt_ItemBuyPrice")) priceText->SetText(std::to_string(price));
       if (auto* button = buy ? buy->gameObject().GetComponent<engine::Button>() : nullptr) {
-        button->interactable = data.GetInt("Coins") >= price;
+        button->interactable = data.GetInt(SavedFields::Coins) >= price;
         if (button->interactable) ++affordable;
       }
     } else if (buy) {
@@ -173,7 +175,7 @@ void ConsolePages::UpdateUpgradePage() {
 }
 
 std::string ConsolePages::GetUpgradeDescription(const std::string& name, int level, float incremental) {
-  const float effective = static_cast<float>(SaturatingAdd(level, Game->data->GetInt("AdisCharUpg")));
+  const float effective = static_cast<float>(SaturatingAdd(level, Game->data->GetInt(SavedFields::AdisCharUpg)));
   if (name == "Jump") return "+" + FormatFloat(effective * incremental * 100.0f) + "% force";
   if (name == "Move") return "+" + FormatFloat(effective * incremental * 100.0f) + "% velocity";
   if (name == "Dura") return "+" + FormatFloat(effective * incremental) + " jumps";
@@ -189,7 +191,9 @@ void ConsolePages::IsShowNotification() {
   ShowNotification(HasAvailableUpgrade);
 }
 
-void ConsolePages::ShowPassiveSkills() { Game->go_Passive->SetActive(Game->data->GetInt("AdisCharUpg") == 1); }
+void ConsolePages::ShowPassiveSkills() {
+  Game->go_Passive->SetActive(Game->data->GetInt(SavedFields::AdisCharUpg) == 1);
+}
 
 void ConsolePages::StartTutorial() {
   if (Game->settings->isEnableInGameTutorial) Game->anime->initializeInGameTutorial();

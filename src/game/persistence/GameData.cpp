@@ -81,7 +81,7 @@ void GameData::Load() {
     engine::Log::Info("Failed to load data. Using default values...");
     KeepUnreadable(stored);
     Game->settings->isEnableInGameTutorial = true;
-    SetInt("isTutorOn", 1);
+    SetInt(SavedFields::isTutorOn, 1);
   }
   UpdateLocalCharacterData();
 }
@@ -106,7 +106,7 @@ void GameData::UpdateLocalCharacterData() {
   engine::Log::Info("Updating data of local character");
   engine::Log::Info(FormatFloat(s.jumpForce));
   auto level = [&](const char* key) {
-    return SaturatingAdd(GetInt(std::string("Level_") + key), GetInt("AdisCharUpg"));
+    return SaturatingAdd(GetInt(std::string("Level_") + key), GetInt(SavedFields::AdisCharUpg));
   };
   int e = level("Jump");
   s.jumpForce = s.base_jumpForce + s.base_jumpForce * (s.JumpInc * static_cast<float>(e));

@@ -30,6 +30,9 @@ class GameData : public engine::Component {
   void StartScript();
   int GetInt(const std::string& name);
   void SetInt(const std::string& name, int value);
+  // The same for a field named by its constant (SavedFields::Coins).
+  int GetInt(const SavedField& field) { return GetInt(std::string(field.name)); }
+  void SetInt(const SavedField& field, int value) { SetInt(std::string(field.name), value); }
   void Save();
   void Load();
   void UpdateLocalCharacterData();

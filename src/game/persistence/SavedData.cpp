@@ -9,43 +9,14 @@ namespace game {
 
 namespace {
 
-constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
-
-constexpr SavedField Flag(std::string_view name, std::int32_t SavedData::*member, std::int32_t value) {
-  return {name, member, value, 0, 1};
-}
-constexpr SavedField Count(std::string_view name, std::int32_t SavedData::*member) {
-  return {name, member, 0, 0, kNoLimit};
-}
-constexpr SavedField Level(std::string_view name, std::int32_t SavedData::*member) {
-  return {name, member, 0, 0, SavedData::kMaxUpgradeLevel};
-}
-// Whole seconds since 1970 (the clock saturates at the end of 2038 rather than wrap).
-constexpr SavedField Time(std::string_view name, std::int32_t SavedData::*member) {
-  return {name, member, 0, 0, kNoLimit};
-}
+constexpr std::int32_t kNoLimit = field_kind::kNoLimit;
 
 constexpr std::array<SavedField, SavedData::kFieldCount> kFields{{
-    Flag("isRestart", &SavedData::isRestart, 0),
-    Flag("isFirstPlay", &SavedData::isFirstPlay, 0),
-    Flag("isTutorOn", &SavedData::isTutorOn, 0),
-    Flag("isSoundsOn", &SavedData::isSoundsOn, 1),
-    Flag("isMusicOn", &SavedData::isMusicOn, 1),
-    Count("HighScore", &SavedData::HighScore),
-    Count("Coins", &SavedData::Coins),
-    Count("BestCombo", &SavedData::BestCombo),
-    Count("BestPerfect", &SavedData::BestPerfect),
-    Count("MostCombo", &SavedData::MostCombo),
-    Count("MostPerfect", &SavedData::MostPerfect),
-    Count("MostSkipped", &SavedData::MostSkipped),
-    Level("Level_Jump", &SavedData::Level_Jump),
-    Level("Level_Move", &SavedData::Level_Move),
-    Level("Level_Dura", &SavedData::Level_Dura),
-    Level("Level_Cmul", &SavedData::Level_Cmul),
-    Level("Level_Pmul", &SavedData::Level_Pmul),
-    Time("AdLastRun", &SavedData::AdLastRun),
-    Flag("AdisCharUpg", &SavedData::AdisCharUpg, 0),
-    Time("AdCharUpgTime", &SavedData::AdCharUpgTime),
+    SavedFields::isRestart,   SavedFields::isFirstPlay, SavedFields::isTutorOn,   SavedFields::isSoundsOn,
+    SavedFields::isMusicOn,   SavedFields::HighScore,   SavedFields::Coins,       SavedFields::BestCombo,
+    SavedFields::BestPerfect, SavedFields::MostCombo,   SavedFields::MostPerfect, SavedFields::MostSkipped,
+    SavedFields::Level_Jump,  SavedFields::Level_Move,  SavedFields::Level_Dura,  SavedFields::Level_Cmul,
+    SavedFields::Level_Pmul,  SavedFields::AdLastRun,   SavedFields::AdisCharUpg, SavedFields::AdCharUpgTime,
 }};
 
 const SavedField* Find(std::string_view name) {

@@ -199,7 +199,7 @@ void Gameplay::ParalyzeCurrentSlingshot() {
 }
 
 void Gameplay::GameOver() {
-  const int upgraded = Game->data->GetInt("AdisCharUpg");
+  const int upgraded = Game->data->GetInt(SavedFields::AdisCharUpg);
   engine::Log::Info("Is Character upgrade" + std::to_string(upgraded));
   Game->go_AdsCharUpgrade->SetActive(upgraded != 1);
   if (isGameOver) return;

@@ -37,8 +37,8 @@ void AudioManager::StartScript() {
 }
 
 void AudioManager::InitSounds() {
-  if (Game->data->GetInt("isSoundsOn") == 0) ToggleSound(false);
-  if (Game->data->GetInt("isMusicOn") == 0) ToggleMusic(false);
+  if (Game->data->GetInt(SavedFields::isSoundsOn) == 0) ToggleSound(false);
+  if (Game->data->GetInt(SavedFields::isMusicOn) == 0) ToggleMusic(false);
 }
 
 engine::AudioSource* AudioManager::Source(engine::Transform* group, const std::string& name) {

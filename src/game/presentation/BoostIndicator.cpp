@@ -14,9 +14,9 @@ void BoostIndicator::Start() {
   Game = gameObject().scene().FindObjectOfType<GameAssets>();
   data_ = Game ? Game->data : nullptr;
   if (!data_) return;
-  Show(data_->GetInt("AdisCharUpg") == 1);
+  Show(data_->GetInt(SavedFields::AdisCharUpg) == 1);
   data_->onFieldChanged.Subscribe(this, [this](const std::string& name, int value) {
-    if (name == "AdisCharUpg") Show(value == 1);
+    if (name == SavedFields::AdisCharUpg.name) Show(value == 1);
   });
 }
 

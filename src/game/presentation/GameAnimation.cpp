@@ -349,24 +349,24 @@ void GameAnimation::DestroyRubber() {
 }
 
 void GameAnimation::UpdateCharPassiveTimer() {
-  if (Game->data->GetInt("AdisCharUpg") == 1) StartCoroutine(PassiveCountdown());
+  if (Game->data->GetInt(SavedFields::AdisCharUpg) == 1) StartCoroutine(PassiveCountdown());
 }
 
 engine::Coroutine GameAnimation::PassiveCountdown() {
   GameData& data = *Game->data;
   GameSettings& settings = *Game->settings;
   const int now = settings.CurrentTime();
-  const int grantedAt = data.GetInt("AdCharUpgTime");
+  const int grantedAt = data.GetInt(SavedFields::AdCharUpgTime);
   engine::Log::Info("Starting countdown");
   engine::Log::Info(std::to_string(now));
   engine::Log::Info(std::to_string(grantedAt));
   int timer = ClampToInt(std::int64_t{settings.adsPassiveDuration} + grantedAt - now);
-  while (data.GetInt("AdisCharUpg") != 0) {
+  while (data.GetInt(SavedFields::AdisCharUpg) != 0) {
     Game->lbl_PassiveCountdown->SetText(PassiveText(timer));
     co_await engine::Wait{1.0f};
     timer -= 1;
     if (timer <= 0) {
-      data.SetInt("AdisCharUpg", 0);
+      data.SetInt(SavedFields::AdisCharUpg, 0);
       Game->page->ShowPassiveSkills();
     }
   }

@@ -14,10 +14,12 @@ void MuteSign::Start() {
   image_ = gameObject().GetComponent<engine::Image>();
   data_ = gameObject().scene().FindObjectOfType<GameData>();
   if (!data_) return;
-  auto readSwitches = [this] { switchesOff_ = data_->GetInt("isSoundsOn") == 0 && data_->GetInt("isMusicOn") == 0; };
+  auto readSwitches = [this] {
+    switchesOff_ = data_->GetInt(SavedFields::isSoundsOn) == 0 && data_->GetInt(SavedFields::isMusicOn) == 0;
+  };
   readSwitches();
   data_->onFieldChanged.Subscribe(this, [readSwitches](const std::string& name, int) {
-    if (name == "isSoundsOn" || name == "isMusicOn") readSwitches();
+    if (name == SavedFields::isSoundsOn.name || name == SavedFields::isMusicOn.name) readSwitches();
   });
   LateUpdate();
 }

@@ -37,7 +37,7 @@ void ShowComment(GameAssets& game, engine::Text* comment, engine::Text* descript
 }
 
 // Saves `value` as the record `field` when it passes the saved one.
-void RaiseRecord(GameData& data, const std::string& field, int value) {
+void RaiseRecord(GameData& data, const SavedField& field, int value) {
   if (data.GetInt(field) < value) data.SetInt(field, value);
 }
 
@@ -51,8 +51,8 @@ struct Chain {
   const char* word;
   engine::Text* comment;
   engine::Text* description;
-  const char* bestRecord;
-  const char* mostRecord;
+  const SavedField& bestRecord;
+  const SavedField& mostRecord;
 };
 
 // A landing of the kind grows the chain and earns rate x n + n for a chain of n; any other breaks it.
@@ -114,8 +114,8 @@ void ScoreManager::UpdateScore() {
   Game->lbl_Score->SetText(std::to_string(score));
   Game->audio->EarnedScore();
 
-  if (Game->data->GetInt("HighScore") < score) {
-    Game->data->SetInt("HighScore", score);
+  if (Game->data->GetInt(SavedFields::HighScore) < score) {
+    Game->data->SetInt(SavedFields::HighScore, score);
     Game->go_GameOverNewBest->SetActive(true);
   }
 
@@ -124,7 +124,7 @@ void ScoreManager::UpdateScore() {
   // The tutorial ends with the first point of a tutorial game.
   if (score > 0 && Game->settings->isEnableInGameTutorial) {
     Game->settings->isEnableInGameTutorial = false;
-    Game->data->SetInt("isTutorOn", 0);
+    Game->data->SetInt(SavedFields::isTutorOn, 0);
   }
 }
 
@@ -162,14 +162,15 @@ void ScoreManager::AssessSkipped() {
               SkippedMultiplier);
 
   score += skipped;
-  RaiseRecord(*Game->data, "MostSkipped", TotalSkipped);
+  RaiseRecord(*Game->data, SavedFields::MostSkipped, TotalSkipped);
 }
 
 void ScoreManager::AssessPerfect() {
-  Assess(*Game,
-         {PerfectLandingCrt, TotalPerfect, PerfectMultiplier, TotalPerfectMult, Game->settings->perfectMultipler,
-          "Perfect", Game->lbl_CommPerfect, Game->lbl_CommPerfectDesc, "BestPerfect", "MostPerfect"},
-         Game->play->isPerfectLanding);
+  Assess(
+      *Game,
+      {PerfectLandingCrt, TotalPerfect, PerfectMultiplier, TotalPerfectMult, Game->settings->perfectMultipler,
+       "Perfect", Game->lbl_CommPerfect, Game->lbl_CommPerfectDesc, SavedFields::BestPerfect, SavedFields::MostPerfect},
+      Game->play->isPerfectLanding);
 }
 
 void ScoreManager::AssessCombo() {
@@ -177,7 +178,7 @@ void ScoreManager::AssessCombo() {
   engine::Log::Info("Jump count:" + std::to_string(jumps));
   Assess(*Game,
          {comboCounter, TotalCombo, ComboMultiplier, TotalComboMult, Game->settings->comboMultiplier, "Combo",
-          Game->lbl_CommCombo, Game->lbl_CommComboDesc, "BestCombo", "MostCombo"},
+          Game->lbl_CommCombo, Game->lbl_CommComboDesc, SavedFields::BestCombo, SavedFields::MostCombo},
          jumps == 1);
 }
 
@@ -186,7 +187,7 @@ void ScoreManager::ComputeEarned() {
   const float base = Game->settings->coinBaseMultiplier;
   const float earned = TotalMultiplier > 0.0f ? (TotalMultiplier * points) * base : base * points;
   TotalPointsEarned = TruncateToInt(earned);
-  Game->data->SetInt("Coins", SaturatingAdd(Game->data->GetInt("Coins"), TotalPointsEarned));
+  Game->data->SetInt(SavedFields::Coins, SaturatingAdd(Game->data->GetInt(SavedFields::Coins), TotalPointsEarned));
 }
 
 void ScoreManager::ShowPointsEarned() {
@@ -201,9 +202,9 @@ void ScoreManager::ShowPointsEarned() {
 
   Game->lbl_GameOverTotalMult->SetText("x" + FormatFloat(TotalMultiplier * Game->settings->coinBaseMultiplier));
   Game->lbl_GameOverTotalCoinsLbl->SetText(std::to_string(TotalPointsEarned));
-  Game->lbl_GameOverAllCoins->SetText(std::to_string(Game->data->GetInt("Coins")));
+  Game->lbl_GameOverAllCoins->SetText(std::to_string(Game->data->GetInt(SavedFields::Coins)));
   Game->lbl_GameOverScore->SetText(std::to_string(score));
-  Game->lbl_GameOverBest->SetText(std::to_string(Game->data->GetInt("HighScore")));
+  Game->lbl_GameOverBest->SetText(std::to_string(Game->data->GetInt(SavedFields::HighScore)));
 
   Game->page->IsShowNotification();
 }
