@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/StateDump.h"
+#include "engine/ads/AdOverlay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/Collider2D.h"
@@ -15,11 +16,16 @@
 #include "engine/ui/Text.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/menus/ButtonNames.h"
+#include "game/menus/PageNames.h"
 #include "game/play/GO_StageDetector.h"
 #include "game/play/Gameplay.h"
 #include "game/scoring/ScoreManager.h"
 
 namespace app {
+
+using game::ButtonNames;
+using game::PageNames;
 
 namespace {
 
@@ -62,6 +68,13 @@ std::string Label(engine::Engine& engine, const std::string& name) {
   return text ? text->GetText() : "";
 }
 
+// The button that leads from a page of records or settings back home.
+const char* BackButton(const std::string& page) {
+  if (page == PageNames::Statistics) return ButtonNames::StatisticsBack;
+  if (page == PageNames::Settings) return ButtonNames::SettingsBack;
+  return ButtonNames::UpgradesBack;
+}
+
 }  // namespace
 
 Bot::Bot(std::uint32_t seed) : random_(seed) {}
@@ -77,18 +90,18 @@ void Bot::Act(engine::Engine& engine) {
     // Give each page a moment, as a person would.
     waitFrames_ = 15 + static_cast<int>(random_() % 20);
     lastPage_ = page;
-    if (page != "GamePlay" && pressed_) {
+    if (page != PageNames::GamePlay && pressed_) {
       Input(engine).PointerUp(pointer_);
       pressed_ = false;
     }
   }
   auto* game = engine.scene().FindObjectOfType<game::GameAssets>();
-  if (game && game->score && page == "GamePlay") CountLandings(*game);
+  if (game && game->score && page == PageNames::GamePlay) CountLandings(*game);
   if (waitFrames_ > 0) {
     --waitFrames_;
     return;
   }
-  if (page == "GamePlay") {
+  if (page == PageNames::GamePlay) {
     if (game && game->play && game->rb2d_Character && game->settings) Play(engine, *game);
   } else {
     // Only time in play counts towards giving a game up.
@@ -99,7 +112,7 @@ void Bot::Act(engine::Engine& engine) {
 
 // A full-screen advert takes the pointer: close it once it offers to close, otherwise watch it.
 bool Bot::HandleAdvert(engine::Engine& engine) {
-  if (!engine.scene().Find("AdOverlay")) return false;
+  if (!engine.scene().Find(engine::ads::AdOverlay::kRootName)) return false;
   lastInBand_ = engine.time().scaledTime;
   if (pressed_) {
     Input(engine).PointerUp(pointer_);
@@ -109,8 +122,8 @@ bool Bot::HandleAdvert(engine::Engine& engine) {
     --waitFrames_;
     return true;
   }
-  if (Label(engine, "txt_AdClose") == "Close") {
-    Input(engine).Click("btn_AdClose");
+  if (Label(engine, engine::ads::AdOverlay::kCloseLabelName) == "Close") {
+    Input(engine).Click(engine::ads::AdOverlay::kCloseButtonName);
     waitFrames_ = 20;
   }
   return true;
@@ -118,23 +131,23 @@ bool Bot::HandleAdvert(engine::Engine& engine) {
 
 void Bot::OnMenus(engine::Engine& engine, const std::string& page) {
   auto* game = engine.scene().FindObjectOfType<game::GameAssets>();
-  if (page == "Home") {
-    Input(engine).Click("btn_HomePlay");
-  } else if (page == "GameOver") {
+  if (page == PageNames::Home) {
+    Input(engine).Click(ButtonNames::HomePlay);
+  } else if (page == PageNames::GameOver) {
     if (game) ReportGameOver(*game);
-    Input(engine).Click("btn_GameOverRestart");
+    Input(engine).Click(ButtonNames::GameOverRestart);
     reported_ = false;
     watchedVideo_ = false;
     landingsThisGame_ = 0;
     pumps_ = 0;
-  } else if (page == "Continue") {
+  } else if (page == PageNames::Continue) {
     // Now and then watch the video to go on; otherwise let the offer run out.
-    if (!watchedVideo_ && Pressable(engine, "btn_ContinueVideo") && Uniform(0.0f, 1.0f) < 0.3f)
-      Input(engine).Click("btn_ContinueVideo");
+    if (!watchedVideo_ && Pressable(engine, ButtonNames::ContinueVideo) && Uniform(0.0f, 1.0f) < 0.3f)
+      Input(engine).Click(ButtonNames::ContinueVideo);
     watchedVideo_ = true;
-  } else if (page == "Pause") {
+  } else if (page == PageNames::Pause) {
     if (abandon_ && game) ReportGameOver(*game);
-    Input(engine).Click(abandon_ ? "btn_PauseHome" : "btn_PauseResume");
+    Input(engine).Click(abandon_ ? ButtonNames::PauseHome : ButtonNames::PauseResume);
     if (abandon_) {
       abandon_ = false;
       reported_ = false;
@@ -142,8 +155,8 @@ void Bot::OnMenus(engine::Engine& engine, const std::string& page) {
       landingsThisGame_ = 0;
       pumps_ = 0;
     }
-  } else if (page == "Statistics" || page == "Settings" || page == "Upgrades") {
-    Input(engine).Click("btn_" + page + "Back");
+  } else if (page == PageNames::Statistics || page == PageNames::Settings || page == PageNames::Upgrades) {
+    Input(engine).Click(BackButton(page));
   }
   waitFrames_ = 30;
 }
@@ -272,7 +285,7 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
     // The character is lost and the game does not end: a person would pause and go home.
     abandon_ = true;
     lastInBand_ = now;
-    Input(engine).Click("btn_Pause");
+    Input(engine).Click(ButtonNames::Pause);
     return;
   }
   if (!canAct) {

@@ -21,9 +21,14 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Notice.h"
+#include "game/menus/ButtonNames.h"
+#include "game/menus/PageNames.h"
 #include "scene/SceneRegistry.h"
 
 namespace app {
+
+using game::ButtonNames;
+using game::PageNames;
 
 namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
@@ -42,7 +47,8 @@ bool HasDisplay() {
 
 // Focus loss goes through the same button a player would press.
 void Pause(engine::Engine& engine) {
-  if (VisiblePageName(engine) == "GamePlay") engine.GetSubsystem<engine::InputSystem>()->Click("btn_Pause");
+  if (VisiblePageName(engine) == PageNames::GamePlay)
+    engine.GetSubsystem<engine::InputSystem>()->Click(ButtonNames::Pause);
 }
 }  // namespace
 
@@ -216,7 +222,7 @@ int Runner::Finish() {
   bool failed = false;
   if (!options_.screenshot.empty()) {
     if (options_.screenshotWorld)
-      if (engine::GameObject* canvas = engine.scene().Find("Canvas")) canvas->SetActive(false);
+      if (engine::GameObject* canvas = engine.scene().Find(PageNames::kCanvas)) canvas->SetActive(false);
     if (!platform_->SaveScreenshot(options_.screenshot)) {
       std::fprintf(stderr, "tolvane: could not write the screenshot %s\n", options_.screenshot.c_str());
       failed = true;

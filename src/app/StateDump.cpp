@@ -8,17 +8,19 @@
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Text.h"
+#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SavedData.h"
 
 namespace app {
 
 std::string VisiblePageName(engine::Engine& engine) {
-  engine::GameObject* pages = engine.scene().FindPath("Canvas/Pages");
+  engine::GameObject* pages = engine.scene().FindPath(game::PageNames::RootPath());
   if (!pages) return "";
+  const std::string prefix = game::PageNames::kPrefix;
   for (engine::Transform* page : pages->transform().Children()) {
     const std::string& name = page->gameObject().Name();
-    if (page->gameObject().ActiveSelf() && name.rfind("Page_", 0) == 0) return name.substr(5);
+    if (page->gameObject().ActiveSelf() && name.rfind(prefix, 0) == 0) return name.substr(prefix.size());
   }
   return "";
 }

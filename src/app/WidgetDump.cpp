@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/menus/PageNames.h"
 
 namespace app {
 
@@ -16,8 +17,6 @@ namespace {
 
 using Rect = WidgetDump::Rect;
 
-constexpr const char* kPagesPath = "Canvas/Pages";
-constexpr const char* kPagePrefix = "Page_";
 constexpr const char* kBannerPath = "AdNetworks/AdBanner";
 
 std::string PathOf(const engine::GameObject& go) {
@@ -28,7 +27,7 @@ std::string PathOf(const engine::GameObject& go) {
 }
 
 std::string PageOf(const std::string& path) {
-  const std::string prefix = std::string(kPagesPath) + "/" + kPagePrefix;
+  const std::string prefix = game::PageNames::RootPath() + "/" + game::PageNames::kPrefix;
   if (path.rfind(prefix, 0) != 0) return "";
   const std::size_t end = path.find('/', prefix.size());
   return path.substr(prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());

@@ -15,7 +15,9 @@
 #include "engine/ui/TextTable.h"
 #include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
+#include "game/menus/ButtonNames.h"
 #include "game/menus/CoinBalance.h"
+#include "game/menus/PageNames.h"
 #include "game/presentation/Anim_Refusal.h"
 #include "game/presentation/Anim_TapToPlay.h"
 #include "game/presentation/BoostIndicator.h"
@@ -30,6 +32,8 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Transform;
 using engine::Vector2;
+using game::ButtonNames;
+using game::PageNames;
 namespace pal = palette;
 
 constexpr const char* kUi = "Images/UI/Etc/";
@@ -48,7 +52,7 @@ constexpr const char* kControlActions =
     "aim, pick a button\npause, back";
 
 Transform& Page(Scene& s, Transform& pages, const std::string& name) {
-  return FullScreen(s, "Page_" + name, &pages).transform();
+  return FullScreen(s, PageNames::ObjectName(name), &pages).transform();
 }
 
 // A label drawn over the world reads over sky, clouds and sea alike: a solid dark rim and a shadow.
@@ -156,23 +160,25 @@ engine::Button& CoinOfferButton(Scene& s, const std::string& name, Transform& pa
 
 void BuildHome(Scene& s, Transform& pages) {
   const auto& n = Names();
-  Transform& page = Page(s, pages, "Home");
+  Transform& page = Page(s, pages, PageNames::Home);
   Title(s, page, "Tolvane", -250);
   Label(s, "txt_BestScoreCaption", &page, {kTop, {0, -470}, {600, 70}}, "BEST SCORE", 52, pal::kInk);
   Label(s, n.nme_BestScore, &page, {kTop, {0, -565}, {600, 120}}, "0", 96, pal::kInk);
 
-  ButtonWidget(s, "btn_HomePlay", &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96).firstFocus = true;
+  ButtonWidget(s, ButtonNames::HomePlay, &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96).firstFocus =
+      true;
   engine::Text& prompt =
       Label(s, "txt_TapToPlay", &page, {kCentre, {0, 40}, {900, 80}}, "Tap PLAY and launch!", 50, pal::kInk);
   prompt.gameObject().AddComponent<game::Anim_TapToPlay>();
-  ButtonWidget(s, "btn_HomeInstructions", &page, {kCentre, {0, -120}, {640, 150}}, "HOW TO PLAY", pal::kAction, 60);
+  ButtonWidget(s, ButtonNames::HomeInstructions, &page, {kCentre, {0, -120}, {640, 150}}, "HOW TO PLAY", pal::kAction,
+               60);
 
-  engine::Button& upgrades =
-      ButtonWidget(s, "btn_HomeUpgrades", &page, {kCentre, {-250, -330}, {460, 150}}, "UPGRADES", pal::kWarm, 56);
+  engine::Button& upgrades = ButtonWidget(s, ButtonNames::HomeUpgrades, &page, {kCentre, {-250, -330}, {460, 150}},
+                                          "UPGRADES", pal::kWarm, 56);
   Badge(s, upgrades.transform(), {-10, -10});
-  ButtonWidget(s, "btn_HomeStatistics", &page, {kCentre, {250, -330}, {460, 150}}, "STATS", pal::kAction, 56);
-  ButtonWidget(s, "btn_HomeSettings", &page, {kCentre, {-250, -520}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
-  CoinOfferButton(s, "btn_HomeAddCoins", page, {kCentre, {250, -520}, {460, 150}}, "+600", 56, 86);
+  ButtonWidget(s, ButtonNames::HomeStatistics, &page, {kCentre, {250, -330}, {460, 150}}, "STATS", pal::kAction, 56);
+  ButtonWidget(s, ButtonNames::HomeSettings, &page, {kCentre, {-250, -520}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
+  CoinOfferButton(s, ButtonNames::HomeAddCoins, page, {kCentre, {250, -520}, {460, 150}}, "+600", 56, 86);
 
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
@@ -197,7 +203,7 @@ void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, cons
 
 void BuildGamePlay(Scene& s, Transform& pages) {
   const auto& n = Names();
-  Transform& page = Page(s, pages, "GamePlay");
+  Transform& page = Page(s, pages, PageNames::GamePlay);
   // The play field: the finger's press and release, under everything else on the page.
   FullScreen(s, "PlayArea", &page).AddComponent<engine::PointerArea>();
 
@@ -239,31 +245,32 @@ void BuildGamePlay(Scene& s, Transform& pages) {
 }
 
 void BuildPause(Scene& s, Transform& pages) {
-  Transform& page = Page(s, pages, "Pause");
+  Transform& page = Page(s, pages, PageNames::Pause);
   Transform& card = Card(s, page, {0, 0}, {860, 1000});
   Label(s, "txt_PauseTitle", &card, {kTop, {0, -130}, {800, 140}}, "PAUSED", 110, pal::kInk);
   engine::Button& resume =
-      ButtonWidget(s, "btn_PauseResume", &card, {kCentre, {0, 120}, {620, 170}}, "RESUME", pal::kPlay, 72);
+      ButtonWidget(s, ButtonNames::PauseResume, &card, {kCentre, {0, 120}, {620, 170}}, "RESUME", pal::kPlay, 72);
   resume.cancelShortcut = true;
   resume.pauseShortcut = true;
   resume.firstFocus = true;
-  ButtonWidget(s, "btn_PauseRestart", &card, {kCentre, {0, -90}, {620, 170}}, "RESTART", pal::kAction, 72);
-  ButtonWidget(s, "btn_PauseHome", &card, {kCentre, {0, -300}, {620, 170}}, "HOME", pal::kNeutral, 72);
+  ButtonWidget(s, ButtonNames::PauseRestart, &card, {kCentre, {0, -90}, {620, 170}}, "RESTART", pal::kAction, 72);
+  ButtonWidget(s, ButtonNames::PauseHome, &card, {kCentre, {0, -300}, {620, 170}}, "HOME", pal::kNeutral, 72);
 }
 
 void BuildContinue(Scene& s, Transform& pages) {
   const auto& n = Names();
-  Transform& page = Page(s, pages, "Continue");
+  Transform& page = Page(s, pages, PageNames::Continue);
   Transform& card = Card(s, page, {0, 0}, {860, 1100});
   Label(s, "txt_ContinueTitle", &card, {kTop, {0, -130}, {800, 140}}, "CONTINUE?", 100, pal::kInk);
   Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -340}, {400, 240}}, "3", 200, pal::kDanger);
-  VideoOfferButton(s, "btn_ContinueVideo", card, {kCentre, {0, -120}, {700, 180}}, "WATCH A VIDEO\nTO CONTINUE", 54);
-  ButtonWidget(s, "btn_ContinueHome", &card, {kCentre, {0, -360}, {700, 150}}, "NO THANKS", pal::kNeutral, 60);
+  VideoOfferButton(s, ButtonNames::ContinueVideo, card, {kCentre, {0, -120}, {700, 180}}, "WATCH A VIDEO\nTO CONTINUE",
+                   54);
+  ButtonWidget(s, ButtonNames::ContinueHome, &card, {kCentre, {0, -360}, {700, 150}}, "NO THANKS", pal::kNeutral, 60);
 }
 
 void BuildGameOver(Scene& s, Transform& pages) {
   const auto& n = Names();
-  Transform& page = Page(s, pages, "GameOver");
+  Transform& page = Page(s, pages, PageNames::GameOver);
   Transform& card = Card(s, page, {0, 60}, {940, 1480});
   Label(s, "txt_GameOverTitle", &card, {kTop, {0, -110}, {860, 130}}, "GAME OVER", 104, pal::kDanger);
 
@@ -300,13 +307,13 @@ void BuildGameOver(Scene& s, Transform& pages) {
   engine::Button& boost =
       VideoOfferButton(s, n.nme_AdsCharUpgrade, card, boostOffer, "VIDEO: ALL UPGRADES +1, 30 MIN", 40);
   BoostStatus(s, card, boostOffer, "ALL UPGRADES +1", &boost.gameObject());
-  ButtonWidget(s, "btn_GameOverRestart", &card, {kBottom, {0, 315}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76)
+  ButtonWidget(s, ButtonNames::GameOverRestart, &card, {kBottom, {0, 315}, {820, 170}}, "PLAY AGAIN", pal::kPlay, 76)
       .firstFocus = true;
-  engine::Button& upgrades =
-      ButtonWidget(s, "btn_GameOverUpgrades", &card, {kBottom, {-215, 120}, {390, 140}}, "UPGRADES", pal::kWarm, 44);
+  engine::Button& upgrades = ButtonWidget(s, ButtonNames::GameOverUpgrades, &card, {kBottom, {-215, 120}, {390, 140}},
+                                          "UPGRADES", pal::kWarm, 44);
   Badge(s, upgrades.transform(), {-8, -8});
-  CoinOfferButton(s, "btn_GameOverAddCoins", card, {kBottom, {215, 120}, {390, 140}}, "+600", 48, 76);
-  ButtonWidget(s, "btn_GameOverHome", &page, {kBottom, {0, 215}, {460, 120}}, "HOME", pal::kNeutral, 52);
+  CoinOfferButton(s, ButtonNames::GameOverAddCoins, card, {kBottom, {215, 120}, {390, 140}}, "+600", 48, 76);
+  ButtonWidget(s, ButtonNames::GameOverHome, &page, {kBottom, {0, 215}, {460, 120}}, "HOME", pal::kNeutral, 52);
 }
 
 void BackButton(Scene& s, Transform& page, const std::string& name) {
@@ -315,7 +322,7 @@ void BackButton(Scene& s, Transform& page, const std::string& name) {
 
 void BuildStatistics(Scene& s, Transform& pages) {
   const auto& n = Names();
-  Transform& page = Page(s, pages, "Statistics");
+  Transform& page = Page(s, pages, PageNames::Statistics);
   Title(s, page, "Records", -220);
   Transform& card = Card(s, page, {0, 0}, {960, 900});
   // The page fills the two texts, captions and values line for line; the table draws them row by row,
@@ -329,13 +336,13 @@ void BuildStatistics(Scene& s, Transform& pages) {
   records.leftShare = 0.76f;
   records.rowGap = 22.0f;
   records.Build(left, right, 7);
-  BackButton(s, page, "btn_StatisticsBack");
+  BackButton(s, page, ButtonNames::StatisticsBack);
 }
 
 void BuildSettings(Scene& s, Transform& pages) {
   const auto& n = Names();
   const std::string buttons = n.path_ImageUIButtons;
-  Transform& page = Page(s, pages, "Settings");
+  Transform& page = Page(s, pages, PageNames::Settings);
   Title(s, page, "Settings", -220);
   Transform& card = Card(s, page, {0, 20}, {960, 1000});
   for (const auto& [button, label, sprite, x] :
@@ -350,7 +357,7 @@ void BuildSettings(Scene& s, Transform& pages) {
       engine::TextAlign::Left;
   Label(s, "txt_ControlActions", &card, {kBottom, {200, 235}, {440, 420}}, kControlActions, 34, pal::kNeutral).align =
       engine::TextAlign::Left;
-  BackButton(s, page, "btn_SettingsBack");
+  BackButton(s, page, ButtonNames::SettingsBack);
 }
 
 void BuildUpgrades(Scene& s, Transform& pages) {
@@ -386,7 +393,7 @@ void BuildUpgrades(Scene& s, Transform& pages) {
     }
     const Place buyPlace{{1, 0.5f}, {-170, 0}, {290, 140}};
     engine::Button& buy =
-        ButtonWidget(s, "btn_UpgradeItem", &item.transform(), buyPlace, "", pal::kPlay, 52, "txt_ItemBuyPrice");
+        ButtonWidget(s, ButtonNames::UpgradeItem, &item.transform(), buyPlace, "", pal::kPlay, 52, "txt_ItemBuyPrice");
     engine::Transform* price = buy.transform().Find("txt_ItemBuyPrice");
     price->gameObject().GetComponent<engine::RectTransform>()->SetOffsets({0, 0}, {-70, 0});
     CoinIcon(s, buy.transform(), {1.0f, 0.5f}, {-50, 0}, 64);
@@ -398,7 +405,7 @@ void BuildUpgrades(Scene& s, Transform& pages) {
     Label(s, "txt_ItemMax", &max.transform(), {kCentre, {0, 4}, {270, 120}}, "MAX", 60).outline = true;
     max.gameObject().SetActive(false);
   }
-  BackButton(s, page, "btn_UpgradesBack");
+  BackButton(s, page, ButtonNames::UpgradesBack);
 }
 
 // Over every page, clear of the buttons and above the banner: the sign that the game makes no sound.
@@ -424,11 +431,11 @@ void BuildNotice(Scene& s, Transform& canvas) {
 
 void BuildPages(Scene& s) {
   const auto& n = Names();
-  GameObject& canvas = s.CreateObject("Canvas");
+  GameObject& canvas = s.CreateObject(PageNames::kCanvas);
   // The whole 1080 x 1920 layout fits any window; the pages grow along the window's longer side.
   canvas.AddComponent<engine::Canvas>().expand = true;
   canvas.AddComponent<engine::RectTransform>().Stretch();
-  Transform& pages = FullScreen(s, "Pages", &canvas.transform()).transform();
+  Transform& pages = FullScreen(s, PageNames::kRoot, &canvas.transform()).transform();
   BuildHome(s, pages);
   BuildGamePlay(s, pages);
   BuildPause(s, pages);

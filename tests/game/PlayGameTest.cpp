@@ -344,8 +344,8 @@ TEST_F(PlayGame, AStageMissingItsRubberSegmentsStillPlaysAndLogsTheMissOnce) {
   FullSlide();
   EXPECT_TRUE(Play().EnableGameOver) << "the slingshot let go";
   EXPECT_TRUE(engine::Log::Captured("Lookup failed: no " + Game().nme_SlingshotParent + "/Stage1/" + segments));
-  EXPECT_TRUE(StepUntil([&] { return Current() == "Stage2"; }, 300));
-  EXPECT_EQ(Text(Game().nme_Score), "1");
+  Arrive(*NextAhead());
+  EXPECT_EQ(Text(Game().nme_Score), "1") << "the landing is scored";
 
   engine::Log::ClearCapture();
   Game().stage->Reload();  // mends every rubber, Stage1's too

@@ -46,7 +46,7 @@ Text& Label(GameObject& parent, const std::string& name, Vector2 position, Vecto
 }  // namespace
 
 AdOverlay::AdOverlay(GameObject& canvas) {
-  root_ = &canvas.scene().CreateObject("AdOverlay", &canvas.transform());
+  root_ = &canvas.scene().CreateObject(kRootName, &canvas.transform());
   root_->AddComponent<RectTransform>().Stretch();
   root_->AddComponent<Image>(nullptr, kBackdrop);  // blocks the pointer from the game beneath
 
@@ -67,12 +67,12 @@ AdOverlay::AdOverlay(GameObject& canvas) {
   played.AddComponent<Image>(nullptr, kPlayed);
   countdown_ = &Label(panel, "txt_AdCountdown", {0.0f, -380.0f}, {900.0f, 90.0f}, 54, kInk);
 
-  GameObject& close = Widget(panel, "btn_AdClose", {0.5f, 0.5f}, {0.0f, -520.0f}, {560.0f, 140.0f});
+  GameObject& close = Widget(panel, kCloseButtonName, {0.5f, 0.5f}, {0.0f, -520.0f}, {560.0f, 140.0f});
   close.AddComponent<Image>(Resources::LoadSprite("Images/UI/Etc/img_buttonPlain"), kClose);
   close_ = &close.AddComponent<Button>();
   close_->cancelShortcut = true;
   close_->AddListener([this] { Close(Time::UnscaledTime()); });
-  closeLabel_ = &Label(close, "txt_AdClose", {0.0f, 0.0f}, {540.0f, 120.0f}, 56, Color::Hex(0xFFFFFF));
+  closeLabel_ = &Label(close, kCloseLabelName, {0.0f, 0.0f}, {540.0f, 120.0f}, 56, Color::Hex(0xFFFFFF));
 
   root_->SetActive(false);
 }

@@ -25,6 +25,11 @@ enum class AdEnd { Completed, Skipped, Failed };
 // a time.
 class AdOverlay {
  public:
+  // The overlay's object names, which the bot reads and clicks.
+  static constexpr const char* kRootName = "AdOverlay";
+  static constexpr const char* kCloseButtonName = "btn_AdClose";
+  static constexpr const char* kCloseLabelName = "txt_AdClose";
+
   // Builds the (hidden) widgets under `canvas`.
   explicit AdOverlay(GameObject& canvas);
 

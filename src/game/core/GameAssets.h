@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "game/menus/ButtonNames.h"
+#include "game/menus/PageNames.h"
 
 namespace engine {
 class GameObject;
@@ -124,7 +126,7 @@ class GameAssets : public engine::Component {
   const std::string nme_CommPerfectDesc = "txt_perfectDesc";
   const std::string nme_CommCombo = "txt_combo";
   const std::string nme_CommComboDesc = "txt_comboDesc";
-  const std::string nme_btnPause = "btn_Pause";
+  const std::string nme_btnPause = ButtonNames::Pause;
   const std::string nme_GamePlayPassive = "passive_Upgrades";
   const std::string nme_GamePlayPassiveCountDown = "txt_LvlUpCountDown";
   const std::string nme_GamePlayDirection = "img_ControlDirection";
@@ -135,11 +137,11 @@ class GameAssets : public engine::Component {
   const std::string nme_StatsRightTxt = "txt_StatisticsRightMessage";
   const std::string nme_ImageSoundsOn = "img_btnSoundsOn";
   const std::string nme_ImageSoundsOff = "img_btnSoundsOff";
-  const std::string nme_ButtonSounds = "btn_Sounds";
+  const std::string nme_ButtonSounds = ButtonNames::Sounds;
   const std::string nme_ButtonSoundsLbl = "txt_SoundsLbl";
   const std::string nme_ImageMusicOn = "img_btnMusicOn";
   const std::string nme_ImageMusicOff = "img_btnMusicOff";
-  const std::string nme_ButtonMusic = "btn_Music";
+  const std::string nme_ButtonMusic = ButtonNames::Music;
   const std::string nme_ButtonMusicLbl = "txt_MusicLbl";
   const std::string nme_GameOverLeftTxt = "txt_GameOverfLeftMessage";
   const std::string nme_GameOverRightTxt = "txt_GameOverRightMessage";
@@ -148,12 +150,12 @@ class GameAssets : public engine::Component {
   const std::string nme_GameOverScore = "txt_GameOverTotalScoreVal";
   const std::string nme_GameOverBest = "txt_GameOverTotalBestVal";
   const std::string nme_GameOverAllCoins = "txt_GameOverTotalCoinsLbl";
-  const std::string nme_AdsCharUpgrade = "btn_AdsLvlUp";
+  const std::string nme_AdsCharUpgrade = ButtonNames::AdsLvlUp;
   const std::string nme_GameOVerNewBest = "img_TotalNewBest";
   const std::string nme_UpgradeAllCoins = "txt_UpgradesAllCoinsLbl";
   const std::string nme_UpgradeBarOnImg = "img_UpgradeBarEnabled";
   const std::string nme_UpgradeBarOffImg = "img_UpgradeBarDisabled";
-  const std::string nme_UpgradePageName = "Page_Upgrades";
+  const std::string nme_UpgradePageName = PageNames::ObjectName(PageNames::Upgrades);
   const std::string nme_UpgradeItemsName = "Upgrade Items";
   const std::string nme_TagUpgradeNotificaiont = "UpgradeNotification";
   const std::string nme_ContinueCountDown = "nme_ContinueCountDown";

@@ -12,7 +12,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
+#include "game/menus/ButtonNames.h"
 #include "game/menus/ConsoleButtons.h"
+#include "game/menus/PageNames.h"
 
 namespace game {
 
@@ -43,18 +45,18 @@ void BindButtons(engine::Scene& scene) {
 
   auto page = [buttons](std::string name) { return [buttons, name] { buttons->Navigate(name); }; };
   const std::map<std::string, std::function<void()>> handlers{
-      {"btn_HomePlay", [buttons] { buttons->StartGame(); }},
-      {"btn_HomeInstructions", [buttons] { buttons->StartInstructions(); }},
+      {ButtonNames::HomePlay, [buttons] { buttons->StartGame(); }},
+      {ButtonNames::HomeInstructions, [buttons] { buttons->StartInstructions(); }},
       {assets->nme_btnPause, [buttons] { buttons->PauseGame(); }},
-      {"btn_PauseResume", [buttons] { buttons->ResumeGame(); }},
-      {"btn_PauseRestart", [buttons] { buttons->RestartGame(); }},
-      {"btn_GameOverRestart", [buttons] { buttons->RestartGame(); }},
-      {"btn_PauseHome", [buttons] { buttons->RestartScene(); }},
-      {"btn_ContinueHome", [buttons] { buttons->RestartScene(); }},
-      {"btn_GameOverHome", [buttons] { buttons->RestartScene(); }},
-      {"btn_ContinueVideo", [buttons] { buttons->ContinueGame(); }},
-      {"btn_HomeAddCoins", [buttons] { buttons->AddCoins(); }},
-      {"btn_GameOverAddCoins", [buttons] { buttons->AddCoins(); }},
+      {ButtonNames::PauseResume, [buttons] { buttons->ResumeGame(); }},
+      {ButtonNames::PauseRestart, [buttons] { buttons->RestartGame(); }},
+      {ButtonNames::GameOverRestart, [buttons] { buttons->RestartGame(); }},
+      {ButtonNames::PauseHome, [buttons] { buttons->RestartScene(); }},
+      {ButtonNames::ContinueHome, [buttons] { buttons->RestartScene(); }},
+      {ButtonNames::GameOverHome, [buttons] { buttons->RestartScene(); }},
+      {ButtonNames::ContinueVideo, [buttons] { buttons->ContinueGame(); }},
+      {ButtonNames::HomeAddCoins, [buttons] { buttons->AddCoins(); }},
+      {ButtonNames::GameOverAddCoins, [buttons] { buttons->AddCoins(); }},
       // The ad manager through the registry at click time: the registry is filled after binding.
       {assets->nme_AdsCharUpgrade,
        [assets] {
@@ -62,19 +64,19 @@ void BindButtons(engine::Scene& scene) {
        }},
       {assets->nme_ButtonSounds, [buttons] { buttons->ToggleSounds(); }},
       {assets->nme_ButtonMusic, [buttons] { buttons->ToggleMusic(); }},
-      {"btn_HomeUpgrades", page("Upgrades")},
-      {"btn_GameOverUpgrades", page("Upgrades")},
-      {"btn_HomeStatistics", page("Statistics")},
-      {"btn_HomeSettings", page("Settings")},
-      {"btn_StatisticsBack", page("Home")},
-      {"btn_SettingsBack", page("Home")},
-      {"btn_UpgradesBack", page("Home")},
+      {ButtonNames::HomeUpgrades, page(PageNames::Upgrades)},
+      {ButtonNames::GameOverUpgrades, page(PageNames::Upgrades)},
+      {ButtonNames::HomeStatistics, page(PageNames::Statistics)},
+      {ButtonNames::HomeSettings, page(PageNames::Settings)},
+      {ButtonNames::StatisticsBack, page(PageNames::Home)},
+      {ButtonNames::SettingsBack, page(PageNames::Home)},
+      {ButtonNames::UpgradesBack, page(PageNames::Home)},
   };
 
   for (const auto& object : scene.Objects()) {
     auto* button = object->GetComponent<engine::Button>();
     if (!button) continue;
-    if (object->Name() == "btn_UpgradeItem") {
+    if (object->Name() == ButtonNames::UpgradeItem) {
       const std::string key = UpgradeKeyOf(*object, *assets);
       if (!key.empty()) button->AddListener([buttons, key] { buttons->BuyUpgrades(key); });
       continue;

@@ -13,6 +13,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
+#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
 #include "game/presentation/AudioManager.h"
@@ -32,7 +33,7 @@ void ConsoleButtons::StartGame() {
   engine::Log::Info("Starting game...");
   Game->resolution->EnableViewrig(true);
   Game->settings->CollectGarbage();
-  Game->page->ShowPage("GamePlay");
+  Game->page->ShowPage(PageNames::GamePlay);
   Game->page->StartTutorial();
 }
 
@@ -47,14 +48,14 @@ void ConsoleButtons::PauseGame() {
   engine::Log::Info("Pausing game...");
   Game->settings->gameCurrentSpeed = engine::Time::TimeScale();
   engine::Time::SetTimeScale(0.0f);
-  Game->page->ShowPage("Pause");
+  Game->page->ShowPage(PageNames::Pause);
 }
 
 void ConsoleButtons::ResumeGame() {
   Game->audio->ButtonClick();
   engine::Log::Info("Resuming game...");
   engine::Time::SetTimeScale(Game->settings->gameCurrentSpeed);
-  Game->page->ShowPage("GamePlay");
+  Game->page->ShowPage(PageNames::GamePlay);
 }
 
 void ConsoleButtons::RestartGame() {

@@ -17,6 +17,8 @@
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
 #include "game/core/Saturating.h"
+#include "game/menus/ButtonNames.h"
+#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
 #include "game/presentation/GameAnimation.h"
@@ -46,12 +48,12 @@ void ConsolePages::StartScript() {
   Game = gameObject().scene().FindObjectOfType<GameAssets>();
   FindAllPages();
   ShowNotification(false);
-  ShowPage("Home");
+  ShowPage(PageNames::Home);
 }
 
 void ConsolePages::FindAllPages() {
   engine::Log::Info("Initializing pages");
-  engine::GameObject* pages = gameObject().scene().Find("Pages");
+  engine::GameObject* pages = gameObject().scene().Find(PageNames::kRoot);
   if (!pages) {
     engine::Log::Error("Failed to find the object [Pages]");
     return;
@@ -68,28 +70,28 @@ void ConsolePages::HideAllPages() {
 void ConsolePages::ShowPage(const std::string& PageName) {
   HideAllPages();
   engine::Log::Info("Activating page: " + PageName);
-  auto found = PageCollections.find("Page_" + PageName);
+  auto found = PageCollections.find(PageNames::ObjectName(PageName));
   if (found == PageCollections.end()) {
     engine::Log::Error("Failed to find page [Page_" + PageName + "]");
     return;
   }
   PlacePage(*found->second, true);
 
-  if (PageName == "Home") {
+  if (PageName == PageNames::Home) {
     UpdateUpgradePage();
     ShowNotification(HasAvailableUpgrade);
     // While a game is over, home leads back to its result.
     if (Game->play->isGameOver)
-      ShowPage("GameOver");
+      ShowPage(PageNames::GameOver);
     else
       UpdateHomeDetails();
-  } else if (PageName == "Statistics") {
+  } else if (PageName == PageNames::Statistics) {
     UpdateStatsPage();
-  } else if (PageName == "Settings") {
+  } else if (PageName == PageNames::Settings) {
     UpdateSettingsPage();
-  } else if (PageName == "Upgrades") {
+  } else if (PageName == PageNames::Upgrades) {
     UpdateUpgradePage();
-  } else if (PageName == "GamePlay") {
+  } else if (PageName == PageNames::GamePlay) {
     Game->go_Direction->SetActive(false);
     Game->go_Guide->SetActive(false);
     Game->go_GuideTutorial->SetActive(false);
@@ -147,7 +149,7 @@ void ConsolePages::UpdateUpgradePage() {
     if (engine::Text* desc = ChildText(item, "txt_ItemDescLbl"))
       desc->SetText(GetUpgradeDescription(key, level, incremental));
 
-    engine::Transform* buy = item->Find("btn_UpgradeItem");
+    engine::Transform* buy = item->Find(ButtonNames::UpgradeItem);
     const bool maxed = level >= static_cast<int>(priceList.size());
     // The sign of a finished upgrade stands where its buy button was.
     if (engine::Transform* max = item->Find("img_ItemMax")) max->gameObject().SetActive(maxed);

@@ -18,6 +18,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/Lookup.h"
 #include "game/menus/ConsolePages.h"
+#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/presentation/GameAnimation.h"
 #include "game/presentation/ResolutionScaler.h"
@@ -73,7 +74,7 @@ void Gameplay::Reload(bool isContinue) {
   Game->resolution->toggleDamping(false);
   StartCoroutine(StartCountdown(3));
   Game->anime->FreezeCharacterMoveMovement(true);
-  Game->page->ShowPage("GamePlay");
+  Game->page->ShowPage(PageNames::GamePlay);
   ShowObject(Game->tran_Pause, false);
   ShowObject(Game->tran_Score, false);
   Game->lbl_CountDown->gameObject().SetActive(true);
@@ -210,7 +211,7 @@ void Gameplay::GameOver() {
 
 void Gameplay::ShowGameOverPage() {
   Game->ads->ShowGameOverAd();
-  Game->page->ShowPage("GameOver");
+  Game->page->ShowPage(PageNames::GameOver);
   Game->score->ComputeEarned();
   Game->score->ShowPointsEarned();
 }
@@ -226,7 +227,7 @@ void Gameplay::WithdrawContinue() {
 engine::Coroutine Gameplay::ContinuePage() {
   co_await engine::Wait{1.5f};
   if (!isGameOver) co_return;
-  Game->page->ShowPage("Continue");
+  Game->page->ShowPage(PageNames::Continue);
   if (Game->score->score < 1 || Game->ads->GameContinueCtr != 0)
     ShowGameOverPage();
   else
