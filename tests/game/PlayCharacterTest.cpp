@@ -108,10 +108,10 @@ TEST(PlayCharacter, UpgradedForcesApplyOutsideTheTutorialOnly) {
   t.settings->moveForce = 2100.0f;
   t.settings->isEnableInGameTutorial = true;
   t.settings->isGameTutorialStarted = true;
-  t.settings->gameTutorialStage = 6;
+  t.settings->gameTutorialStage = game::TutorialStep::LetGoToSlide;
   t.Gesture({560.0f, 880.0f});  // a tap: step 6 slides at full strength anyway
   EXPECT_EQ(t.Force(), (Vector2{2000.0f, 2000.0f}));
-  EXPECT_EQ(t.settings->gameTutorialStage, 7);
+  EXPECT_EQ(t.settings->gameTutorialStage, game::TutorialStep::Sliding);
 }
 
 TEST(PlayCharacter, AimingAidsFollowTheFinger) {
@@ -245,7 +245,7 @@ TEST(PlayCharacter, TutorialWalksItsSevenSteps) {
   };
 
   w.anim->initializeInGameTutorial();
-  EXPECT_EQ(s.gameTutorialStage, 1);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Hold);
   EXPECT_EQ(panels(), "1--");
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 
@@ -261,9 +261,9 @@ TEST(PlayCharacter, TutorialWalksItsSevenSteps) {
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   w.Press(kPress);
   rising(6.0f);
-  EXPECT_EQ(s.gameTutorialStage, 1);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Hold);
   rising(7.0f);
-  EXPECT_EQ(s.gameTutorialStage, 2);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::LetGoToJump);
   EXPECT_EQ(panels(), "-2-");
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 
@@ -272,15 +272,15 @@ TEST(PlayCharacter, TutorialWalksItsSevenSteps) {
   EXPECT_TRUE(w.play->Jumped);
   EXPECT_FALSE(w.play->moved);
   EXPECT_EQ(w.Force(), (Vector2{0.0f, 2400.0f}));
-  EXPECT_EQ(s.gameTutorialStage, 3);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Jumping);
   EXPECT_EQ(panels(), "---");
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.2f);
 
   // Step 3 runs until the fall; step 4 then waits for the full tilt.
   rising(4.0f);
-  EXPECT_EQ(s.gameTutorialStage, 3);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Jumping);
   rising(-1.0f);
-  EXPECT_EQ(s.gameTutorialStage, 4);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Tilt);
   EXPECT_EQ(panels(), "--3");
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   w.Press(kPress);
@@ -288,25 +288,25 @@ TEST(PlayCharacter, TutorialWalksItsSevenSteps) {
   for (float tilt : {20.0f, 45.0f, 48.5f}) {
     w.PointAt(Tilted(tilt));
     rising(-1.0f);
-    EXPECT_EQ(s.gameTutorialStage, 4) << "tilt " << tilt;
+    EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Tilt) << "tilt " << tilt;
     EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
   }
   w.PointAt(Tilted(49.5f));
   rising(-1.0f);
-  EXPECT_EQ(s.gameTutorialStage, 5);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::TiltHeld);
   EXPECT_EQ(panels(), "---");
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.2f);
 
   // Step 5: losing the tilt goes back to step 4; a fast rise at full tilt moves on.
   w.PointAt(Tilted(30.0f));
   rising(2.0f);
-  EXPECT_EQ(s.gameTutorialStage, 4);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Tilt);
   EXPECT_EQ(panels(), "--3");
   w.PointAt(Tilted(80.0f));
   rising(2.0f);
-  EXPECT_EQ(s.gameTutorialStage, 5);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::TiltHeld);
   rising(7.0f);
-  EXPECT_EQ(s.gameTutorialStage, 6);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::LetGoToSlide);
   EXPECT_EQ(panels(), "-2-");
   EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
 
@@ -314,7 +314,7 @@ TEST(PlayCharacter, TutorialWalksItsSevenSteps) {
   w.Release(Tilted(10.0f));
   EXPECT_TRUE(w.play->moved);
   EXPECT_EQ(w.Force(), (Vector2{2000.0f, 2000.0f + 2400.0f}));
-  EXPECT_EQ(s.gameTutorialStage, 7);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Sliding);
   EXPECT_EQ(panels(), "---");
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.2f);
 
@@ -324,7 +324,7 @@ TEST(PlayCharacter, TutorialWalksItsSevenSteps) {
   w.play->Jumped = false;
   w.Gesture(Tilted(50.0f));
   EXPECT_EQ(w.play->jumpCount, count);
-  EXPECT_EQ(s.gameTutorialStage, 7);
+  EXPECT_EQ(s.gameTutorialStage, game::TutorialStep::Sliding);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class PlayKeys : public testing_support::PlayDriver {
     const engine::Button* b = Engine().GetSubsystem<engine::UiSystem>()->Focus().Current();
     return b ? b->gameObject().Name() : "none";
   }
-  int TutorialStep() { return Game().settings->gameTutorialStage; }
+  int TutorialStep() { return static_cast<int>(Game().settings->gameTutorialStage); }
   bool Paused() { return engine::Time::TimeScale() == 0.0f; }
 };
 

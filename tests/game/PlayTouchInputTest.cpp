@@ -74,11 +74,11 @@ TEST(PlayTouchInput, TutorialForcesAJumpFirstAndAFullSlideInStepSix) {
   for (Case c : {Case{1, Tilted(50.0f), 0.0f}, Case{2, Tilted(25.0f), 0.0f}, Case{3, Tilted(25.0f), 0.5f},
                  Case{5, Tilted(25.0f), 0.5f}, Case{6, {530.0f, 770.0f}, 1.0f}, Case{6, {500.0f, 600.0f}, 1.0f},
                  Case{7, {530.0f, 770.0f}, 0.0f}}) {
-    w.settings->gameTutorialStage = c.step;
+    w.settings->gameTutorialStage = static_cast<game::TutorialStep>(c.step);
     w.PointAt(c.pointer);
     EXPECT_NEAR(w.control->SwipeRightGetDist(kPress, {}), c.strength, 1e-4f) << "step " << c.step;
   }
-  w.settings->gameTutorialStage = 6;
+  w.settings->gameTutorialStage = game::TutorialStep::LetGoToSlide;
   EXPECT_EQ(w.control->GetTouchAngle(kPress, {}), -50.0f);
 }
 

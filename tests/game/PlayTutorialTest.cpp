@@ -18,7 +18,7 @@ class PlayTutorial : public testing_support::GameFixture {
   static constexpr float kX = 270.0f;
   static constexpr float kY = 600.0f;
 
-  int StepNumber() { return Game().settings->gameTutorialStage; }
+  int StepNumber() { return static_cast<int>(Game().settings->gameTutorialStage); }
   std::string Panels() {
     return std::string{Visible("inst_Step1") ? '1' : '-', Visible("inst_Step2") ? '2' : '-',
                        Visible("inst_Step3") ? '3' : '-'};

@@ -323,14 +323,14 @@ TEST_F(PresentationAnimation, TutorialStartsStoppedOnStepOneUnlessThePlayerIsPre
     SCOPED_TRACE(pressing ? "pressing" : "not pressing");
     engine::Time::SetTimeScale(1.2f);
     s.settings->isGamePlayPressed = pressing;
-    s.settings->gameTutorialStage = 4;
+    s.settings->gameTutorialStage = game::TutorialStep::Tilt;
     s.assets->go_InstStep2->SetActive(true);
     s.assets->trans_Character->SetLocalPosition({5.0f, -1.0f, 0.0f});
     s.assets->rb2d_Character->SetVelocity({1.0f, 1.0f});
 
     s.anim->initializeInGameTutorial();
     EXPECT_TRUE(s.settings->isGameTutorialStarted);
-    EXPECT_EQ(s.settings->gameTutorialStage, 1);
+    EXPECT_EQ(s.settings->gameTutorialStage, game::TutorialStep::Hold);
     EXPECT_EQ(s.assets->trans_Character->LocalPosition(), s.settings->firstCharPos);
     EXPECT_EQ(s.assets->rb2d_Character->Velocity(), (engine::Vector2{0.0f, 0.0f}));
     EXPECT_FALSE(s.assets->go_InstStep2->ActiveSelf());

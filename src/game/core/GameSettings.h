@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "game/play/TutorialStep.h"
 
 namespace game {
 
@@ -68,7 +69,7 @@ class GameSettings : public engine::Component {
   float gameCurrentSpeed = 0.0f;
   bool isEnableInGameTutorial = false;
   bool isGameTutorialStarted = false;
-  int gameTutorialStage = 1;
+  TutorialStep gameTutorialStage = TutorialStep::Hold;
   std::string privateKey;
   bool DebugMode = false;
   bool GCIncremental = true;

@@ -1,3 +1,18 @@
+// The finger and the tutorial. A press (isButtonDown) notes where the finger went down and shows the guide
+// arrow. A release runs isMoved first (the jump or the slide, read from the drag by GameControl) and then
+// isButtonUp (hides the aids, moves the tutorial on); the scene binds them in that order, and the two
+// "let go" steps rely on it. Every frame, while the character is in an active jump zone, Listener_Character
+// allows a new jump once the character falls, draws the direction marker and watches for the fast rise of
+// the tutorial; UpdateArrowGuide then turns the guide arrow and runs the steps around the tilt.
+//
+// The tutorial's step machine (TutorialStep), started at Hold by GameAnimation.initializeInGameTutorial:
+//   Hold         -> LetGoToJump   a rise faster than 6.5 with the finger down: pause, panel 2
+//   LetGoToJump  -> Jumping       the release jumps; resume
+//   Jumping      -> Tilt          the character starts to fall: pause, panel 3
+//   Tilt        <-> TiltHeld      the guide held within a degree of the full tilt resumes; losing it pauses
+//   TiltHeld     -> LetGoToSlide  a rise faster than 6.5 at full tilt: pause, panel 2
+//   LetGoToSlide -> Sliding       the release slides at full strength with the base forces; resume
+// The first point scored switches the tutorial off (ScoreManager).
 #include "game/play/GO_CharacterMovement.h"
 
 #include <string>
@@ -61,11 +76,11 @@ void GO_CharacterMovement::isButtonDown() {
   Game->cont_Guide->SetEulerAngles({0.0f, 0.0f, 0.0f});
   Game->go_Guide->SetActive(true);
   if (settings.isEnableInGameTutorial) {
-    if (settings.gameTutorialStage == 1) {
+    if (settings.gameTutorialStage == TutorialStep::Hold) {
       Game->go_InstStep1->SetActive(false);
       engine::Time::SetTimeScale(settings.gameSpeedStart);
     }
-    if (settings.gameTutorialStage == 4) Game->go_GuideTutorial->SetActive(true);
+    if (settings.gameTutorialStage == TutorialStep::Tilt) Game->go_GuideTutorial->SetActive(true);
   } else {
     Game->go_GuideTutorial->SetActive(false);
   }
@@ -74,9 +89,9 @@ void GO_CharacterMovement::isButtonDown() {
 void GO_CharacterMovement::isMoved() {
   const GameSettings& settings = *Game->settings;
   if (settings.isEnableInGameTutorial) {
-    if (settings.gameTutorialStage == 2) Jump();
+    if (settings.gameTutorialStage == TutorialStep::LetGoToJump) Jump();
     // Step 6 slides whatever the jump flags say.
-    if (settings.gameTutorialStage == 6) Move(ReadRelease());
+    if (settings.gameTutorialStage == TutorialStep::LetGoToSlide) Move(ReadRelease());
     return;
   }
   const Gameplay& play = *Game->play;
@@ -94,21 +109,22 @@ void GO_CharacterMovement::isButtonUp() {
   Game->go_Direction->SetActive(false);
   Game->go_Guide->SetActive(false);
   Game->go_GuideTutorial->SetActive(false);
-  engine::Log::Info("Current ingame instruction stage: " + std::to_string(settings.gameTutorialStage));
+  engine::Log::Info("Current ingame instruction stage: " +
+                    std::to_string(static_cast<int>(settings.gameTutorialStage)));
   if (!settings.isEnableInGameTutorial || !settings.isGameTutorialStarted) return;
-  if (settings.gameTutorialStage == 1) {
+  if (settings.gameTutorialStage == TutorialStep::Hold) {
     engine::Time::SetTimeScale(0.0f);
     Game->go_InstStep1->SetActive(true);
   }
-  if (settings.gameTutorialStage == 2) {
+  if (settings.gameTutorialStage == TutorialStep::LetGoToJump) {
     engine::Time::SetTimeScale(settings.gameSpeedStart);
     Game->go_InstStep2->SetActive(false);
-    settings.gameTutorialStage = 3;
+    settings.gameTutorialStage = TutorialStep::Jumping;
   }
-  if (settings.gameTutorialStage == 6) {
+  if (settings.gameTutorialStage == TutorialStep::LetGoToSlide) {
     engine::Time::SetTimeScale(settings.gameSpeedStart);
     Game->go_InstStep2->SetActive(false);
-    settings.gameTutorialStage = 7;
+    settings.gameTutorialStage = TutorialStep::Sliding;
   }
 }
 
@@ -128,6 +144,7 @@ void GO_CharacterMovement::Move(float distance) {
                     FormatFloat(settings.moveForce) +
                     "] total force applied: " + FormatFloat(settings.moveForce * distance));
   Game->play->Action_Moved();
+  // A slide counts as a jump towards the combo; Gameplay counts the straight jumps.
   Game->play->jumpCount += 1;
   // Upgrades do not change the tutorial's slide.
   if (settings.isEnableInGameTutorial)
@@ -159,15 +176,15 @@ void GO_CharacterMovement::Listener_Character() {
       Game->cont_Direction->SetLocalScale({50.0f, 0.0f, 0.0f});
   }
   if (!settings.isEnableInGameTutorial) return;
-  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == 1 && settings.isGamePlayPressed) {
+  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == TutorialStep::Hold && settings.isGamePlayPressed) {
     engine::Time::SetTimeScale(0.0f);
-    settings.gameTutorialStage = 2;
+    settings.gameTutorialStage = TutorialStep::LetGoToJump;
     Game->go_InstStep1->SetActive(false);
     Game->go_InstStep2->SetActive(true);
   }
-  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == 5 && settings.isGamePlayPressed) {
+  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == TutorialStep::TiltHeld && settings.isGamePlayPressed) {
     engine::Time::SetTimeScale(0.0f);
-    settings.gameTutorialStage = 6;
+    settings.gameTutorialStage = TutorialStep::LetGoToSlide;
     Game->go_InstStep1->SetActive(false);
     Game->go_InstStep3->SetActive(false);
     Game->go_InstStep2->SetActive(true);
@@ -180,22 +197,25 @@ void GO_CharacterMovement::UpdateArrowGuide() {
     Game->cont_Guide->SetPosition(FirstPressWorldPoint(2.0f));
     Game->cont_Guide->SetEulerAngles({0.0f, 0.0f, GuideAngle()});
   }
-  const int step = settings.gameTutorialStage;
-  if (!settings.isEnableInGameTutorial || !settings.isGameTutorialStarted || step < 3 || step > 7) return;
-  if (VerticalVelocity() < 0.0f && settings.gameTutorialStage == 3) settings.gameTutorialStage = 4;
-  if (settings.gameTutorialStage != 4 && settings.gameTutorialStage != 5) return;
+  const TutorialStep step = settings.gameTutorialStage;
+  if (!settings.isEnableInGameTutorial || !settings.isGameTutorialStarted || step < TutorialStep::Jumping ||
+      step > TutorialStep::Sliding)
+    return;
+  if (VerticalVelocity() < 0.0f && settings.gameTutorialStage == TutorialStep::Jumping)
+    settings.gameTutorialStage = TutorialStep::Tilt;
+  if (settings.gameTutorialStage != TutorialStep::Tilt && settings.gameTutorialStage != TutorialStep::TiltHeld) return;
   const float angle = GuideAngle();
   engine::Log::Info("Arrow angle: " + FormatFloat(angle));
   const float full = settings.arrowAngleScope["max"];
   if (full <= angle && angle <= full + 1.0f && settings.isGamePlayPressed) {
     engine::Time::SetTimeScale(settings.gameSpeedStart);
     Game->go_InstStep3->SetActive(false);
-    settings.gameTutorialStage = 5;
+    settings.gameTutorialStage = TutorialStep::TiltHeld;
   } else {
     engine::Time::SetTimeScale(0.0f);
     Game->go_InstStep3->SetActive(true);
     Game->go_InstStep2->SetActive(false);
-    settings.gameTutorialStage = 4;
+    settings.gameTutorialStage = TutorialStep::Tilt;
   }
 }
 

@@ -40,8 +40,8 @@ float GameControl::GetTouchAngle(engine::Vector2 firstPos, engine::Vector2 /*sec
   }
   if (settings.isEnableInGameTutorial) {
     // The tutorial forces a plain jump in its first steps and a full slide in step 6.
-    if (settings.gameTutorialStage < 3) t = 90.0f;
-    if (settings.gameTutorialStage == 6) return settings.arrowAngleScope["max"];
+    if (settings.gameTutorialStage < TutorialStep::Jumping) t = 90.0f;
+    if (settings.gameTutorialStage == TutorialStep::LetGoToSlide) return settings.arrowAngleScope["max"];
   }
   return t;
 }

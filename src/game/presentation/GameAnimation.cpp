@@ -219,7 +219,7 @@ void GameAnimation::initializeInGameTutorial() {
 
 void GameAnimation::HideAllTutorials() {
   Game->settings->isGameTutorialStarted = false;
-  Game->settings->gameTutorialStage = 1;
+  Game->settings->gameTutorialStage = TutorialStep::Hold;
   Game->go_InstStep1->SetActive(false);
   Game->go_InstStep2->SetActive(false);
   Game->go_InstStep3->SetActive(false);
