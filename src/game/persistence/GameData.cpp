@@ -1,3 +1,10 @@
+// The save. SetInt stores a field and saves the whole record at once: the record's JSON text, enciphered by
+// ScriptEncryption, goes to the key-value store under "TolvaneData" (the store's writer thread puts it on
+// disk, atomically, soon after); UpdateLocalCharacterData then derives the forces, the rubber's durability
+// and the multipliers in GameSettings from the levels; listeners of onFieldChanged hear a change last.
+// Load runs once, in step 4 of the start-up: a stored text that cannot be read is kept aside under
+// "TolvaneData.unreadable" and the defaults are saved in its place; values out of range are held to it.
+// Main thread only; a failed save is logged and the record in memory stays the current one.
 #include "game/persistence/GameData.h"
 
 #include <exception>

@@ -1,3 +1,16 @@
+// One landing, in order. The character enters the arrival trigger of a stage; the stage's GO_StageDetector
+// calls StartStage with it. The first arrival of a game (in the stage it starts in) only makes that stage
+// current. An arrival in any other stage runs NextStage, then PostNextStage:
+//   1. the stage becomes currentStage, and every stage's x is noted for the skip count before anything moves;
+//   2. colliders switch so that only the current stage holds the character: its frame and platform off, its
+//      side limiters and jump zone on, the other stages the other way round;
+//   3. stages left too far behind are laid out again ahead (StageGenerator), and the new rubber goes live;
+//   4. the world shifts so that the new stage stands at x = 0 (not after a continue, which places the
+//      character above a resting stage instead);
+//   5. ScoreManager scores the landing (and may save records), the per-landing flags are cleared, and the
+//      game speeds up.
+// Assumes one character and stages that are direct children of the stage parent; arrivals come on the
+// main thread after the physics step that made them.
 #include "game/play/Gameplay.h"
 
 #include <string>
@@ -169,6 +182,7 @@ void Gameplay::Action_Jumped() {
   Jumped = true;
   // The rubber reads the count before this jump is added.
   Game->anime->DestroyRubber();
+  // Jumps are counted here; a slide is counted by GO_CharacterMovement::Move, which owns that step.
   jumpCount += 1;
 }
 
