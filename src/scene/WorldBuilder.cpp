@@ -177,12 +177,10 @@ void BuildStages(Scene& s, const game::GameSettings& settings) {
   parent.SetTag(n.tag_SlingshotParent);
   for (int i = 1; i <= 6; ++i) {
     // Parked far behind until the stage generator lays the pool out.
-    GameObject& stage = Node(s, "Stage" + std::to_string(i), &parent.transform(),
-                             i == 1 ? settings.baseStage : (i == 2 ? settings.firstStage : settings.resetStagePos));
-    if (i == 1) stage.SetTag(n.tag_FirstStage);
-    AddStageBody(s, stage.transform());
-    AddStageRubber(s, stage.transform(), settings);
-    AddStagePlatform(s, stage.transform());
+    Transform& stage =
+        BuildStage(s, parent.transform(), "Stage" + std::to_string(i),
+                   i == 1 ? settings.baseStage : (i == 2 ? settings.firstStage : settings.resetStagePos), settings);
+    if (i == 1) stage.gameObject().SetTag(n.tag_FirstStage);
   }
 }
 
@@ -325,6 +323,15 @@ void BuildCameras(Scene& s, GameObject& character) {
 }
 
 }  // namespace
+
+Transform& BuildStage(Scene& s, Transform& parent, const std::string& name, Vector3 position,
+                      const game::GameSettings& settings) {
+  Transform& stage = Node(s, name, &parent, position).transform();
+  AddStageBody(s, stage);
+  AddStageRubber(s, stage, settings);
+  AddStagePlatform(s, stage);
+  return stage;
+}
 
 void BuildWorld(Scene& s) {
   // The stage layout follows the settings' defaults; the generator lays the pool out again at start.

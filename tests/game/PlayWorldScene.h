@@ -33,13 +33,14 @@
 #include "game/scoring/ScoreManager.h"
 #include "game/world/GO_RopeConnector.h"
 #include "game/world/StageGenerator.h"
+#include "scene/Tuning.h"
+#include "scene/WorldBuilder.h"
 
 namespace play_test {
 
-// A small hand-built world for the play and world managers: the registry wired by hand, a pool of
-// stages laid out as the game expects them (body with its jump zone, frame, side limiters and arrival
-// trigger; a seven-segment rubber; a platform), the character, the clouds, the camera and the aiming
-// aids. No physics world runs: bodies keep the velocities and forces they are given.
+// A small world for the play and world managers: the registry wired by hand, a pool of the real stages
+// (scene::BuildStage), the character, the clouds, the camera and the aiming aids. No physics world runs:
+// bodies keep the velocities and forces they are given.
 class PlayWorldScene {
  public:
   explicit PlayWorldScene(int stageCount = 6, std::uint32_t seed = 1)
@@ -123,42 +124,12 @@ class PlayWorldScene {
     audio->StartScript();
   }
 
+  // A stage of the real pool (scene::BuildStage), its arrival trigger already holding the registry.
   engine::Transform* BuildStage(const std::string& name) {
-    engine::Scene& s = engine.scene();
-    engine::Transform* node = &s.CreateObject(name, assets->trans_SlingshotsParent).transform();
-
-    engine::GameObject& body = s.CreateObject(assets->nme_SlingshotBody, node);
-    body.SetTag(assets->tag_BuoyancyZone);
-    body.AddComponent<engine::BoxCollider2D>(engine::Vector2{1.8f, 1.75f}).SetTrigger(true);
-    body.AddComponent<engine::BuoyancyEffector2D>();
-    engine::GameObject& frame = s.CreateObject(assets->nme_SlingshotBody_img, &body.transform());
-    frame.SetTag(assets->tag_SlingShot_PolyCollider);
-    frame.AddComponent<engine::PolygonCollider2D>(
-        std::vector<engine::Vector2>{{-1.2f, 0.0f}, {1.2f, 0.0f}, {0.2f, -1.5f}, {-0.2f, -1.5f}});
-    s.CreateObject(assets->nme_SlingshotBody_imgLeftLimiter, &body.transform())
-        .AddComponent<engine::BoxCollider2D>(engine::Vector2{0.1f, 1.0f});
-    s.CreateObject(assets->nme_SlingshotBody_imgRightLimiter, &body.transform())
-        .AddComponent<engine::BoxCollider2D>(engine::Vector2{0.1f, 1.0f});
-    engine::GameObject& detector = s.CreateObject("StageDetector", &body.transform());
-    detector.AddComponent<engine::BoxCollider2D>(engine::Vector2{0.4f, 0.4f}).SetTrigger(true);
-    detector.AddComponent<game::GO_StageDetector>().Game = assets;
-
-    engine::Transform* rubber = &s.CreateObject(assets->nme_SlingshotRubber, node).transform();
-    s.CreateObject(assets->nme_SlingshotRubberLeft, rubber).AddComponent<engine::SpriteRenderer>();
-    s.CreateObject(assets->nme_SlingshotRubberRight, rubber).AddComponent<engine::SpriteRenderer>();
-    engine::GameObject& segments = s.CreateObject(assets->nme_SlingshotRubberSegments, rubber);
-    segments.AddComponent<engine::LineRenderer>().SetPositionCount(kSegments);
-    segments.AddComponent<game::GO_RopeConnector>();
-    for (int i = 0; i < kSegments; ++i) {
-      engine::GameObject& seg = s.CreateObject("Segment" + std::to_string(i), &segments.transform());
-      seg.AddComponent<engine::Rigidbody2D>().SetKinematic(true);
-      seg.AddComponent<engine::CircleCollider2D>(0.08f);
-    }
-
-    engine::GameObject& platform = s.CreateObject(assets->nme_SlingshotPlatform, node);
-    for (const char* part : {"Post", "Deck"})
-      s.CreateObject(part, &platform.transform()).AddComponent<engine::BoxCollider2D>();
-    return node;
+    engine::Transform& node =
+        scene::BuildStage(engine.scene(), *assets->trans_SlingshotsParent, name, {0.0f, 0.0f, 0.0f}, *settings);
+    node.gameObject().GetComponentInChildren<game::GO_StageDetector>()->Game = assets;
+    return &node;
   }
 
   void BuildAudioLibrary() {
@@ -199,7 +170,7 @@ class PlayWorldScene {
   }
   float X(int stage) const { return stages[static_cast<std::size_t>(stage)]->Position().x; }
 
-  static constexpr int kSegments = 7;
+  static constexpr int kSegments = scene::tuning::kSegmentCount;
 
   engine::Engine engine;
   engine::InputSystem* input = nullptr;

@@ -27,6 +27,7 @@
 #include "game/presentation/GameAnimation.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/world/GO_RopeConnector.h"
+#include "scene/WorldBuilder.h"
 
 namespace presentation_test {
 
@@ -104,26 +105,16 @@ class PresentationScene {
     for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60.0f);
   }
 
+  // A stage of the real pool (scene::BuildStage), its rubber cut down to `segmentCount` segments.
   engine::Transform* BuildStage(const std::string& name, int segmentCount) {
     engine::Scene& s = engine.scene();
-    engine::Transform* node = &s.CreateObject(name, assets->trans_SlingshotsParent).transform();
-    engine::Transform* body = &s.CreateObject(assets->nme_SlingshotBody, node).transform();
-    s.CreateObject(assets->nme_SlingshotBody_img, body).AddComponent<engine::PolygonCollider2D>();
-    s.CreateObject(assets->nme_SlingshotBody_imgLeftLimiter, body).AddComponent<engine::BoxCollider2D>();
-    s.CreateObject(assets->nme_SlingshotBody_imgRightLimiter, body).AddComponent<engine::BoxCollider2D>();
-    s.CreateObject(assets->nme_SlingshotPlatform, node);
-    engine::Transform* rubber = &s.CreateObject(assets->nme_SlingshotRubber, node).transform();
-    s.CreateObject(assets->nme_SlingshotRubberLeft, rubber).AddComponent<engine::SpriteRenderer>();
-    s.CreateObject(assets->nme_SlingshotRubberRight, rubber).AddComponent<engine::SpriteRenderer>();
-    engine::GameObject& segments = s.CreateObject(assets->nme_SlingshotRubberSegments, rubber);
-    segments.AddComponent<engine::LineRenderer>().SetPositionCount(segmentCount);
-    segments.AddComponent<game::GO_RopeConnector>();
-    for (int i = 0; i < segmentCount; ++i) {
-      engine::GameObject& seg = s.CreateObject("Segment" + std::to_string(i), &segments.transform());
-      seg.AddComponent<engine::Rigidbody2D>().SetKinematic(true);
-      seg.AddComponent<engine::CircleCollider2D>(0.08f);
-    }
-    return node;
+    engine::Transform& node =
+        scene::BuildStage(s, *assets->trans_SlingshotsParent, name, {0.0f, 0.0f, 0.0f}, *settings);
+    engine::Transform* segments = Segments(&node);
+    for (int i = segments->ChildCount() - 1; i >= segmentCount; --i) s.Destroy(segments->GetChild(i)->gameObject());
+    s.FlushDestroyed();
+    segments->gameObject().GetComponent<engine::LineRenderer>()->SetPositionCount(segmentCount);
+    return &node;
   }
 
   engine::Transform* Segments(engine::Transform* of) const {

@@ -199,11 +199,12 @@ TEST(WorldRopeConnector, LiveLineFollowsTheSegmentsEveryFrame) {
   engine::Transform* segments = w.Segments(w.stages[0]);
   auto* line = segments->gameObject().GetComponent<engine::LineRenderer>();
   game::GO_RopeConnector* rope = w.Rope(w.stages[0]);
+  const Vector3 drawn = line->GetPosition(3);
   for (int i = 0; i < segments->ChildCount(); ++i)
     segments->GetChild(i)->SetLocalPosition({0.1f * static_cast<float>(i), -0.3f, 2.0f});
 
   rope->LateUpdate();
-  EXPECT_EQ(line->GetPosition(3), (Vector3{}));  // resting: the line is not redrawn
+  EXPECT_EQ(line->GetPosition(3), drawn);  // resting: the line is not redrawn
 
   rope->RopeEnabled = true;
   rope->LateUpdate();
@@ -215,10 +216,11 @@ TEST(WorldRopeConnector, ConnectorThatHasNotStartedLeavesTheLine) {
   PlayWorldScene w(1);
   engine::Transform* segments = w.Segments(w.stages[0]);
   auto* line = segments->gameObject().GetComponent<engine::LineRenderer>();
+  const Vector3 drawn = line->GetPosition(2);
   segments->GetChild(2)->SetLocalPosition({1.0f, 1.0f, 0.0f});
   w.Rope(w.stages[0])->RopeEnabled = true;
   w.Rope(w.stages[0])->LateUpdate();
-  EXPECT_EQ(line->GetPosition(2), (Vector3{}));
+  EXPECT_EQ(line->GetPosition(2), drawn);
 }
 
 }  // namespace
