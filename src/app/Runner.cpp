@@ -64,7 +64,18 @@ int Runner::Run() {
   return Finish();
 }
 
+// Set-up in four steps: what the run needs must be there; the save and the ad settings; the engine with
+// its window and scene (and the bot); then where the run stops.
 std::optional<int> Runner::Start() {
+  if (auto code = CheckInputs()) return code;
+  engine::Log::Force(options_.log);
+  if (auto code = OpenStore()) return code;
+  StartEngine();
+  SetLimits();
+  return std::nullopt;
+}
+
+std::optional<int> Runner::CheckInputs() {
   if (const std::string missing = scene::MissingData(); !missing.empty()) {
     std::fprintf(stderr, "tolvane: %s\n", missing.c_str());
     return 1;
@@ -80,8 +91,10 @@ std::optional<int> Runner::Start() {
       return 2;
     }
   }
-  engine::Log::Force(options_.log);
+  return std::nullopt;
+}
 
+std::optional<int> Runner::OpenStore() {
   // The bot never plays on the player's own save: without --data-dir it gets a fresh one of its own.
   std::string dataDir = options_.dataDir;
   if (options_.autoplay && dataDir.empty()) {
@@ -113,7 +126,10 @@ std::optional<int> Runner::Start() {
   if (auto problem =
           engine::ads::AdsSettings::Defaults().Configure(dataDir, options_.adsFill, options_.noAds, options_.seed))
     std::fprintf(stderr, "tolvane: ignoring the ad settings %s\n", problem->c_str());
+  return std::nullopt;
+}
 
+void Runner::StartEngine() {
   engine_ = std::make_unique<engine::Engine>(
       engine::EngineOptions{options_.headless, options_.seed, options_.width, options_.height});
   engine::Engine& engine = *engine_;
@@ -136,7 +152,9 @@ std::optional<int> Runner::Start() {
     bot_ = std::make_unique<Bot>(options_.seed);
     bot_->onGameEnded = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   }
+}
 
+void Runner::SetLimits() {
   // Where the run stops: --frames or --seconds; headless without either, after the replay's last event
   // however long that takes, or after ten simulated minutes of the bot or of nothing.
   frameLimit_ = options_.frames;
@@ -150,7 +168,6 @@ std::optional<int> Runner::Start() {
   // A screenshot at a given frame is taken even past the replay's end.
   if (options_.atFrame >= 0 && frameLimit_ >= 0 && options_.frames < 0)
     frameLimit_ = std::max(frameLimit_, options_.atFrame);
-  return std::nullopt;
 }
 
 void Runner::PlayEvents() {

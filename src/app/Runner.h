@@ -55,6 +55,11 @@ class Runner {
   std::string Feed(const std::string& line);
 
  private:
+  // The steps of Start. The two that can fail give the exit code.
+  std::optional<int> CheckInputs();  // the program's data, a display, the replay
+  std::optional<int> OpenStore();    // the save (a demo folder for the bot) and the ad settings
+  void StartEngine();                // the engine, the window or none, the scene and the bot
+  void SetLimits();                  // where the run stops
   void PlayEvents();
 
   ProgramOptions options_;
