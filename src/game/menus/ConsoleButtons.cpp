@@ -86,30 +86,27 @@ void ConsoleButtons::AddCoins() {
 }
 
 void ConsoleButtons::ToggleSounds() {
-  Game->audio->ButtonClick();
-  int value = 1;
-  if (Game->data->GetInt(SavedFields::isSoundsOn) == 1) {
-    engine::Log::Info("Turning sounds off");
-    value = 0;
-  } else {
-    engine::Log::Info("Turning sounds on");
-  }
-  Game->data->SetInt(SavedFields::isSoundsOn, value);
-  Game->audio->ToggleSound(value == 1);
-  Game->page->UpdateSettingsPage();
+  Toggle(SavedFields::isSoundsOn, "Turning sounds off", "Turning sounds on",
+         [](AudioManager& audio, bool on) { audio.ToggleSound(on); });
 }
 
 void ConsoleButtons::ToggleMusic() {
+  Toggle(SavedFields::isMusicOn, "Turning music off", "Turning music on",
+         [](AudioManager& audio, bool on) { audio.ToggleMusic(on); });
+}
+
+void ConsoleButtons::Toggle(const SavedField& field, const char* offMessage, const char* onMessage,
+                            void (*apply)(AudioManager&, bool)) {
   Game->audio->ButtonClick();
   int value = 1;
-  if (Game->data->GetInt(SavedFields::isMusicOn) == 1) {
-    engine::Log::Info("Turning music off");
+  if (Game->data->GetInt(field) == 1) {
+    engine::Log::Info(offMessage);
     value = 0;
   } else {
-    engine::Log::Info("Turning music on");
+    engine::Log::Info(onMessage);
   }
-  Game->data->SetInt(SavedFields::isMusicOn, value);
-  Game->audio->ToggleMusic(value == 1);
+  Game->data->SetInt(field, value);
+  apply(*Game->audio, value == 1);
   Game->page->UpdateSettingsPage();
 }
 

@@ -6,7 +6,9 @@
 
 namespace game {
 
+class AudioManager;
 class GameAssets;
+struct SavedField;
 
 // The handlers the page buttons call when pressed.
 class ConsoleButtons : public engine::Component {
@@ -26,6 +28,11 @@ class ConsoleButtons : public engine::Component {
   void ToggleMusic();
   void Navigate(const std::string& Page);
   void BuyUpgrades(const std::string& UpgradeName);
+
+ private:
+  // A sound switch's press: the click, the saved value flipped, the sound applied, the page redrawn.
+  void Toggle(const SavedField& field, const char* offMessage, const char* onMessage,
+              void (*apply)(AudioManager&, bool));
 };
 
 }  // namespace game
