@@ -152,7 +152,7 @@ TEST_F(MenusPagesTest, BuyingJumpFrom2500CoinsLeaves500AndRefreshesThePage) {
   EXPECT_EQ(scene.ItemText("Jump", "btn_UpgradeItem/txt_ItemBuyPrice"), "4000");
   EXPECT_FALSE(scene.BuyButton("Jump").GetComponent<engine::Button>()->interactable);
   EXPECT_EQ(scene.BarSprite("Jump", 1), kLitBar);
-  EXPECT_EQ(scene.BarSprite("Jump", 2), "");
+  EXPECT_NE(scene.BarSprite("Jump", 2), kLitBar);
   EXPECT_FALSE(scene.pages->HasAvailableUpgrade);
 }
 
@@ -245,7 +245,7 @@ TEST_F(MenusPagesTest, TheBoostRaisesTheDescriptionsUntilItEnds) {
   scene.pages->ShowPage("Upgrades");
   EXPECT_EQ(scene.ItemText("Cmul", "txt_ItemDescLbl"), "+0.2 multiplier");
   EXPECT_FLOAT_EQ(scene.settings->comboMultiplier, 0.2f);
-  EXPECT_EQ(scene.BarSprite("Cmul", 1), "");  // the bars show the saved level only
+  EXPECT_NE(scene.BarSprite("Cmul", 1), kLitBar);  // the bars show the saved level only
 
   scene.data->SetInt("AdisCharUpg", 0);
   EXPECT_EQ(scene.settings->comboMultiplier, 0.0f);

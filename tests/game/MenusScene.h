@@ -29,12 +29,13 @@
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/GameAnimation.h"
 #include "game/scoring/ScoreManager.h"
+#include "scene/PagesBuilder.h"
 
 namespace menus_test {
 
-// A small hand-built menu and score screen: the registry with the managers scoring and the pages talk to,
-// the eight pages under "Pages" with their labels, the upgrade items, two badges and the sound library.
-// The managers are wired by hand; the saved record starts from a fresh memory store (first launch).
+// The menus and the score screen: the managers scoring and the pages talk to, the scene's own pages
+// (scene::BuildPages) and a sound library of short test clips, with the registry filled by its own
+// start-up. The saved record starts from a fresh memory store (first launch).
 class MenusScene {
  public:
   static constexpr const char* kPages[] = {"Home",     "GamePlay",   "Pause",    "Continue",
@@ -54,18 +55,17 @@ class MenusScene {
     anim = &registry.AddComponent<game::GameAnimation>();
     pages = &registry.AddComponent<game::ConsolePages>();
     audio = &registry.AddComponent<game::AudioManager>();
-    assets->settings = settings;
-    assets->data = data;
-    assets->score = score;
-    assets->play = play;
-    assets->anime = anim;
-    assets->page = pages;
-    assets->audio = audio;
     play->Game = anim->Game = buttons->Game = assets;
 
-    BuildPlayLabels();
-    BuildPages();
+    scene::BuildPages(s);
+    // The aiming aids stand in the world, which this scene leaves out; the gameplay page hides them.
+    for (const std::string* name :
+         {&assets->nme_GamePlayDirection, &assets->nme_GamePlayGuide, &assets->nme_GamePlayGuideTutorial})
+      s.CreateObject(*name);
     BuildAudioLibrary();
+    // The registry resolves what this scene has; the world's objects are not here.
+    assets->StartScript();
+    badges = assets->go_UpgradeNotif;
   }
   ~MenusScene() { engine::KeyValueStore::SetDefault(nullptr); }
 
@@ -126,80 +126,6 @@ class MenusScene {
   std::vector<engine::GameObject*> badges;
 
  private:
-  engine::Text* Label(const std::string& name, engine::Transform* parent = nullptr) {
-    return &engine.scene().CreateObject(name, parent).AddComponent<engine::Text>("", 1);
-  }
-
-  void BuildPlayLabels() {
-    game::GameAssets& a = *assets;
-    a.lbl_Score = Label(a.nme_Score);
-    a.lbl_CommSkipped = Label(a.nme_CommSkipped);
-    a.lbl_CommSkippedDesc = Label(a.nme_CommSkippedDesc);
-    a.lbl_CommPerfect = Label(a.nme_CommPerfect);
-    a.lbl_CommPerfectDesc = Label(a.nme_CommPerfectDesc);
-    a.lbl_CommCombo = Label(a.nme_CommCombo);
-    a.lbl_CommComboDesc = Label(a.nme_CommComboDesc);
-  }
-
-  void BuildPages() {
-    engine::Scene& s = engine.scene();
-    game::GameAssets& a = *assets;
-    engine::Transform& root = s.CreateObject("Pages").transform();
-    std::map<std::string, engine::Transform*> page;
-    for (const char* name : kPages) {
-      engine::GameObject& go = s.CreateObject(std::string("Page_") + name, &root);
-      go.AddComponent<engine::RectTransform>().Stretch();
-      page[name] = &go.transform();
-    }
-    a.lbl_BestScore = Label(a.nme_BestScore, page["Home"]);
-    a.go_Direction = &s.CreateObject(a.nme_GamePlayDirection, page["GamePlay"]);
-    a.go_Guide = &s.CreateObject(a.nme_GamePlayGuide, page["GamePlay"]);
-    a.go_GuideTutorial = &s.CreateObject(a.nme_GamePlayGuideTutorial, page["GamePlay"]);
-    a.go_Passive = &s.CreateObject(a.nme_GamePlayPassive, page["GamePlay"]);
-    a.lbl_StatsLeftMessage = Label(a.nme_StatsLeftTxt, page["Statistics"]);
-    a.lbl_StatsRighMessage = Label(a.nme_StatsRightTxt, page["Statistics"]);
-
-    engine::GameObject& sounds = s.CreateObject(a.nme_ButtonSounds, page["Settings"]);
-    a.btn_toggleSounds = &sounds.AddComponent<engine::Button>();
-    a.img_toggleSounds = &sounds.AddComponent<engine::Image>();
-    a.lbl_toggleSounds = Label(a.nme_ButtonSoundsLbl, &sounds.transform());
-    engine::GameObject& music = s.CreateObject(a.nme_ButtonMusic, page["Settings"]);
-    a.btn_toggleMusic = &music.AddComponent<engine::Button>();
-    a.img_toggleMusic = &music.AddComponent<engine::Image>();
-    a.lbl_toggleMusic = Label(a.nme_ButtonMusicLbl, &music.transform());
-
-    engine::Transform* over = page["GameOver"];
-    a.lbl_GameOverLeftTxt = Label(a.nme_GameOverLeftTxt, over);
-    a.lbl_GameOverRightTxt = Label(a.nme_GameOverRightTxt, over);
-    a.lbl_GameOverTotalMult = Label(a.nme_GameOverTotalMult, over);
-    a.lbl_GameOverTotalCoinsLbl = Label(a.nme_GameOverEarnedlbl, over);
-    a.lbl_GameOverAllCoins = Label(a.nme_GameOverAllCoins, over);
-    a.lbl_GameOverScore = Label(a.nme_GameOverScore, over);
-    a.lbl_GameOverBest = Label(a.nme_GameOverBest, over);
-    a.go_GameOverNewBest = &s.CreateObject(a.nme_GameOVerNewBest, over);
-
-    for (engine::Transform* holder : {page["Home"], page["GameOver"]}) {
-      engine::GameObject& badge = s.CreateObject("img_UpgradeBadge", holder);
-      badge.SetTag(a.nme_TagUpgradeNotificaiont);
-      badges.push_back(&badge);
-    }
-    a.go_UpgradeNotif = badges;
-
-    a.trans_UpgradePage = page["Upgrades"];
-    a.lbl_UpgradeAllCoins = Label(a.nme_UpgradeAllCoins, page["Upgrades"]);
-    a.trans_UpgradeItems = &s.CreateObject(a.nme_UpgradeItemsName, page["Upgrades"]).transform();
-    for (const char* key : game::GameSettings::kUpgradeKeys) {
-      engine::Transform& item = s.CreateObject(key, a.trans_UpgradeItems).transform();
-      Label("txt_ItemDescLbl", &item);
-      engine::GameObject& buy = s.CreateObject("btn_UpgradeItem", &item);
-      buy.AddComponent<engine::Button>();
-      Label("txt_ItemBuyPrice", &buy.transform());
-      engine::Transform& bar = s.CreateObject("UpgradeBar", &item).transform();
-      for (int i = 1; i <= 5; ++i)
-        s.CreateObject("img_UpgradeBar" + std::to_string(i), &bar).AddComponent<engine::Image>();
-    }
-  }
-
   void BuildAudioLibrary() {
     testing_support::BuildTestSoundLibrary(engine.scene(), *assets, testing_support::kOneSourceEach, 0.1);
   }
