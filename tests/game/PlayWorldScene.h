@@ -38,9 +38,9 @@
 
 namespace play_test {
 
-// A small world for the play and world managers: the registry wired by hand, a pool of the real stages
-// (scene::BuildStage), the character, the clouds, the camera and the aiming aids. No physics world runs:
-// bodies keep the velocities and forces they are given.
+// A small world for the play and world managers: a pool of the real stages (scene::BuildStage), the
+// character, the sea, the clouds, the camera and the aiming aids, with the registry filled by its own
+// start-up. No physics world runs: bodies keep the velocities and forces they are given.
 class PlayWorldScene {
  public:
   explicit PlayWorldScene(int stageCount = 6, std::uint32_t seed = 1)
@@ -58,15 +58,6 @@ class PlayWorldScene {
     ads = &registry.AddComponent<game::AdsManager>();
     scaler = &registry.AddComponent<game::ResolutionScaler>();
     audio = &registry.AddComponent<game::AudioManager>();
-    assets->resolution = scaler;
-    assets->audio = audio;
-    assets->settings = settings;
-    assets->data = data;
-    assets->play = play;
-    assets->stage = generator;
-    assets->control = control;
-    assets->anime = anim;
-    assets->ads = ads;
     for (game::GameAssets** g :
          {&play->Game, &generator->Game, &control->Game, &anim->Game, &ads->Game, &scaler->Game, &audio->Game})
       *g = assets;
@@ -81,46 +72,38 @@ class PlayWorldScene {
 
     engine::GameObject& character = s.CreateObject("Character");
     character.SetTag(assets->tag_MainCharacter);
-    assets->trans_Character = &character.transform();
-    assets->rb2d_Character = &character.AddComponent<engine::Rigidbody2D>();
+    character.AddComponent<engine::Rigidbody2D>();
     characterCollider = &character.AddComponent<engine::CircleCollider2D>(0.4f);
     movement = &character.AddComponent<game::GO_CharacterMovement>();
     movement->Game = assets;
-    movement->Character = assets->rb2d_Character;
 
     engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
-    assets->trans_foreGroundCloudPar = &clouds.transform();
     for (int i = 1; i <= 5; ++i)
       s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform())
           .transform()
           .SetLocalPosition({30.0f * static_cast<float>(i - 1), 5.0f, 0.0f});
 
-    assets->go_Direction = &s.CreateObject(assets->nme_GamePlayDirection);
-    assets->cont_Direction = &assets->go_Direction->transform();
-    assets->go_Guide = &s.CreateObject(assets->nme_GamePlayGuide);
-    assets->cont_Guide = &assets->go_Guide->transform();
-    assets->go_GuideTutorial = &s.CreateObject(assets->nme_GamePlayGuideTutorial);
-    assets->cont_GuideTutorial = &assets->go_GuideTutorial->transform();
-    assets->go_InstStep1 = &s.CreateObject(assets->nme_InstStep1);
-    assets->go_InstStep2 = &s.CreateObject(assets->nme_InstStep2);
-    assets->go_InstStep3 = &s.CreateObject(assets->nme_InstStep3);
-    for (engine::GameObject* go : {assets->go_Direction, assets->go_Guide, assets->go_GuideTutorial,
-                                   assets->go_InstStep1, assets->go_InstStep2, assets->go_InstStep3})
-      go->SetActive(false);
-
-    assets->go_AdsCharUpgrade = &s.CreateObject(assets->nme_AdsCharUpgrade);
-    assets->particlesWaterEffect =
-        &s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
+    for (const std::string* name :
+         {&assets->nme_GamePlayDirection, &assets->nme_GamePlayGuide, &assets->nme_GamePlayGuideTutorial,
+          &assets->nme_InstStep1, &assets->nme_InstStep2, &assets->nme_InstStep3, &assets->nme_AdsCharUpgrade})
+      s.CreateObject(*name);
+    s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
     engine::GameObject& sea = s.CreateObject(assets->nme_foreGroundSeaBack);
     sea.SetTag(assets->tag_GameOverField);
     sea.AddComponent<engine::BoxCollider2D>(engine::Vector2{100.0f, 2.0f}).SetTrigger(true);
-    assets->trans_foreGroundSeaBack = &sea.transform();
 
     engine::GameObject& slingshots = s.CreateObject(assets->nme_SlingshotParent);
     slingshots.SetTag(assets->tag_SlingshotParent);
     assets->trans_SlingshotsParent = &slingshots.transform();
     for (int i = 0; i < stageCount; ++i) stages.push_back(BuildStage("Stage" + std::to_string(i + 1)));
-    if (!stages.empty()) assets->currentStage = stages.front();
+    if (!stages.empty()) stages.front()->gameObject().SetTag(assets->tag_FirstStage);
+
+    // The registry finds what it names while everything is active; the aids and panels start hidden.
+    assets->StartScript();
+    movement->Character = assets->rb2d_Character;
+    for (engine::GameObject* go : {assets->go_Direction, assets->go_Guide, assets->go_GuideTutorial,
+                                   assets->go_InstStep1, assets->go_InstStep2, assets->go_InstStep3})
+      go->SetActive(false);
     audio->StartScript();
   }
 

@@ -27,13 +27,15 @@
 #include "game/presentation/GameAnimation.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/world/GO_RopeConnector.h"
+#include "scene/PagesBuilder.h"
 #include "scene/WorldBuilder.h"
 
 namespace presentation_test {
 
-// A small hand-built play screen: the registry with the managers the presentation talks to, the
-// character, the clouds, one stage with a seven-segment rubber, the comment labels, the tutorial steps
-// and the sound library with short clips. The managers are wired by hand, not by the start-up sequence.
+// A small play screen: the managers the presentation talks to, the character, the clouds, one stage of
+// the real pool (scene::BuildStage), the scene's own pages (scene::BuildPages: the comment labels, the
+// countdown, the tutorial panels, the boost indicator) and a sound library of short clips. The registry
+// fills itself (GameAssets::StartScript); the other managers are not started.
 class PresentationScene {
  public:
   static constexpr double kClipSeconds = 0.5;
@@ -50,48 +52,29 @@ class PresentationScene {
     pages = &registry.AddComponent<game::ConsolePages>();
     anim = &registry.AddComponent<game::GameAnimation>();
     audio = &registry.AddComponent<game::AudioManager>();
-    assets->crypt = &registry.AddComponent<game::ScriptEncryption>();
-    assets->settings = settings;
-    assets->data = data;
-    assets->play = play;
-    assets->score = score;
-    assets->control = control;
-    assets->page = pages;
-    assets->anime = anim;
-    assets->audio = audio;
+    registry.AddComponent<game::ScriptEncryption>();
     data->Game = play->Game = score->Game = control->Game = pages->Game = assets;
 
     engine::GameObject& character = s.CreateObject("Character");
-    assets->trans_Character = &character.transform();
-    assets->rb2d_Character = &character.AddComponent<engine::Rigidbody2D>();
+    character.SetTag(assets->tag_MainCharacter);
+    character.AddComponent<engine::Rigidbody2D>();
     part = &s.CreateObject("Part", &character.transform()).AddComponent<engine::Rigidbody2D>();
 
     engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
-    assets->trans_foreGroundCloudPar = &clouds.transform();
     for (int i = 1; i <= 5; ++i) s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform());
 
-    assets->particlesWaterEffect =
-        &s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
-    assets->go_InstStep1 = &s.CreateObject(assets->nme_InstStep1);
-    assets->go_InstStep2 = &s.CreateObject(assets->nme_InstStep2);
-    assets->go_InstStep3 = &s.CreateObject(assets->nme_InstStep3);
-
-    assets->lbl_CommSkipped = Label(assets->nme_CommSkipped);
-    assets->lbl_CommSkippedDesc = Label(assets->nme_CommSkippedDesc);
-    assets->lbl_CommPerfect = Label(assets->nme_CommPerfect);
-    assets->lbl_CommPerfectDesc = Label(assets->nme_CommPerfectDesc);
-    assets->lbl_CommCombo = Label(assets->nme_CommCombo);
-    assets->lbl_CommComboDesc = Label(assets->nme_CommComboDesc);
-    assets->lbl_CountDown = Label(assets->nme_CountDown);
-    assets->lbl_PassiveCountdown = Label(assets->nme_GamePlayPassiveCountDown);
-    assets->go_Passive = &s.CreateObject(assets->nme_GamePlayPassive);
+    s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
+    scene::BuildPages(s);
 
     engine::GameObject& slingshots = s.CreateObject(assets->nme_SlingshotParent);
+    slingshots.SetTag(assets->tag_SlingshotParent);
+    // The stage builder reads the parent through the registry.
     assets->trans_SlingshotsParent = &slingshots.transform();
     stage = BuildStage("Stage1", 7);
-    assets->currentStage = stage;
+    stage->gameObject().SetTag(assets->tag_FirstStage);
 
     BuildAudioLibrary();
+    assets->StartScript();
   }
 
   // Runs the creation hooks and the presentation managers' start-up.
@@ -155,10 +138,6 @@ class PresentationScene {
   engine::Transform* stage = nullptr;
 
  private:
-  engine::Text* Label(const std::string& name) {
-    return &engine.scene().CreateObject(name).AddComponent<engine::Text>("", 1);
-  }
-
   void BuildAudioLibrary() {
     testing_support::BuildTestSoundLibrary(engine.scene(), *assets,
                                            {{"Jumps", {"Jump1", "Jump2", "Jump3"}},
