@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -47,6 +50,17 @@ bool HasGpu() {
 void PreferSoftwareRendering() {
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+}
+
+// Pictures come and go in blocks of up to a few MB. glibc serves a block from the heap once a block that
+// size was freed (it raises its mmap threshold as it goes), and a heap gives memory back only from its
+// top, so the memory of freed pictures would stay with the process. A fixed threshold keeps every such
+// block in a mapping of its own, returned to the system when freed.
+void KeepBigBlocksApart() {
+#if defined(__GLIBC__)
+  constexpr int kBigBlock = 128 * 1024;
+  mallopt(M_MMAP_THRESHOLD, kBigBlock);
+#endif
 }
 
 // Window managers scale the icon down for task bars and switchers; 128 px stays sharp in both.
@@ -309,6 +323,7 @@ void Platform::Impl::Handle(const SDL_Event& e, Platform& platform) {
 }
 
 Platform::Platform(Engine& engine, PlatformOptions options) : impl_(std::make_unique<Impl>(Impl{engine, options})) {
+  KeepBigBlocksApart();
   if (!options.headless && !impl_->OpenWindow()) {
     if (impl_->renderer) SDL_DestroyRenderer(impl_->renderer);
     if (impl_->window) SDL_DestroyWindow(impl_->window);
