@@ -118,7 +118,7 @@ int CaptureDraw(const std::string& dir) {
     engine::ScenePainter painter(renderer);
     painter.Paint(game.engine->scene(), kWidth, kHeight);  // art and labels made before the recorded frame
     engine::DrawList list;
-    painter.cullOffView = painter.bakeFlips = false;
+    painter.cullOffView = painter.bakeFlips = painter.fillRows = false;
     painter.record = &list;
     painter.Paint(game.engine->scene(), kWidth, kHeight);
     std::map<const void*, int> ids;

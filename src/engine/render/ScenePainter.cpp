@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
@@ -49,6 +50,9 @@ void Modulate(const TextureCache::Texture& tex, Color c) {
   Modulate(tex.texture, c);
   SDL_SetTextureBlendMode(tex.texture, tex.opaque && Byte(c.a) == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
+
+// Byte(v) == 255, without rounding.
+bool Full(float v) { return Mathf::Clamp01(v) * 255.0f >= 254.5f; }
 
 // A texture drawn within a pixel of its own size is drawn at exactly that size on whole pixels: the
 // software renderer then copies rows instead of scaling.
@@ -214,8 +218,7 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
 }
 
 // The drawn size in pixels of a sprite renderer.
-Vector2 ScenePainter::SpriteSize(const View& view, const SpriteRenderer& r) {
-  const Vector3 scale = r.transform().LossyScale();
+Vector2 ScenePainter::SpriteSize(const View& view, const SpriteRenderer& r, Vector3 scale) {
   const bool sized = r.drawSize.x != 0.0f || r.drawSize.y != 0.0f;
   const Vector2 base = sized ? r.drawSize : r.sprite->WorldSize();
   return {std::abs(base.x * scale.x) * view.pixelsPerUnit, std::abs(base.y * scale.y) * view.pixelsPerUnit};
@@ -228,26 +231,67 @@ bool ScenePainter::CoversView(const View& view, const SpriteRenderer& r) {
     return tex.texture && tex.opaque;
   }
   if (!r.sprite || r.tileX || Byte(r.color.a) != 255 || std::abs(r.transform().Rotation()) >= 0.01f) return false;
-  const Vector2 size = SpriteSize(view, r);
+  const Vector2 size = SpriteSize(view, r, r.transform().LossyScale());
   if (size.x < view.width || size.y < view.height) return false;
-  const auto tex =
-      textures_.Get(*r.sprite, static_cast<int>(std::lround(size.x)), static_cast<int>(std::lround(size.y)));
-  if (!tex.texture || !tex.opaque) return false;
+  // Asked for as DrawSprite will ask, so that the two share one texture.
+  const int w = static_cast<int>(std::lround(size.x)), h = static_cast<int>(std::lround(size.y));
+  const auto tex = textures_.Get(*r.sprite, w, h, 0, UseFor(r.color, true, w, h));
+  if (!tex.Drawable() || !tex.opaque) return false;
   const Vector2 at = view.ToScreen(r.transform().Position().xy());
   const SDL_FRect dst =
       Snapped(tex, {at.x - r.sprite->pivot.x * size.x, at.y - (1.0f - r.sprite->pivot.y) * size.y, size.x, size.y});
   return dst.x <= 0.0f && dst.y <= 0.0f && dst.x + dst.w >= view.width && dst.y + dst.h >= view.height;
 }
 
+// Big untinted art drawn upright at its own size may come in runs of rows.
+TextureCache::Use ScenePainter::UseFor(Color c, bool upright, int width, int height) const {
+  const bool big = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) >= TextureCache::kMinFilledPixels;
+  return fillRows && upright && big && Full(c.r) && Full(c.g) && Full(c.b) && Full(c.a) ? TextureCache::Use::PlainCopy
+                                                                                        : TextureCache::Use::Any;
+}
+
 TextureCache::Texture ScenePainter::Backdrop(const View& view, const SpriteRenderer& r) {
-  return textures_.Get(*r.sprite, static_cast<int>(std::lround(view.width)),
-                       static_cast<int>(std::lround(view.height)));
+  const int w = static_cast<int>(std::lround(view.width)), h = static_cast<int>(std::lround(view.height));
+  return textures_.Get(*r.sprite, w, h, 0, UseFor(r.color, true, w, h));
+}
+
+void ScenePainter::FillRows(const View& view, const TextureCache::Texture& tex, float x, float y, float width) {
+  const float left = std::max(x, 0.0f), right = std::min(x + width, view.width);
+  if (right <= left) return;
+  bool filling = false;
+  for (const TextureCache::RowRun& run : *tex.runs) {
+    if (run.textureY >= 0 || (run.argb >> 24) == 0) continue;  // copied, or nothing to see
+    const SDL_FRect rows{left, y + static_cast<float>(run.y), right - left, static_cast<float>(run.rows)};
+    if (Hidden(rows, view.width, view.height)) continue;
+    if (!std::exchange(filling, true)) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(run.argb >> 16), static_cast<Uint8>(run.argb >> 8),
+                           static_cast<Uint8>(run.argb), 255);
+    Fill(rows);
+  }
+  if (filling) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void ScenePainter::CopyRows(const View& view, const TextureCache::Texture& tex, int sourceX, float x, float y,
+                            float width) {
+  if (!tex.texture) return;
+  for (const TextureCache::RowRun& run : *tex.runs) {
+    if (run.textureY < 0) continue;
+    const SDL_FRect to{x, y + static_cast<float>(run.y), width, static_cast<float>(run.rows)};
+    if (Hidden(to, view.width, view.height)) continue;
+    const SDL_Rect from{sourceX, run.textureY, static_cast<int>(width), run.rows};
+    Copy(tex.texture, &from, to);
+  }
 }
 
 void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   if (!r.sprite || r.color.a <= 0.0f) return;
   if (r.fillView) {
     const auto tex = Backdrop(view, r);
+    if (tex.runs) {
+      FillRows(view, tex, 0.0f, 0.0f, view.width);
+      CopyRows(view, tex, 0, 0.0f, 0.0f, view.width);
+      return;
+    }
     if (!tex.texture) return;
     Modulate(tex, r.color);
     Copy(tex.texture, nullptr, {0.0f, 0.0f, view.width, view.height});
@@ -255,7 +299,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   }
   const Transform& t = r.transform();
   const Vector3 scale = t.LossyScale();
-  const Vector2 size = SpriteSize(view, r);
+  const Vector2 size = SpriteSize(view, r, scale);
   const float w = size.x, h = size.y;
   if (w < 0.5f || h < 0.5f) return;
   const Vector2 at = view.ToScreen(t.Position().xy());
@@ -270,10 +314,19 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
   const int baked = upright && bakeFlips ? flip : 0;
   const int drawFlip = flip & ~baked;
   if (!r.tileX) {
-    const auto tex =
-        textures_.Get(*r.sprite, static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h)), baked);
+    const int tw = static_cast<int>(std::lround(w)), th = static_cast<int>(std::lround(h));
+    auto tex = textures_.Get(*r.sprite, tw, th, baked, UseFor(r.color, upright && drawFlip == 0, tw, th));
+    SDL_FRect dst = Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h});
+    if (tex.runs && dst.w == static_cast<float>(tex.width) && dst.h == static_cast<float>(tex.height)) {
+      FillRows(view, tex, dst.x, dst.y, dst.w);
+      CopyRows(view, tex, 0, dst.x, dst.y, dst.w);
+      return;
+    }
+    if (tex.runs) {  // not at its own size after all
+      tex = textures_.Get(*r.sprite, tw, th, baked);
+      dst = Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h});
+    }
     if (!tex.texture) return;
-    const SDL_FRect dst = Snapped(tex, {at.x - centre.x, at.y - centre.y, w, h});
     if (std::abs(angle) >= 0.01 && textures_.ExactSizes() && dst.w == static_cast<float>(tex.width)) {
       const SDL_FPoint pivot{r.sprite->pivot.x * dst.w, (1.0f - r.sprite->pivot.y) * dst.h};
       const auto turned = rotations_.Get(tex.texture, tex.width, tex.height, angle, pivot.x, pivot.y, flip);
@@ -295,25 +348,37 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     return;
   const float aspect = r.sprite->PixelHeight() > 0 ? r.sprite->PixelWidth() / r.sprite->PixelHeight() : 1.0f;
   const float tileW = std::max(1.0f, h * aspect);
-  const auto tex =
-      textures_.Get(*r.sprite, static_cast<int>(std::lround(tileW)), static_cast<int>(std::lround(h)), baked);
-  if (!tex.texture) return;
-  Modulate(tex, r.color);
+  const int tw = static_cast<int>(std::lround(tileW)), th = static_cast<int>(std::lround(h));
+  auto tex = textures_.Get(*r.sprite, tw, th, baked, UseFor(r.color, upright && drawFlip == 0, tw, th));
   // Upright tiles close to the texture's size go on whole pixels, so that the software renderer copies them.
-  const SDL_FRect whole = Snapped(tex, {at.x - centre.x, at.y - centre.y, tileW, h});
-  const bool exact = upright && whole.w == static_cast<float>(tex.width);
+  SDL_FRect whole = Snapped(tex, {at.x - centre.x, at.y - centre.y, tileW, h});
+  bool exact = upright && whole.w == static_cast<float>(tex.width);
+  if (tex.runs && (!exact || whole.h != static_cast<float>(tex.height))) {  // not at its own size after all
+    tex = textures_.Get(*r.sprite, tw, th, baked);
+    whole = Snapped(tex, {at.x - centre.x, at.y - centre.y, tileW, h});
+    exact = upright && whole.w == static_cast<float>(tex.width);
+  }
+  if (!tex.Drawable()) return;
+  if (!tex.runs) Modulate(tex, r.color);
   const float step = exact ? whole.w : tileW;
   const float total = exact ? std::round(w) : w;
   const float left = exact ? std::round(at.x - centre.x) : at.x - centre.x;
   const float top = exact ? whole.y : at.y - centre.y;
   const float height = exact ? whole.h : h;
+  // Tiles side by side share their rows of one colour: those are filled across the strip at once.
+  if (tex.runs) FillRows(view, tex, left, top, std::min(total, step * kMaxTiles));
   for (int i = 0; i < kMaxTiles && static_cast<float>(i) * step < total; ++i) {
     const float x0 = static_cast<float>(i) * step;
     const float part = std::min(step, total - x0);
     if (upright && Hidden({left + x0, top, part, height}, view.width, view.height)) continue;
     const int cut = std::max(1, static_cast<int>(std::lround(tex.width * part / step)));
     // A cut tile shows the art's left part, which a mirrored texture holds on its right.
-    const SDL_Rect src{(baked & SDL_FLIP_HORIZONTAL) ? tex.width - cut : 0, 0, cut, tex.height};
+    const int cutX = (baked & SDL_FLIP_HORIZONTAL) ? tex.width - cut : 0;
+    if (tex.runs) {
+      CopyRows(view, tex, cutX, left + x0, top, part);
+      continue;
+    }
+    const SDL_Rect src{cutX, 0, cut, tex.height};
     const SDL_FPoint turn{centre.x - x0, centre.y};
     Copy(tex.texture, &src, {left + x0, top, part, height}, angle, &turn, drawFlip);
   }

@@ -48,6 +48,9 @@ class ScenePainter {
   bool cullOffView = true;
   // Flipped upright art is drawn from a texture mirrored once; off, the renderer flips it every draw.
   bool bakeFlips = true;
+  // Big untinted art with see-through parts and many rows of one colour (the sea) is kept and drawn in
+  // runs of rows, those rows filled; off, it is copied whole like any art (for measuring what that saves).
+  bool fillRows = true;
   // When set, every call sent to the renderer is also written here.
   DrawList* record = nullptr;
 
@@ -69,11 +72,17 @@ class ScenePainter {
       return {width * 0.5f + (world.x - eye.x) * pixelsPerUnit, height * 0.5f - (world.y - eye.y) * pixelsPerUnit};
     }
   };
-  static Vector2 SpriteSize(const View& view, const SpriteRenderer& r);
+  // The drawn size in pixels of a sprite renderer whose transform has the world scale `scale`.
+  static Vector2 SpriteSize(const View& view, const SpriteRenderer& r, Vector3 scale);
   bool CoversView(const View& view, const SpriteRenderer& r);
   // The art of a renderer that fills the view, at the view's size.
   TextureCache::Texture Backdrop(const View& view, const SpriteRenderer& r);
+  TextureCache::Use UseFor(Color c, bool upright, int width, int height) const;
   void DrawSprite(const View& view, const SpriteRenderer& r);
+  // Art in runs of rows with its top left at (x, y), at its own size: the rows of one colour filled across
+  // `width` pixels (tiles side by side share them), and the texture's rows copied from `sourceX` on.
+  void FillRows(const View& view, const TextureCache::Texture& tex, float x, float y, float width);
+  void CopyRows(const View& view, const TextureCache::Texture& tex, int sourceX, float x, float y, float width);
   void DrawLine(const View& view, const LineRenderer& r);
   void DrawParticles(const View& view, const ParticleEffect& p);
   void DrawImage(const Image& image);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/device/Collector.h"
 #include "engine/device/Log.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int kMaxSide = 4096;
 constexpr float kGrowTolerance = 1.25f;
-constexpr int kMirrorBand = 32;
 
 bool IsSvg(const std::string& file) { return file.ends_with(".svg"); }
 
@@ -85,7 +85,8 @@ TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
 TextureCache::~TextureCache() {
   Collector::Unregister(collectorHandle_);
   for (auto& [file, art] : art_) {
-    for (Entry& e : art.textures) SDL_DestroyTexture(e.tex.texture);
+    for (Entry& e : art.textures)
+      if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
     for (Raster& r : art.rasters) SDL_FreeSurface(r.surface);
   }
 }
@@ -116,49 +117,77 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
   return surface;
 }
 
-TextureCache::Texture TextureCache::MirrorOf(const Texture& plain, int flip) {
-  if (!SDL_RenderTargetSupported(renderer_)) return {};
-  SDL_Texture* out =
-      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, plain.width, plain.height);
-  if (!out) return {};
+SDL_Texture* TextureCache::MirrorTexture(SDL_Texture* plain, int width, int height, int flip) {
+  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
+  SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+  if (!out) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   Uint8 r = 0, g = 0, b = 0, a = 0, mr = 0, mg = 0, mb = 0, ma = 0;
   SDL_BlendMode drawBlend{}, texBlend{};
   SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
   SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
-  SDL_GetTextureColorMod(plain.texture, &mr, &mg, &mb);
-  SDL_GetTextureAlphaMod(plain.texture, &ma);
-  SDL_GetTextureBlendMode(plain.texture, &texBlend);
+  SDL_GetTextureColorMod(plain, &mr, &mg, &mb);
+  SDL_GetTextureAlphaMod(plain, &ma);
+  SDL_GetTextureBlendMode(plain, &texBlend);
   bool ok = SDL_SetRenderTarget(renderer_, out) == 0;
   if (ok) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(plain.texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(plain.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(plain.texture, 255);
-    // In bands of rows: the software renderer flips through temporary copies of what it is given, and
-    // a whole sea strip at once would briefly need two more of its 3.5 MB.
-    for (int y = 0; ok && y < plain.height; y += kMirrorBand) {
-      const int rows = std::min(kMirrorBand, plain.height - y);
-      const SDL_Rect from{0, y, plain.width, rows};
-      const SDL_Rect to{0, (flip & SDL_FLIP_VERTICAL) ? plain.height - y - rows : y, plain.width, rows};
-      ok = SDL_RenderCopyEx(renderer_, plain.texture, &from, &to, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip)) ==
-           0;
+    SDL_SetTextureBlendMode(plain, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(plain, 255, 255, 255);
+    SDL_SetTextureAlphaMod(plain, 255);
+    // Row by row: a vertical flip is then only a choice of rows, copied plainly, and a horizontal one
+    // flips a single row at a time. The software renderer flips through temporary copies of what it is
+    // given (four of them), which for a whole sea strip would briefly need 14 MB.
+    const bool turnRows = (flip & SDL_FLIP_HORIZONTAL) != 0;
+    for (int y = 0; ok && y < height; ++y) {
+      const SDL_Rect from{0, y, width, 1};
+      const SDL_Rect to{0, (flip & SDL_FLIP_VERTICAL) ? height - 1 - y : y, width, 1};
+      ok = (turnRows ? SDL_RenderCopyEx(renderer_, plain, &from, &to, 0.0, nullptr, SDL_FLIP_HORIZONTAL)
+                     : SDL_RenderCopy(renderer_, plain, &from, &to)) == 0;
     }
     SDL_SetRenderTarget(renderer_, previous);
   }
   SDL_SetRenderDrawColor(renderer_, r, g, b, a);
   SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
-  SDL_SetTextureColorMod(plain.texture, mr, mg, mb);
-  SDL_SetTextureAlphaMod(plain.texture, ma);
-  SDL_SetTextureBlendMode(plain.texture, texBlend);
+  SDL_SetTextureColorMod(plain, mr, mg, mb);
+  SDL_SetTextureAlphaMod(plain, ma);
+  SDL_SetTextureBlendMode(plain, texBlend);
   if (!ok) {
     SDL_DestroyTexture(out);
-    return {};
+    return nullptr;
   }
-  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
-  return {out, plain.width, plain.height, plain.opaque};
+  SDL_SetTextureBlendMode(out, texBlend);
+  return out;
+}
+
+// Runs of rows mirror with their art: upside down, the last run comes first and the texture's rows are
+// reversed too; rows of one colour read the same either way round.
+TextureCache::Texture TextureCache::MirrorOf(const Texture& plain, int flip,
+                                             std::unique_ptr<std::vector<RowRun>>& runs) {
+  Texture tex = plain;
+  if (plain.texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(plain.texture, nullptr, nullptr, &w, &h);
+    tex.texture = MirrorTexture(plain.texture, w, h, flip);
+    if (!tex.texture) return {};
+  }
+  if (plain.runs) {
+    runs = std::make_unique<std::vector<RowRun>>(*plain.runs);
+    if (flip & SDL_FLIP_VERTICAL) {
+      int textureRows = 0;
+      for (const RowRun& r : *runs)
+        if (r.textureY >= 0) textureRows += r.rows;
+      std::reverse(runs->begin(), runs->end());
+      for (RowRun& r : *runs) {
+        r.y = plain.height - r.y - r.rows;
+        if (r.textureY >= 0) r.textureY = textureRows - r.textureY - r.rows;
+      }
+    }
+    tex.runs = runs.get();
+  }
+  return tex;
 }
 
 TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, int flip) {
@@ -168,6 +197,74 @@ TextureCache::Texture TextureCache::MakeTexture(SDL_Surface* surface, int flip) 
   SDL_FreeSurface(mirrored);
   if (tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
   return tex;
+}
+
+namespace {
+// A row drawn as one colour: every pixel the same opaque colour, or every pixel fully transparent.
+std::optional<Uint32> RowColour(const Uint32* row, int width) {
+  if ((row[0] >> 24) == 0) {
+    for (int x = 1; x < width; ++x)
+      if ((row[x] >> 24) != 0) return std::nullopt;
+    return 0u;
+  }
+  if ((row[0] >> 24) != 0xFF) return std::nullopt;
+  for (int x = 1; x < width; ++x)
+    if (row[x] != row[0]) return std::nullopt;
+  return row[0];
+}
+}  // namespace
+
+std::unique_ptr<std::vector<TextureCache::RowRun>> TextureCache::MakeRuns(SDL_Surface* surface, int flip,
+                                                                          Texture& tex) {
+  // Opaque art is copied without blending, as fast as filling: runs would only add a call each.
+  if (Opaque(*surface)) return nullptr;
+  SDL_Surface* mirrored = flip ? Mirrored(surface, flip) : nullptr;
+  if (mirrored) surface = mirrored;
+  auto row = [surface](int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+  };
+  auto runs = std::make_unique<std::vector<RowRun>>();
+  int textureRows = 0;
+  std::size_t filled = 0;
+  for (int y = 0; y < surface->h; ++y) {
+    const std::optional<Uint32> colour = RowColour(row(y), surface->w);
+    RowRun* last = runs->empty() ? nullptr : &runs->back();
+    if (colour) {
+      filled += static_cast<std::size_t>(surface->w);
+      if (last && last->textureY < 0 && last->argb == *colour)
+        ++last->rows;
+      else
+        runs->push_back({y, 1, -1, *colour});
+    } else {
+      if (last && last->textureY >= 0)
+        ++last->rows;
+      else
+        runs->push_back({y, 1, textureRows, 0});
+      ++textureRows;
+    }
+  }
+  const std::size_t pixels = static_cast<std::size_t>(surface->w) * static_cast<std::size_t>(surface->h);
+  if (filled < kMinFilledPixels || filled * 2 < pixels) {
+    SDL_FreeSurface(mirrored);
+    return nullptr;
+  }
+  tex = {nullptr, surface->w, surface->h, false};
+  if (textureRows > 0) {
+    SDL_Surface* rest = SDL_CreateRGBSurfaceWithFormat(0, surface->w, textureRows, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (rest) {
+      for (const RowRun& r : *runs)
+        for (int i = 0; r.textureY >= 0 && i < r.rows; ++i)
+          std::copy_n(row(r.y + i), surface->w,
+                      reinterpret_cast<Uint32*>(static_cast<Uint8*>(rest->pixels) + (r.textureY + i) * rest->pitch));
+      tex.texture = SDL_CreateTextureFromSurface(renderer_, rest);
+      if (tex.texture) SDL_SetTextureBlendMode(tex.texture, Opaque(*rest) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_FreeSurface(rest);
+    }
+    if (!tex.texture) runs.reset();
+  }
+  SDL_FreeSurface(mirrored);
+  if (runs) tex.runs = runs.get();
+  return runs;
 }
 
 // The raster to stretch from: one within tolerance (any for PNG art), or a new one at this size. Big
@@ -185,7 +282,8 @@ TextureCache::Source TextureCache::RasterFor(Art& art, const std::string& file, 
   return {surface, true};
 }
 
-TextureCache::Texture TextureCache::FromArt(Art& art, const std::string& file, int width, int height, int flip) {
+TextureCache::Texture TextureCache::FromArt(Art& art, const std::string& file, int width, int height, int flip, Use use,
+                                            std::unique_ptr<std::vector<RowRun>>& runs) {
   Texture tex;
   if (!exactSizes_) {
     SDL_Surface* surface = Rasterise(file, width, height);
@@ -193,25 +291,27 @@ TextureCache::Texture TextureCache::FromArt(Art& art, const std::string& file, i
     SDL_FreeSurface(surface);
   } else if (const Source source = RasterFor(art, file, width, height); source.surface) {
     SDL_Surface* raster = source.surface;
-    if (Exact(raster->w, raster->h, width, height)) {
-      tex = MakeTexture(raster, flip);
-    } else if (SDL_Surface* stretched = Stretch(raster, width, height)) {
-      tex = MakeTexture(stretched, flip);
-      SDL_FreeSurface(stretched);
+    SDL_Surface* sized = Exact(raster->w, raster->h, width, height) ? raster : Stretch(raster, width, height);
+    if (sized) {
+      if (use == Use::PlainCopy) runs = MakeRuns(sized, flip, tex);
+      if (!runs) tex = MakeTexture(sized, flip);
+      if (sized != raster) SDL_FreeSurface(sized);
     }
     if (!source.kept) SDL_FreeSurface(raster);
   }
   return tex;
 }
 
-TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height, int flip) {
+TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height, int flip, Use use) {
   const std::string& file = sprite.File();
   width = std::clamp(width, 1, kMaxSide);
   height = std::clamp(height, 1, kMaxSide);
   Art& art = art_[file];
   const bool svg = IsSvg(file);
+  // Plain copies can use any texture of the right size; other draws need the art whole.
+  if (!exactSizes_) use = Use::Any;
   for (Entry& e : art.textures) {
-    if (e.flip != flip) continue;
+    if (e.flip != flip || (use == Use::Any && e.runs)) continue;
     const bool fits = exactSizes_
                           ? Exact(e.tex.width, e.tex.height, width, height)
                           : !svg || (WithinTolerance(e.tex.width, width) && WithinTolerance(e.tex.height, height));
@@ -222,16 +322,17 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
   }
   if (failed_.count(file)) return {};
   Texture tex;
+  std::unique_ptr<std::vector<RowRun>> runs;
   // A mirrored texture is made from the plain one, which is usually drawn too: no second raster.
   if (flip)
-    if (const Texture plain = Get(sprite, width, height, 0); plain.texture) tex = MirrorOf(plain, flip);
-  if (!tex.texture) tex = FromArt(art, file, width, height, flip);
-  if (!tex.texture) {
+    if (const Texture plain = Get(sprite, width, height, 0, use); plain.Drawable()) tex = MirrorOf(plain, flip, runs);
+  if (!tex.Drawable()) tex = FromArt(art, file, width, height, flip, use, runs);
+  if (!tex.Drawable()) {
     failed_.insert(file);
     return {};
   }
   if (exactSizes_ && art.textures.size() >= kMaxSizesPerArt) DropLeastRecent(art);
-  art.textures.push_back({tex, frame_, flip});
+  art.textures.push_back({tex, frame_, flip, std::move(runs)});
   return tex;
 }
 
@@ -243,6 +344,7 @@ void TextureCache::DropLeastRecent(Art& art) {
 }
 
 void TextureCache::Destroy(SDL_Texture* texture) {
+  if (!texture) return;  // art made of rows of one colour only
   if (onDestroy) onDestroy(texture);
   SDL_DestroyTexture(texture);
 }
@@ -284,6 +386,17 @@ int TextureCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFra
 std::size_t TextureCache::TextureCount() const {
   std::size_t n = 0;
   for (const auto& [file, art] : art_) n += art.textures.size();
+  return n;
+}
+
+std::size_t TextureCache::TexturePixels() const {
+  std::size_t n = 0;
+  for (const auto& [file, art] : art_)
+    for (const Entry& e : art.textures) {
+      int w = 0, h = 0;
+      if (e.tex.texture && SDL_QueryTexture(e.tex.texture, nullptr, nullptr, &w, &h) == 0)
+        n += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    }
   return n;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,15 +30,31 @@ class TextureCache {
   TextureCache& operator=(const TextureCache&) = delete;
   ~TextureCache();
 
+  // Rows of art one after another that are drawn alike: rows of one colour (filled with it, or left out
+  // where it is fully transparent), or rows a texture holds from `textureY` down.
+  struct RowRun {
+    int y = 0;  // the first row in the art
+    int rows = 0;
+    int textureY = -1;  // below zero: one colour
+    std::uint32_t argb = 0;
+  };
   struct Texture {
     SDL_Texture* texture = nullptr;
     int width = 0;
     int height = 0;
     bool opaque = false;  // no transparent pixel: may be copied without blending
+    // Art in runs of rows: `texture` holds only the rows no single colour fills, one run after another
+    // (none when every row is of one colour).
+    const std::vector<RowRun>* runs = nullptr;
+    bool Drawable() const { return texture || runs; }
   };
+  // How the art will be drawn: in any way, or only copied upright at its own size, untinted. For plain
+  // copies in software, big art with see-through parts and many rows of one colour (the sea) comes in
+  // runs of rows: those rows are not held at all, and filling them is cheaper than blending them.
+  enum class Use { Any, PlainCopy };
   // A texture of the sprite's art for drawing at about `width` x `height` pixels, mirrored by `flip`
   // (SDL_RendererFlip bits) so that it is drawn without flipping; none when the art cannot be read.
-  Texture Get(const Sprite& sprite, int width, int height, int flip = 0);
+  Texture Get(const Sprite& sprite, int width, int height, int flip = 0, Use use = Use::Any);
   // Marks the end of a drawn frame; idle textures are judged in frames.
   void EndFrame();
   // Frees textures idle for at least `idleFrames`, stopping once `budgetNanoseconds` are spent (at least
@@ -45,6 +62,8 @@ class TextureCache {
   int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
 
   std::size_t TextureCount() const;
+  // Pixels held by all its textures.
+  std::size_t TexturePixels() const;
   // How many times art was read from its file and rasterised (for checking the size tolerance).
   std::uint64_t Rasterisations() const { return rasterisations_; }
   bool ExactSizes() const { return exactSizes_; }
@@ -55,12 +74,15 @@ class TextureCache {
   static constexpr std::uint64_t kSelfIdleFrames = 1800;
   static constexpr std::size_t kMaxSizesPerArt = 6;
   static constexpr std::size_t kMaxKeptRasterPixels = 256 * 1024;
+  // Runs of rows are used when rows of one colour hold at least this many pixels and half the art.
+  static constexpr std::size_t kMinFilledPixels = 32 * 1024;
 
  private:
   struct Entry {
     Texture tex;
     std::uint64_t lastUsed;
     int flip;
+    std::unique_ptr<std::vector<RowRun>> runs;  // what `tex.runs` points to
   };
   // Rasters kept for stretching (software renderer only).
   struct Raster {
@@ -78,10 +100,17 @@ class TextureCache {
   SDL_Surface* Rasterise(const std::string& file, int width, int height);
   Source RasterFor(Art& art, const std::string& file, int width, int height);
   Texture MakeTexture(SDL_Surface* surface, int flip);
+  // The surface's rows in runs, with a texture of the rows left over; none when too few rows are of one
+  // colour to be worth it.
+  std::unique_ptr<std::vector<RowRun>> MakeRuns(SDL_Surface* surface, int flip, Texture& tex);
   // A texture made from the art's file (through a raster kept for stretching, in software).
-  Texture FromArt(Art& art, const std::string& file, int width, int height, int flip);
+  Texture FromArt(Art& art, const std::string& file, int width, int height, int flip, Use use,
+                  std::unique_ptr<std::vector<RowRun>>& runs);
   // `plain` mirrored by `flip`, drawn once into a texture of its own; none where the renderer cannot.
-  Texture MirrorOf(const Texture& plain, int flip);
+  Texture MirrorOf(const Texture& plain, int flip, std::unique_ptr<std::vector<RowRun>>& runs);
+  // A target texture holding `plain` (`width` x `height`) mirrored by `flip`; none where the renderer
+  // has no target textures.
+  SDL_Texture* MirrorTexture(SDL_Texture* plain, int width, int height, int flip);
   void DropLeastRecent(Art& art);
   void Destroy(SDL_Texture* texture);
 

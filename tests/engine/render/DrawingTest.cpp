@@ -225,6 +225,81 @@ TEST_F(Drawing, FlipsMirrorTheArtAndTilingRepeatsIt) {
   for (float x : {-0.6f, -0.1f, 0.4f, 0.9f}) EXPECT_TRUE(Near(At(x, -0.6f), blue)) << x;
 }
 
+// Big art whose rows are mostly of one colour each, like the sea: an empty band on top, then blue, a band
+// half red and half green, and yellow.
+constexpr const char* kBands =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+    "<rect y=\"50\" width=\"200\" height=\"80\" fill=\"#3366cc\"/>"
+    "<rect y=\"130\" width=\"100\" height=\"30\" fill=\"#ff0000\"/>"
+    "<rect x=\"100\" y=\"130\" width=\"100\" height=\"30\" fill=\"#00ff00\"/>"
+    "<rect y=\"160\" width=\"200\" height=\"40\" fill=\"#ffcc00\"/></svg>";
+constexpr std::size_t kTwoColourPixels = 200 * 30;
+
+struct RowsCase {
+  const char* name;
+  bool flipY, tiled, backdrop;
+  Color tint;
+  bool inRuns;
+};
+
+class RowsOfOneColour : public Drawing, public ::testing::WithParamInterface<RowsCase> {};
+
+TEST_P(RowsOfOneColour, AreFilledInsteadOfHeldInATextureAndThePictureIsTheSame) {
+  const RowsCase c = GetParam();
+  art.Write("T/bands.svg", kBands);
+  Build([c](Scene& s) {
+    SpriteRenderer& r = Square(s, "T/bands", {c.tiled ? 0.4f : 0.0f, 0.1f});
+    r.drawSize = c.tiled ? Vector2{7.0f, 2.0f} : Vector2{2.0f, 2.0f};  // tiles of 200 x 200 pixels
+    r.tileX = c.tiled;
+    r.flipY = c.flipY;
+    r.fillView = c.backdrop;
+    r.color = c.tint;
+  });
+  Render();
+  engine::ScenePainter& painter = *target.Painter();
+  engine::DrawList list;
+  painter.record = &list;
+  Render();
+  painter.record = nullptr;
+  const std::size_t held = painter.Textures().TexturePixels();
+  std::vector<Color> pixels;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) pixels.push_back(target.PixelAt(x, y));
+
+  painter.fillRows = false;
+  Render();
+  int differing = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const Color a = pixels[static_cast<std::size_t>(y * 200 + x)], b = target.PixelAt(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differing, 0) << "the same picture as the art copied whole";
+  const Color yellow = Color::Hex(0xffcc00);
+  const Color shown{yellow.r * c.tint.r * c.tint.a, yellow.g * c.tint.g * c.tint.a, yellow.b * c.tint.b * c.tint.a};
+  EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](Color p) { return Near(p, shown, 0.03f); }), 200 * 20)
+      << "the yellow band shows";
+  const auto fills = std::count_if(list.calls.begin(), list.calls.end(),
+                                   [](const auto& call) { return call.kind == engine::DrawList::Call::Kind::Fill; });
+  if (c.inRuns) {
+    EXPECT_GE(fills, 2) << "blue and yellow";
+    EXPECT_LE(held, kTwoColourPixels * (c.flipY ? 2 : 1)) << "only the rows of two colours are in a texture";
+  } else {
+    EXPECT_EQ(fills, 0);
+    EXPECT_GE(held, 200u * 200u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RowsOfOneColour,
+                         ::testing::Values(RowsCase{"Upright", false, false, false, {1, 1, 1, 1}, true},
+                                           RowsCase{"UpsideDown", true, false, false, {1, 1, 1, 1}, true},
+                                           RowsCase{"Tiled", false, true, false, {1, 1, 1, 1}, true},
+                                           RowsCase{"TiledUpsideDown", true, true, false, {1, 1, 1, 1}, true},
+                                           RowsCase{"FillingTheView", false, false, true, {1, 1, 1, 1}, true},
+                                           RowsCase{"Tinted", false, false, false, {1, 0.5f, 0.5f, 1}, false},
+                                           RowsCase{"SeeThrough", false, false, false, {1, 1, 1, 0.5f}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The bounds of a recorded call on the renderer (geometry: of its vertices).
 SDL_FRect BoundsOf(const engine::DrawList::Call& c) {
   if (c.kind != engine::DrawList::Call::Kind::Geometry) return {c.target[0], c.target[1], c.target[2], c.target[3]};
