@@ -1,7 +1,11 @@
 // tolvane_measure: the game's side of the instruction counts that bench/run.sh --instructions takes
 // with callgrind (counting only inside MeasuredWork), and the captures its peers in bench/peers replay.
 //
-//   tolvane_measure draw N            frame 1500 of the bot's play (seed 1) drawn N times, software 540x960
+//   tolvane_measure draw N [F]        frame F (1500 by default) of the bot's play (seed 1) drawn N times,
+//                                     software 540x960
+//   tolvane_measure paint N           the bot's first N frames, each drawn (software 540x960): the peak
+//                                     resident memory, and a hash of every frame's pixels, which is the same
+//                                     for two builds that draw every frame alike
 //   tolvane_measure headless N        N frames of the bot playing headless from a first launch
 //   tolvane_measure physics N         N fixed steps of the benchmarks' game world, settled in its rubber
 //   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling or mirrored textures
@@ -169,6 +173,34 @@ int CaptureDraw(const std::string& dir) {
   return status;
 }
 
+int Paint(int frames) {
+  Game game;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) return 1;
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the pixels of every frame
+  {
+    engine::ScenePainter painter(renderer);
+    for (int i = 0; i < frames; ++i) {
+      game.Play(1);
+      painter.Paint(game.engine->scene(), kWidth, kHeight);
+      SDL_RenderPresent(renderer);
+      for (int y = 0; y < kHeight; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < kWidth * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+      }
+    }
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  std::ifstream status("/proc/self/status");
+  std::string key, peak = "?";
+  while (status >> key)
+    if (key == "VmHWM:") status >> peak;
+  std::printf("peak resident %s KB, frames hash %016llx\n", peak.c_str(), static_cast<unsigned long long>(hash));
+  return 0;
+}
+
 // The world of PhysicsBench, settled, with its physics world.
 struct World {
   engine::Engine engine;
@@ -230,21 +262,24 @@ int Count(const char* text) { return std::max(1, std::atoi(text)); }
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s draw|headless|physics N, or capture-draw DIR, or capture-world FILE\n", argv[0]);
+  const std::string what = argc > 1 ? argv[1] : "";
+  if (argc != 3 && !(argc == 4 && what == "draw")) {
+    std::fprintf(stderr,
+                 "usage: %s draw N [FRAME], or paint|headless|physics N, or capture-draw DIR, or capture-world FILE\n",
+                 argv[0]);
     return 2;
   }
-  const std::string what = argv[1];
   if (what == "capture-draw") return CaptureDraw(argv[2]);
   if (what == "capture-world") return CaptureWorld(argv[2]);
   if (what == "draw") {
     Game game;
-    game.Play(kDrawnFrame);
+    game.Play(argc == 4 ? Count(argv[3]) : kDrawnFrame);
     engine::SoftwareTarget target;
     target.Render(*game.engine);  // art and labels made once, before the count
     Measure([&] { target.Render(*game.engine); }, Count(argv[2]));
     return 0;
   }
+  if (what == "paint") return Paint(Count(argv[2]));
   if (what == "headless") {
     Game game;
     Measure([&] { game.Play(1); }, Count(argv[2]));
