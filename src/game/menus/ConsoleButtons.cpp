@@ -115,6 +115,7 @@ void ConsoleButtons::Navigate(const std::string& Page) {
   Game->page->ShowPage(Page);
 }
 
+// The purchase is a button handler, though its rules are the upgrades': price, balance, two saves.
 void ConsoleButtons::BuyUpgrades(const std::string& UpgradeName) {
   const std::string name = "Level_" + UpgradeName;
   auto found = Game->settings->upgPriceList.find(UpgradeName);

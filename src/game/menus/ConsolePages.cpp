@@ -130,6 +130,8 @@ void ConsolePages::UpdateSettingsPage() {
   Game->lbl_toggleMusic->SetText(musicOn ? "Music: ON" : "Music: OFF");
 }
 
+// The upgrades' page refresh is the pages manager's: it shows the page, and the buy handler and the badges
+// ask it again after every change of coins or levels.
 void ConsolePages::UpdateUpgradePage() {
   GameData& data = *Game->data;
   Game->lbl_UpgradeAllCoins->SetText(std::to_string(data.GetInt(SavedFields::Coins)));
@@ -197,6 +199,8 @@ void ConsolePages::ShowPassiveSkills() {
   Game->go_Passive->SetActive(Game->data->GetInt(SavedFields::AdisCharUpg) == 1);
 }
 
+// The tutorial is started from here, not by the character or the animation: both ways into play (the
+// start button and the end of a countdown) pass through the pages.
 void ConsolePages::StartTutorial() {
   if (Game->settings->isEnableInGameTutorial) Game->anime->initializeInGameTutorial();
 }

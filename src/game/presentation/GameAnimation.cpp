@@ -203,6 +203,8 @@ engine::Coroutine GameAnimation::HoldComment(engine::Text* comment, engine::Text
 
 void GameAnimation::UpdateCountDown(const std::string& msg) { Game->lbl_CountDown->SetText(msg); }
 
+// The animation manager sets the tutorial up because it owns the panels and puts the character in place;
+// the step machine itself runs in GO_CharacterMovement.
 void GameAnimation::initializeInGameTutorial() {
   engine::Log::Info("Initializing In-game tutorial");
   RemoveCharacterAllVelocity();
