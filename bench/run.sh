@@ -3,8 +3,9 @@
 # shown as a share of the 16.7 ms frame of a 60 Hz screen. Besides the Google Benchmark figures: the
 # windowed program's start-up to its first presented frame beside a bare SDL program's (median of 20),
 # its peak memory over 10 s of play beside a plain SDL program drawing the same frame (under Xvfb when
-# there is no display), the headless program's peak memory, and the bot's landings per game and
-# simulated speed.
+# there is no display), the headless program's peak memory, the bot's landings per game, its first
+# games, its simulated speed and how often the view framed its play, and the reach table of the slide:
+# the window of strengths that lands per placement of the next stage and pumps taken, and the skips.
 # With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
 # game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
 # the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
@@ -40,7 +41,7 @@ if [ "$soak" = 1 ]; then
   exec python3 "$here/soak.py" "$build/tolvane"
 fi
 cmake --build "$build" -j"$(nproc)" --target tolvane_bench tolvane tolvane_measure tolvane_peer_draw \
-  tolvane_peer_box2d tolvane_peer_window >/dev/null
+  tolvane_peer_box2d tolvane_peer_window tolvane_tests >/dev/null
 
 work="$(mktemp -d)"
 xvfb_pid=""
@@ -276,27 +277,42 @@ def past_tutorial():
     return folder
 
 
-# The bot: seeds 1 to 5, ten simulated minutes each from a first launch (the tutorial included); then
-# the same from a save past the tutorial, which shows its play apart from the tutorial.
+# The bot: seeds 1 to 10, ten simulated minutes each from a first launch (the tutorial included); then
+# the same from a save past the tutorial, which shows its play apart from the tutorial. The state dump of
+# each run tells how many of its frames in play framed the slingshot played from and the next one.
 GAME = re.compile(r"^game \d+: score (\d+), landings (\d+),")
 
 
 def bot(label, data_dir, budgeted):
-    landings, per_seed, walls, peaks, sims = [], [], [], [], 0.0
-    for seed in range(1, 6):
+    landings, firsts, per_seed, walls, peaks, sims, play, framed = [], [], [], [], [], 0.0, 0, 0
+    for seed in range(1, 11):
+        state = os.path.join(work, f"bot-{seed}.json")
         wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600",
-                                     "--data-dir", data_dir()])
+                                     "--data-dir", data_dir(), "--state-out", state])
         games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
         summary = re.search(r"([\d.]+) s simulated", out)
         sims += float(summary.group(1)) if summary else 0.0
         walls.append(wall)
         peaks.append(peak or 0)
         landings += games
+        firsts.append(games[0] if games else 0)
+        try:
+            figures = json.load(open(state))["run"]
+            play += figures["playFrames"]
+            framed += figures["framedFrames"]
+        except (OSError, ValueError, KeyError):
+            pass
         per_seed.append(f"seed {seed}: {len(games)} games, {statistics.mean(games) if games else 0.0:.1f}")
     mean = statistics.mean(landings) if landings else 0.0
     speed = sims / sum(walls) if sum(walls) > 0 else 0.0
     row(f"bot landings per game, {label}", f"{mean:.1f}", ">= 10", f"{len(landings)} games",
         (mean >= 10.0) if budgeted else None)
+    scored = sum(1 for f in firsts if f > 0)
+    row(f"bot first games that score, {label}", f"{scored} of {len(firsts)}", "all", f"landings {firsts}",
+        (scored == len(firsts)) if budgeted else None)
+    share = 100.0 * framed / play if play else 0.0
+    row(f"framing in play, {label}", f"{share:.1f}%", ">= 95%", f"{framed} of {play} frames",
+        (share >= 95.0) if budgeted else None)
     row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 2000", f"{sims:.0f} s in {sum(walls):.1f} s",
         (speed >= 2000.0) if budgeted else None)
     if any(peaks):
@@ -309,6 +325,25 @@ try:
     seeds.append(bot("past the tutorial", past_tutorial, False))
 except (OSError, subprocess.CalledProcessError, AttributeError):
     row("bot past the tutorial", "skipped", "", "no openssl or settings", None)
+
+# The reach table: the scene's physics tests search it on the real scene and print it.
+reach = subprocess.run([os.path.join(build, "tolvane_tests"),
+                        "--gtest_filter=LayoutRange/ScenePhysicsReach.*:ScenePhysicsTest.ASkip*"],
+                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+table = [l for l in reach.stdout.splitlines() if l.startswith(("reach ", "skip", "skips within skill"))]
+windows = []
+for line in table:
+    if line.startswith("reach "):
+        cells = re.findall(r"\| (\d) pumps: ([\d.]+)", line)
+        windows.append(max(float(w) for n, w in cells if int(n) <= 2))
+worst = min(windows) if windows else 0.0
+row("reach: worst window within two pumps", f"{worst:.2f}", ">= 0.10", f"{len(windows)} placements",
+    bool(windows) and worst >= 0.1)
+skips = re.search(r"skips within skill: (\d+) of 9 at level 0, (\d+) of 9", reach.stdout)
+if skips:
+    row("skips within skill, level 0", f"{skips.group(1)} of 9", ">= 5", f"{skips.group(2)} of 9 with Move 5",
+        int(skips.group(1)) >= 5)
+seeds += table
 
 width = max(len(r[0]) for r in rows)
 print(f"{'figure':<{width}}  {'value':>12}  {'budget':>10}  {'':<22}  verdict")

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/StateDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +13,7 @@
 #include "game/core/GameAssets.h"
 #include "game/play/Gameplay.h"
 #include "game/scoring/ScoreManager.h"
+#include "scene/SlingshotFraming.h"
 
 namespace app {
 
@@ -53,6 +55,17 @@ void RunStats::Observe(engine::Engine& engine) {
   bestScore = std::max(bestScore, score);
   if (play->isGameOver && !wasGameOver_) ++games;
   wasGameOver_ = play->isGameOver;
+  if (game && !play->isGameOver && VisiblePageName(engine) == "GamePlay") ObserveFraming(engine, *game);
+}
+
+void RunStats::ObserveFraming(const engine::Engine& engine, const game::GameAssets& game) {
+  ++playFrames;
+  const scene::PlayedPair pair = scene::FindPlayedPair(game);
+  if (!pair.current || !pair.next) return;
+  const scene::View view = scene::CameraView(engine);
+  if (view.aboveBanner.Contains(scene::SlingshotBox(*pair.current)) &&
+      view.aboveBanner.Contains(scene::SlingshotBox(*pair.next)))
+    ++framedFrames;
 }
 
 }  // namespace app

@@ -7,11 +7,16 @@ namespace engine {
 class Engine;
 }
 
+namespace game {
+class GameAssets;
+}
+
 namespace app {
 
 // Figures of one run, gathered by watching the game each frame: games ended (a continued fall does not
 // end its game), scored landings, best score, and how far from the origin the world's objects have been
-// (the world shifts back to the origin at every landing, so this stays small however long the run).
+// (the world shifts back to the origin at every landing, so this stays small however long the run), and
+// how often the view framed the play.
 class RunStats {
  public:
   // Call once after every frame.
@@ -22,6 +27,10 @@ class RunStats {
   int landings = 0;
   int bestScore = 0;
   int score = 0;  // of the game in progress or last ended
+  // Frames of a game in progress on the play page, and of them those in which the slingshot played from
+  // and the next one were both whole on screen above the banner strip.
+  std::int64_t playFrames = 0;
+  std::int64_t framedFrames = 0;
   // The largest distance from the origin of an active world object (not a widget) and its name, and the
   // largest horizontal distance, which the world's shift keeps small; sampled once every kDistanceEvery
   // frames.
@@ -32,6 +41,7 @@ class RunStats {
 
  private:
   void MeasureDistances(engine::Engine& engine);
+  void ObserveFraming(const engine::Engine& engine, const game::GameAssets& game);
 
   bool wasGameOver_ = false;
   int lastScore_ = 0;

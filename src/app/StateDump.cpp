@@ -58,10 +58,11 @@ std::string StateDumpText(engine::Engine& engine, const RunStats& stats, int inp
   out["score"] = stats.score;
   out["inputErrors"] = inputErrors;
   out["notice"] = VisibleNotice(engine);
-  out["run"] = {{"frames", stats.frames},       {"simSeconds", engine.time().scaledTime},
-                {"games", stats.games},         {"landings", stats.landings},
-                {"bestScore", stats.bestScore}, {"maxDistance", stats.maxDistance},
-                {"farthest", stats.farthest},   {"maxHorizontal", stats.maxHorizontal}};
+  out["run"] = {{"frames", stats.frames},         {"simSeconds", engine.time().scaledTime},
+                {"games", stats.games},           {"landings", stats.landings},
+                {"bestScore", stats.bestScore},   {"maxDistance", stats.maxDistance},
+                {"farthest", stats.farthest},     {"maxHorizontal", stats.maxHorizontal},
+                {"playFrames", stats.playFrames}, {"framedFrames", stats.framedFrames}};
   out["widgets"] = WidgetDump::ToJson(WidgetDump::Collect(engine));
   out["banner"] = WidgetDump::ToJson(WidgetDump::Banner(engine));
   out["view"] = ViewJson(engine);

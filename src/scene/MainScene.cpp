@@ -21,6 +21,7 @@
 #include "game/scoring/ScoreManager.h"
 #include "game/world/StageGenerator.h"
 #include "scene/AudioLibraryBuilder.h"
+#include "scene/CameraFocus.h"
 #include "scene/PagesBuilder.h"
 #include "scene/SceneKit.h"
 #include "scene/WorldBuilder.h"
@@ -45,7 +46,9 @@ void BuildManagers(engine::Scene& s) {
   managers.AddComponent<game::GameAnimation>();
   managers.AddComponent<game::ConsolePages>();
   managers.AddComponent<game::AudioManager>();
-  managers.AddComponent<game::ResolutionScaler>();
+  // The follow camera's full damping: the point it follows moves smoothly itself, so the camera need only
+  // catch up in about a tenth of a second, quick enough to keep a fast throw in view.
+  managers.AddComponent<game::ResolutionScaler>().damping = scene::kFollowDamping;
   // The ad manager's object outlives a reload of the scene, so it stands on its own.
   s.CreateObject("AdsManager").AddComponent<game::AdsManager>();
 }

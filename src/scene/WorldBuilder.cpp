@@ -22,8 +22,10 @@
 #include "game/presentation/Anim_AimCharge.h"
 #include "game/presentation/Anim_WaterSplash.h"
 #include "game/world/GO_RopeConnector.h"
+#include "scene/CameraFocus.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneRegistry.h"
+#include "scene/StageGeometry.h"
 #include "scene/Tuning.h"
 
 namespace scene {
@@ -53,10 +55,10 @@ enum Layer : int {
   kSplash = 31,
 };
 
-// Where the frame's parts sit in the stage's space: the band at y = 0 between the arm tips.
-constexpr float kArmTipX = 1.05f;
-constexpr float kFrameCentreY = -0.77f;  // the art's centre below the arm tips
-constexpr float kFrameFootY = -1.72f;
+using stage::kArmTipX;
+using stage::kCapCentreY;
+using stage::kFrameCentreY;
+using stage::kFrameFootY;
 
 void AddStageBody(Scene& s, Transform& stage) {
   namespace t = tuning;
@@ -157,8 +159,9 @@ void AddStageRubber(Scene& s, Transform& stage, const game::GameSettings& settin
 void AddStagePlatform(Scene& s, Transform& stage) {
   const auto& n = Names();
   GameObject& platform = Node(s, n.nme_SlingshotPlatform, &stage, {0.0f, kFrameFootY, 0.0f});
-  GameObject& cap = SpriteObject(s, "img_platformBase", &platform.transform(),
-                                 std::string(kArt) + "Slingshot/img_platformBase", {0.0f, -0.12f, 0.0f}, kPost + 1);
+  GameObject& cap =
+      SpriteObject(s, "img_platformBase", &platform.transform(), std::string(kArt) + "Slingshot/img_platformBase",
+                   {0.0f, kCapCentreY - kFrameFootY, 0.0f}, kPost + 1);
   cap.SetTag(n.tag_GameOverField);
   cap.AddComponent<engine::BoxCollider2D>(Vector2{1.6f, 0.26f});
   constexpr float kPostLength = 20.0f;
@@ -309,16 +312,20 @@ void BuildCameras(Scene& s, GameObject& character) {
       .GetComponent<engine::SpriteRenderer>()
       ->fillView = true;
 
+  // The follow camera aims at a point between the slingshot played from and the next one, kept on the
+  // middle of the screen; the point moves smoothly itself, so no dead zone across.
+  GameObject& focus = Node(s, "CameraFocus", nullptr, character.transform().Position());
+  focus.AddComponent<CameraFocus>();
   GameObject& rig = Node(s, n.nme_Viewrig, nullptr, character.transform().Position());
   auto& framing = rig.AddComponent<engine::FramingTransposer>();
-  framing.screenX = 0.36f;
+  framing.screenX = 0.5f;
   framing.screenY = 0.5f;
-  framing.deadZoneWidth = 0.08f;
-  framing.deadZoneHeight = 0.3f;
-  framing.horizontalDamping = 3.0f;
-  framing.verticalDamping = 3.0f;
+  framing.deadZoneWidth = 0.0f;
+  framing.deadZoneHeight = 0.3f;  // shrinks to none once a game starts following the character
+  framing.horizontalDamping = kFollowDamping;
+  framing.verticalDamping = kFollowDamping;
   auto& virtualCamera = rig.AddComponent<engine::VirtualCamera>();
-  virtualCamera.follow = &character.transform();
+  virtualCamera.follow = &focus.transform();
   virtualCamera.lensOrthographicSize = kPortraitSize;
 }
 

@@ -180,7 +180,7 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   }
   EXPECT_EQ(std::count(shown.begin(), shown.end(), Game().lbl_CommSkipped), 0) << "no stage was skipped";
   EXPECT_EQ(sound.PlayCount() - soundsBefore, 1) << "one comment sound per landing";
-  EXPECT_EQ(Framing().horizontalDamping, 3.0f) << "the landing faded the damping back in";
+  EXPECT_EQ(Framing().horizontalDamping, Game().resolution->damping) << "the landing faded the damping back in";
 }
 
 // The direction marker is placed once where the finger went down; as the view moves with the character
