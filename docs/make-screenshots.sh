@@ -88,6 +88,16 @@ pair sign-play "$(copy s1)" 140 "$(copy s2)" 230 --no-ads --input "$here/shots/m
 convert "$work/aim.png" -crop 270x320+150+330 +repage -resize 150% "$here/sign-aim.png"
 echo "docs/sign-aim.png"
 
+# The lesson of a first launch at its four pauses: hold, let go, lean the arrow, let go.
+lesson=()
+for frame in 50 195 395 595; do
+  "$bin" --headless --no-ads --data-dir "$work/t$frame" --input "$here/shots/tutorial.replay" \
+    --screenshot "$work/tutorial-$frame.png" --at-frame "$frame" >/dev/null
+  lesson+=("$work/tutorial-$frame.png")
+done
+convert "${lesson[@]}" +append -resize 50% "$here/tutorial.png"
+echo "docs/tutorial.png"
+
 # The focus ring of keys and pads on every page with buttons, each reached by keys alone (the gameplay
 # page has none: there the keys hold the finger).
 focus=()

@@ -15,6 +15,7 @@
 #include "engine/ui/TextTable.h"
 #include "game/ads/VideoOffer.h"
 #include "game/core/GameAssets.h"
+#include "game/core/GameSettings.h"
 #include "game/menus/ButtonNames.h"
 #include "game/menus/CoinBalance.h"
 #include "game/menus/PageNames.h"
@@ -191,14 +192,17 @@ void BuildHome(Scene& s, Transform& pages) {
   CoinIcon(s, balance.transform(), kCentre, {175, 0}, 80);
 }
 
+// A tutorial panel: an opaque card high on the play page, under the score, with its picture beside its
+// words. The follow camera keeps the slingshots and the character below it at every pause of the lesson.
 void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, const char* picture,
-                        const std::string& text) {
-  GameObject& panel = Widget(s, name, &page, {kCentre, {0, 330}, {920, 760}});
-  engine::Image& back = panel.AddComponent<engine::Image>(nullptr, pal::kPanel);
-  back.sprite = nullptr;
-  back.raycastTarget = false;
-  ImageWidget(s, "img_Picture", &panel.transform(), {kTop, {0, -250}, {520, 416}}, Ui(picture)).raycastTarget = false;
-  Label(s, "txt_Instruction", &panel.transform(), {kBottom, {0, 150}, {860, 240}}, text, 54, pal::kInk);
+                        const std::string& text, int fontSize) {
+  engine::Image& card =
+      ImageWidget(s, name, &page, {kTop, {0, -480}, {1000, 400}}, Ui("img_tutorialPanel"), pal::kWhite);
+  card.preserveAspect = false;
+  card.raycastTarget = false;
+  ImageWidget(s, "img_Picture", &card.transform(), {{0.0f, 0.5f}, {195, 0}, {320, 256}}, Ui(picture)).raycastTarget =
+      false;
+  Label(s, "txt_Instruction", &card.transform(), {{1.0f, 0.5f}, {-330, 0}, {600, 340}}, text, fontSize, pal::kInk);
 }
 
 void BuildGamePlay(Scene& s, Transform& pages) {
@@ -237,11 +241,17 @@ void BuildGamePlay(Scene& s, Transform& pages) {
     desc.color.a = 0.0f;
   }
 
+  // The lesson's words, as its steps want them: the first waits for the finger to go down; the second,
+  // shown with the finger down, for it to come up; the third, shown with the finger up or down, for the
+  // tilt the lesson counts, that of a full slide.
+  const int fullTilt = static_cast<int>(-game::GameSettings().arrowAngleScope.at("max"));
   BuildTutorialPanel(s, page, n.nme_InstStep1, "img_tutorialHold",
-                     "Press and hold anywhere.\nThe rubber swings your friend up and down.");
-  BuildTutorialPanel(s, page, n.nme_InstStep2, "img_tutorialTap", "Let go now!");
-  BuildTutorialPanel(s, page, n.nme_InstStep3, "img_tutorialSlide",
-                     "Keep holding and drag down to the left\nuntil the arrow leans all the way right.");
+                     "Press and hold anywhere. Your friend drops into the rubber and bounces.", 48);
+  BuildTutorialPanel(s, page, n.nme_InstStep2, "img_tutorialTap", "Let go now!", 72);
+  BuildTutorialPanel(
+      s, page, n.nme_InstStep3, "img_tutorialSlide",
+      "Hold, and drag down and to the left until the arrow leans " + std::to_string(fullTilt) + " degrees or more.",
+      48);
 }
 
 void BuildPause(Scene& s, Transform& pages) {

@@ -27,6 +27,7 @@
 #include "scene/SceneRegistry.h"
 #include "scene/StageGeometry.h"
 #include "scene/Tuning.h"
+#include "scene/TutorialPauseMark.h"
 
 namespace scene {
 
@@ -293,6 +294,9 @@ void BuildEffectsAndAim(Scene& s) {
     art->pivot = {0.5f, 0.0f};  // turns about its foot
   SpriteObject(s, n.nme_GamePlayGuideTutorial, nullptr, std::string(kArt) + "Control/img_ControlGuideTutorial", parked,
                kAim + 1);
+  // A pause sign beside the character while the lesson waits with the game stopped.
+  SpriteObject(s, "TutorialPauseMark", nullptr, std::string(kArt) + "Control/img_ControlPaused", parked, kAim + 2)
+      .AddComponent<TutorialPauseMark>();
   GameObject& direction = SpriteObject(s, n.nme_GamePlayDirection, nullptr,
                                        std::string(kArt) + "Control/img_ControlDirection", parked, kAim - 1);
   auto* marker = direction.GetComponent<engine::SpriteRenderer>();
