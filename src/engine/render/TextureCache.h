@@ -74,6 +74,8 @@ class TextureCache {
   static constexpr std::uint64_t kSelfIdleFrames = 1800;
   static constexpr std::size_t kMaxSizesPerArt = 6;
   static constexpr std::size_t kMaxKeptRasterPixels = 256 * 1024;
+  // Rasters up to this size are held as they are; bigger kept ones only by their size.
+  static constexpr std::size_t kMaxHeldRasterPixels = 16 * 1024;
   // Runs of rows are used when rows of one colour hold at least this many pixels and half the art.
   static constexpr std::size_t kMinFilledPixels = 32 * 1024;
 
@@ -86,7 +88,9 @@ class TextureCache {
   };
   // Rasters kept for stretching (software renderer only).
   struct Raster {
-    SDL_Surface* surface;
+    SDL_Surface* surface;  // none where only its size is kept
+    int width;
+    int height;
     std::uint64_t lastUsed;
   };
   struct Source {
@@ -99,6 +103,9 @@ class TextureCache {
   };
   SDL_Surface* Rasterise(const std::string& file, int width, int height);
   Source RasterFor(Art& art, const std::string& file, int width, int height);
+  // The pixels of a raster kept by size only: read back from the texture of that size, or rasterised
+  // again. The caller frees them.
+  SDL_Surface* PixelsOf(const Art& art, const std::string& file, const Raster& raster);
   Texture MakeTexture(SDL_Surface* surface, int flip);
   // The surface's rows in runs, with a texture of the rows left over; none when too few rows are of one
   // colour to be worth it.
@@ -111,6 +118,11 @@ class TextureCache {
   // A target texture holding `plain` (`width` x `height`) mirrored by `flip`; none where the renderer
   // has no target textures.
   SDL_Texture* MirrorTexture(SDL_Texture* plain, int width, int height, int flip);
+  // A texture's pixels as a surface (the caller frees it); none where the renderer has no target textures.
+  SDL_Surface* ReadBack(SDL_Texture* texture, int width, int height);
+  // Runs `draw` with `target` as the render target, cleared, and `source` set to copy unblended and
+  // unmodulated; the renderer's target and draw settings and the source's settings are put back after.
+  bool DrawPlainly(SDL_Texture* source, SDL_Texture* target, const std::function<bool()>& draw);
   void DropLeastRecent(Art& art);
   void Destroy(SDL_Texture* texture);
 

@@ -525,6 +525,30 @@ TEST_F(Drawing, ArtIsRasterisedAgainOnlyWhenItsDrawnSizeChangesALot) {
   EXPECT_EQ(cache.Rasterisations(), 2u) << "the first size is still cached";
 }
 
+// Art of middling size keeps no raster of its own: a new size is stretched from the pixels of the
+// texture made at the raster's size, and once that texture is gone the raster is made again.
+TEST_F(Drawing, MiddlingArtStretchesFromItsTextureAndIsRasterisedAgainOnlyWhenThatIsGone) {
+  art.Write("T/halves.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"160\"><rect width=\"100\" "
+            "height=\"160\" fill=\"#ff0000\"/><rect x=\"100\" width=\"100\" height=\"160\" fill=\"#0000ff\"/></svg>");
+  SpriteRenderer* sprite = nullptr;
+  Build([&sprite](Scene& s) { sprite = &Square(s, "T/halves", {0, 0}); });  // 200 x 160 pixels
+  Render();
+  engine::TextureCache& cache = target.Painter()->Textures();
+  auto drawAt = [&](float scale) {
+    sprite->transform().SetLocalScale({scale, scale, 1});
+    Render();
+    EXPECT_TRUE(Near(At(-0.5f, 0), {1, 0, 0, 1}) && Near(At(0.5f, 0), {0, 0, 1, 1}))
+        << scale << ": " << Show(At(-0.5f, 0)) << " " << Show(At(0.5f, 0));
+  };
+  drawAt(1.04f);
+  EXPECT_EQ(cache.Rasterisations(), 1u);
+  for (float scale : {1.08f, 1.12f, 1.16f, 1.2f, 1.24f}) drawAt(scale);  // the first texture is dropped
+  EXPECT_EQ(cache.Rasterisations(), 1u);
+  drawAt(1.22f);
+  EXPECT_EQ(cache.Rasterisations(), 2u) << "made again at the raster's size";
+}
+
 TEST_F(Drawing, TheCollectorFreesTexturesNothingDrewForAWhile) {
   SpriteRenderer* sprite = nullptr;
   Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0, 0}); });
