@@ -69,11 +69,11 @@ void Collect(GameObject& go, std::vector<ScenePainter::Item>& out) {
     Component* c = owned.get();
     if (!c->Enabled()) continue;
     if (auto* s = dynamic_cast<SpriteRenderer*>(c))
-      out.push_back({s->sortingOrder, c});
+      out.push_back({s->sortingOrder, c, ScenePainter::Item::Kind::Sprite});
     else if (auto* l = dynamic_cast<LineRenderer*>(c))
-      out.push_back({l->sortingOrder, c});
+      out.push_back({l->sortingOrder, c, ScenePainter::Item::Kind::Line});
     else if (auto* p = dynamic_cast<ParticleEffect*>(c))
-      out.push_back({p->sortingOrder, c});
+      out.push_back({p->sortingOrder, c, ScenePainter::Item::Kind::Particles});
   }
   for (Transform* child : go.transform().Children()) Collect(child->gameObject(), out);
 }
@@ -169,18 +169,47 @@ void ScenePainter::ClearTarget() {
   SDL_RenderClear(renderer_);
 }
 
+// Working space of lines and shapes, kept so that drawing them allocates nothing frame after frame.
+struct ScenePainter::Scratch {
+  std::vector<Vector2> screen;
+  std::vector<float> along;
+  std::vector<float> half;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
-    : renderer_(renderer), rotations_(renderer), textures_(renderer), texts_(renderer) {
+    : renderer_(renderer),
+      rotations_(renderer),
+      textures_(renderer),
+      texts_(renderer),
+      scratch_(std::make_unique<Scratch>()) {
   textures_.onDestroy = [this](SDL_Texture* t) { rotations_.Forget(t); };
 }
 
-std::vector<ScenePainter::Item> ScenePainter::WorldItems(Scene& scene) {
-  std::vector<Item> items;
+ScenePainter::~ScenePainter() = default;
+
+std::vector<SDL_Vertex>& ScenePainter::Vertices() {
+  scratch_->vertices.clear();
+  return scratch_->vertices;
+}
+
+std::vector<int>& ScenePainter::Indices() {
+  scratch_->indices.clear();
+  return scratch_->indices;
+}
+
+// Kept from frame to frame, and sorted by order then collection order, so that a frame allocates nothing
+// for it.
+const std::vector<ScenePainter::Item>& ScenePainter::WorldItems(Scene& scene) {
+  items_.clear();
   for (const auto& go : scene.Objects())
-    if (!go->transform().Parent()) Collect(*go, items);
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Item& a, const Item& b) { return a.sortingOrder < b.sortingOrder; });
-  return items;
+    if (!go->transform().Parent()) Collect(*go, items_);
+  for (std::size_t i = 0; i < items_.size(); ++i) items_[i].sequence = static_cast<int>(i);
+  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+  });
+  return items_;
 }
 
 void ScenePainter::Paint(Scene& scene, int width, int height) {
@@ -190,8 +219,11 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
   const float size = camera ? std::max(camera->orthographicSize, 1e-4f) : 1.0f;
   const View view{camera ? camera->transform().Position().xy() : Vector2{}, static_cast<float>(height) / (2.0f * size),
                   static_cast<float>(width), static_cast<float>(height)};
-  const std::vector<Item> items = camera ? WorldItems(scene) : std::vector<Item>{};
-  const auto* first = items.empty() ? nullptr : dynamic_cast<const SpriteRenderer*>(items.front().component);
+  if (!camera) items_.clear();
+  const std::vector<Item>& items = camera ? WorldItems(scene) : items_;
+  const auto* first = items.empty() || items.front().kind != Item::Kind::Sprite
+                          ? nullptr
+                          : static_cast<const SpriteRenderer*>(items.front().component);
   if (!first || !CoversView(view, *first)) {
     const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color{0.0f, 0.0f, 0.0f, 1.0f});
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -199,13 +231,19 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
     ClearTarget();
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The kind was found once, when the items were collected.
   for (const Item& item : items) {
-    if (auto* s = dynamic_cast<SpriteRenderer*>(item.component))
-      DrawSprite(view, *s);
-    else if (auto* l = dynamic_cast<LineRenderer*>(item.component))
-      DrawLine(view, *l);
-    else if (auto* p = dynamic_cast<ParticleEffect*>(item.component))
-      DrawParticles(view, *p);
+    switch (item.kind) {
+      case Item::Kind::Sprite:
+        DrawSprite(view, *static_cast<const SpriteRenderer*>(item.component));
+        break;
+      case Item::Kind::Line:
+        DrawLine(view, *static_cast<const LineRenderer*>(item.component));
+        break;
+      case Item::Kind::Particles:
+        DrawParticles(view, *static_cast<const ParticleEffect*>(item.component));
+        break;
+    }
   }
   for (GameObject* go : Canvas::ObjectsInDrawOrder()) {
     if (const Image* image = go->GetComponent<Image>(); image && image->Enabled()) DrawImage(*image);
@@ -390,13 +428,16 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
   const Color tint = r.material ? r.material->color : Color{};
   if (tint.a <= 0.0f) return;
   const Transform& t = r.transform();
-  std::vector<Vector2> s;
-  std::vector<float> along{0.0f};
+  std::vector<Vector2>& s = scratch_->screen;
+  std::vector<float>& along = scratch_->along;
+  std::vector<float>& half = scratch_->half;
+  s.clear();
+  along.assign(1, 0.0f);
+  half.clear();
   for (const Vector3& p : points) s.push_back(view.ToScreen(t.TransformPoint(p).xy()));
   for (std::size_t i = 1; i < s.size(); ++i) along.push_back(along.back() + (s[i] - s[i - 1]).Length());
   const float total = along.back();
   if (total <= 0.0f) return;
-  std::vector<float> half;
   for (float a : along) half.push_back(Mathf::Lerp(r.startWidth, r.endWidth, a / total) * view.pixelsPerUnit * 0.5f);
   const float reach = *std::max_element(half.begin(), half.end());
   const auto [minX, maxX] = std::minmax_element(s.begin(), s.end(), [](Vector2 a, Vector2 b) { return a.x < b.x; });
@@ -413,8 +454,8 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
     texture = textures_.Get(art, static_cast<int>(std::lround(h * aspect)), static_cast<int>(std::lround(h))).texture;
   }
   const SDL_Color colour = ToSdl(tint);
-  std::vector<SDL_Vertex> v;
-  std::vector<int> idx;
+  std::vector<SDL_Vertex>& v = Vertices();
+  std::vector<int>& idx = Indices();
   auto vertex = [&](Vector2 p, float u, float tv) {
     v.push_back({{p.x, p.y}, colour, {u, tv}});
     return static_cast<int>(v.size() - 1);
@@ -457,8 +498,9 @@ void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
 void ScenePainter::DrawDisc(Vector2 centre, float radius, Color color) {
   const SDL_Color c = ToSdl(color);
   const int steps = std::clamp(static_cast<int>(radius), 8, 24);
-  std::vector<SDL_Vertex> v{{{centre.x, centre.y}, c, {0, 0}}};
-  std::vector<int> idx;
+  std::vector<SDL_Vertex>& v = Vertices();
+  std::vector<int>& idx = Indices();
+  v.push_back({{centre.x, centre.y}, c, {0, 0}});
   for (int k = 0; k <= steps; ++k) {
     const float a = 6.2831853f * static_cast<float>(k) / steps;
     v.push_back({{centre.x + std::cos(a) * radius, centre.y + std::sin(a) * radius}, c, {0, 0}});
@@ -492,7 +534,7 @@ void ScenePainter::DrawRoundedBand(float x, float y, float w, float h, float rad
   // Corner centres clockwise from the top left (y down), each with the angle its arc starts at.
   const float cx[4] = {x + radius, x + w - radius, x + w - radius, x + radius};
   const float cy[4] = {y + radius, y + radius, y + h - radius, y + h - radius};
-  std::vector<SDL_Vertex> v;
+  std::vector<SDL_Vertex>& v = Vertices();
   for (int corner = 0; corner < 4; ++corner) {
     for (int k = 0; k <= kArcSteps; ++k) {
       const float a = 3.14159265f * (1.0f + 0.5f * static_cast<float>(corner) +
@@ -503,7 +545,7 @@ void ScenePainter::DrawRoundedBand(float x, float y, float w, float h, float rad
       v.push_back({{cx[corner] + dx * outer, cy[corner] + dy * outer}, c, {0, 0}});
     }
   }
-  std::vector<int> idx;
+  std::vector<int>& idx = Indices();
   const int n = static_cast<int>(v.size());
   for (int i = 0; i < n; i += 2) {
     const int a = i, b = i + 1, d = (i + 2) % n, e = (i + 3) % n;

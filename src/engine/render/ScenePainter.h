@@ -36,6 +36,7 @@ class ScenePainter {
   explicit ScenePainter(SDL_Renderer* renderer);
   ScenePainter(const ScenePainter&) = delete;
   ScenePainter& operator=(const ScenePainter&) = delete;
+  ~ScenePainter();
 
   // Clears to the camera's background and draws everything; the renderer's output is `width` x `height`.
   void Paint(Scene& scene, int width, int height);
@@ -56,11 +57,12 @@ class ScenePainter {
 
   // A world renderer in draw order.
   struct Item {
+    enum class Kind { Sprite, Line, Particles };
     int sortingOrder;
     Component* component;
+    Kind kind;
+    int sequence = 0;  // in hierarchy order
   };
-  // The enabled renderers of active objects, sorted by sorting order, stable in hierarchy order.
-  static std::vector<Item> WorldItems(Scene& scene);
 
  private:
   struct View {
@@ -73,6 +75,8 @@ class ScenePainter {
     }
   };
   // The drawn size in pixels of a sprite renderer whose transform has the world scale `scale`.
+  // The enabled renderers of active objects, sorted by sorting order, equal orders in hierarchy order.
+  const std::vector<Item>& WorldItems(Scene& scene);
   static Vector2 SpriteSize(const View& view, const SpriteRenderer& r, Vector3 scale);
   bool CoversView(const View& view, const SpriteRenderer& r);
   // The art of a renderer that fills the view, at the view's size.
@@ -93,6 +97,9 @@ class ScenePainter {
   void Copy(SDL_Texture* texture, const SDL_Rect* source, const SDL_FRect& target, double angle = 0.0,
             const SDL_FPoint* centre = nullptr, int flip = 0);
   void Geometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+  // The kept vertex and index lists, emptied, for the next geometry.
+  std::vector<SDL_Vertex>& Vertices();
+  std::vector<int>& Indices();
   void Fill(const SDL_FRect& target);
   void ClearTarget();
   void DrawFocusRing();
@@ -105,6 +112,9 @@ class ScenePainter {
   TextCache texts_;
   int width_ = 0;
   int height_ = 0;
+  std::vector<Item> items_;
+  struct Scratch;
+  std::unique_ptr<Scratch> scratch_;
 };
 
 }  // namespace engine
