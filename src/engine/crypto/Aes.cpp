@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/crypto/CryptoError.h"
+#include "engine/crypto/CryptoLibrary.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ const EVP_CIPHER* CipherFor(std::size_t keyLength) {
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::vector<std::uint8_t> Run(std::span<const std::uint8_t> key, std::span<const std::uint8_t> input, bool encrypt) {
+  CryptoLibrary::Start();
   const EVP_CIPHER* cipher = CipherFor(key.size());
   if (!encrypt && (input.empty() || input.size() % kBlock != 0))
     throw CryptoError("AES ciphertext is not a whole number of blocks");

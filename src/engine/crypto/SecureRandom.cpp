@@ -1,10 +1,15 @@
 #include "engine/crypto/SecureRandom.h"
 
-#include <openssl/rand.h>
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/params.h>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "engine/crypto/CryptoError.h"
+#include "engine/crypto/CryptoLibrary.h"
 
 namespace engine {
 
@@ -20,6 +25,28 @@ Override& O() {
   return o;
 }
 
+using Rand = std::unique_ptr<EVP_RAND, decltype(&EVP_RAND_free)>;
+using RandCtx = std::unique_ptr<EVP_RAND_CTX, decltype(&EVP_RAND_CTX_free)>;
+
+// The operating system's own random bytes through OpenSSL's seed source, which is what its generators
+// are seeded from. A salt of a few bytes a save needs nothing more, and OpenSSL's generators would bring
+// up a second cipher and their own machinery (about 0.6 MB of the library in memory).
+bool FromSeedSource(std::span<std::uint8_t> out) {
+  CryptoLibrary::Start();
+  const Rand rand(EVP_RAND_fetch(nullptr, "SEED-SRC", nullptr), &EVP_RAND_free);
+  const RandCtx ctx(rand ? EVP_RAND_CTX_new(rand.get(), nullptr) : nullptr, &EVP_RAND_CTX_free);
+  if (!ctx || EVP_RAND_instantiate(ctx.get(), 0, 0, nullptr, 0, nullptr) != 1) return false;
+  std::size_t most = 0;
+  OSSL_PARAM asked[] = {OSSL_PARAM_construct_size_t(OSSL_RAND_PARAM_MAX_REQUEST, &most), OSSL_PARAM_construct_end()};
+  EVP_RAND_CTX_get_params(ctx.get(), asked);
+  for (std::size_t done = 0; done < out.size();) {
+    const std::size_t n = std::min(out.size() - done, most > 0 ? most : out.size());
+    if (EVP_RAND_generate(ctx.get(), out.data() + done, n, 0, 0, nullptr, 0) != 1) return false;
+    done += n;
+  }
+  return true;
+}
+
 }  // namespace
 
 void SecureRandom::Fill(std::span<std::uint8_t> out) {
@@ -30,8 +57,7 @@ void SecureRandom::Fill(std::span<std::uint8_t> out) {
       return;
     }
   }
-  if (!out.empty() && RAND_bytes(out.data(), static_cast<int>(out.size())) != 1)
-    throw CryptoError("the random-bytes generator failed");
+  if (!out.empty() && !FromSeedSource(out)) throw CryptoError("the random-bytes generator failed");
 }
 
 void SecureRandom::FillNonZero(std::span<std::uint8_t> out) {

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-// Cryptographic random bytes (OpenSSL's RAND_bytes). Tests may put a fixed source in its place.
+// Cryptographic random bytes: the operating system's, through OpenSSL's seed source. Tests may put a
+// fixed source in its place.
 class SecureRandom {
  public:
   using Source = std::function<void(std::span<std::uint8_t>)>;
@@ -16,7 +17,7 @@ class SecureRandom {
   // Every byte in 1..255: zeros are drawn again.
   static void FillNonZero(std::span<std::uint8_t> out);
 
-  // Replaces the source for this process (nullptr restores RAND_bytes). For tests.
+  // Replaces the source for this process (nullptr restores the system's). For tests.
   static void SetSource(Source source);
 };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <set>
+#include <vector>
 
 #include "engine/crypto/CryptoError.h"
 #include "engine/crypto/PseudoRandom.h"
@@ -16,11 +17,25 @@ class SecureRandomTest : public testing::Test {
   void TearDown() override { engine::SecureRandom::SetSource(nullptr); }
 };
 
-TEST_F(SecureRandomTest, OpenSslBytesDifferBetweenCalls) {
+TEST_F(SecureRandomTest, SystemBytesDifferBetweenCalls) {
   std::array<std::uint8_t, 32> a{}, b{};
   engine::SecureRandom::Fill(a);
   engine::SecureRandom::Fill(b);
   EXPECT_NE(a, b);
+}
+
+// More than the seed source hands out in one request: every part of the buffer is filled.
+TEST_F(SecureRandomTest, ALargeRequestIsFilledToTheEnd) {
+  std::vector<std::uint8_t> bytes(1 << 20, 0);
+  engine::SecureRandom::Fill(bytes);
+  const std::size_t quarter = bytes.size() / 4;
+  for (std::size_t part = 0; part < 4; ++part) {
+    const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(part * quarter);
+    EXPECT_GT(std::count(begin, begin + static_cast<std::ptrdiff_t>(quarter), 0), 0) << "part " << part;
+    EXPECT_LT(std::count(begin, begin + static_cast<std::ptrdiff_t>(quarter), 0),
+              static_cast<std::ptrdiff_t>(quarter / 128))
+        << "part " << part;
+  }
 }
 
 TEST_F(SecureRandomTest, NonZeroDrawsZerosAgain) {

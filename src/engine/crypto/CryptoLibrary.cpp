@@ -1,0 +1,14 @@
+#include "engine/crypto/CryptoLibrary.h"
+
+#include <openssl/crypto.h>
+
+#include <mutex>
+
+namespace engine {
+
+void CryptoLibrary::Start() {
+  static std::once_flag once;
+  std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG, nullptr); });
+}
+
+}  // namespace engine
