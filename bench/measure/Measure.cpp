@@ -30,6 +30,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/PlainCopy.h"
 #include "engine/render/Platform.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/render/SoftwareTarget.h"
@@ -91,23 +92,9 @@ struct Game {
 bool SaveTexture(SDL_Renderer* renderer, SDL_Texture* texture, const std::string& file) {
   int w = 0, h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  SDL_Texture* target = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-  bool ok = target && pixels && SDL_SetRenderTarget(renderer, target) == 0;
-  if (ok) {
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
-    SDL_RenderClear(renderer);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-    ok = SDL_RenderCopy(renderer, texture, nullptr, nullptr) == 0 &&
-         SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0 &&
-         IMG_SavePNG(pixels, file.c_str()) == 0;
-    SDL_SetRenderTarget(renderer, nullptr);
-  }
+  SDL_Surface* pixels = engine::PlainCopy::ReadBack(renderer, texture, w, h);
+  const bool ok = pixels && IMG_SavePNG(pixels, file.c_str()) == 0;
   if (pixels) SDL_FreeSurface(pixels);
-  if (target) SDL_DestroyTexture(target);
   return ok;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/PlainCopy.h"
+
 namespace engine {
 
 namespace {
@@ -49,28 +51,16 @@ RotationCache::Rotated RotationCache::Make(SDL_Texture* source, int width, int h
   r.pivotY = static_cast<float>(1.0 - minY);
   r.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, r.width, r.height);
   if (!r.texture) return {};
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  SDL_BlendMode sourceBlend = SDL_BLENDMODE_BLEND;
-  Uint8 cr = 255, cg = 255, cb = 255, ca = 255;
-  SDL_GetTextureBlendMode(source, &sourceBlend);
-  SDL_GetTextureColorMod(source, &cr, &cg, &cb);
-  SDL_GetTextureAlphaMod(source, &ca);
-  SDL_SetRenderTarget(renderer_, r.texture);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  // Copied, not blended: blending onto the transparent copy would darken the edges.
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
   const SDL_FRect dst{r.pivotX - pivotX, r.pivotY - pivotY, static_cast<float>(width), static_cast<float>(height)};
   const SDL_FPoint centre{pivotX, pivotY};
-  SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, &centre, static_cast<SDL_RendererFlip>(flip));
-  SDL_SetRenderTarget(renderer_, previous);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureBlendMode(source, sourceBlend);
-  SDL_SetTextureColorMod(source, cr, cg, cb);
-  SDL_SetTextureAlphaMod(source, ca);
+  const bool ok = PlainCopy::Draw(renderer_, source, r.texture, [&] {
+    return SDL_RenderCopyExF(renderer_, source, nullptr, &dst, degrees, &centre, static_cast<SDL_RendererFlip>(flip)) ==
+           0;
+  });
+  if (!ok) {
+    SDL_DestroyTexture(r.texture);
+    return {};
+  }
   SDL_SetTextureBlendMode(r.texture, SDL_BLENDMODE_BLEND);
   return r;
 }

@@ -10,6 +10,7 @@
 
 #include "engine/device/Collector.h"
 #include "engine/device/Log.h"
+#include "engine/render/PlainCopy.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -117,34 +118,6 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
   return surface;
 }
 
-bool TextureCache::DrawPlainly(SDL_Texture* source, SDL_Texture* target, const std::function<bool()>& draw) {
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  Uint8 r = 0, g = 0, b = 0, a = 0, mr = 0, mg = 0, mb = 0, ma = 0;
-  SDL_BlendMode drawBlend{}, texBlend{};
-  SDL_GetRenderDrawColor(renderer_, &r, &g, &b, &a);
-  SDL_GetRenderDrawBlendMode(renderer_, &drawBlend);
-  SDL_GetTextureColorMod(source, &mr, &mg, &mb);
-  SDL_GetTextureAlphaMod(source, &ma);
-  SDL_GetTextureBlendMode(source, &texBlend);
-  bool ok = SDL_SetRenderTarget(renderer_, target) == 0;
-  if (ok) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-    SDL_RenderClear(renderer_);
-    SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(source, 255, 255, 255);
-    SDL_SetTextureAlphaMod(source, 255);
-    ok = draw();
-    SDL_SetRenderTarget(renderer_, previous);
-  }
-  SDL_SetRenderDrawColor(renderer_, r, g, b, a);
-  SDL_SetRenderDrawBlendMode(renderer_, drawBlend);
-  SDL_SetTextureColorMod(source, mr, mg, mb);
-  SDL_SetTextureAlphaMod(source, ma);
-  SDL_SetTextureBlendMode(source, texBlend);
-  return ok;
-}
-
 SDL_Texture* TextureCache::MirrorTexture(SDL_Texture* plain, int width, int height, int flip) {
   if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
   SDL_Texture* out = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
@@ -152,7 +125,7 @@ SDL_Texture* TextureCache::MirrorTexture(SDL_Texture* plain, int width, int heig
   // Row by row: a vertical flip is then only a choice of rows, copied plainly, and a horizontal one
   // flips a single row at a time. The software renderer flips through temporary copies of what it is
   // given (four of them), which for a whole sea strip would briefly need 14 MB.
-  const bool ok = DrawPlainly(plain, out, [&] {
+  const bool ok = PlainCopy::Draw(renderer_, plain, out, [&] {
     const bool turnRows = (flip & SDL_FLIP_HORIZONTAL) != 0;
     for (int y = 0; y < height; ++y) {
       const SDL_Rect from{0, y, width, 1};
@@ -171,21 +144,6 @@ SDL_Texture* TextureCache::MirrorTexture(SDL_Texture* plain, int width, int heig
   SDL_GetTextureBlendMode(plain, &blend);
   SDL_SetTextureBlendMode(out, blend);
   return out;
-}
-
-SDL_Surface* TextureCache::ReadBack(SDL_Texture* texture, int width, int height) {
-  if (!SDL_RenderTargetSupported(renderer_)) return nullptr;
-  SDL_Texture* target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-  const bool ok =
-      target && out && DrawPlainly(texture, target, [&] {
-        return SDL_RenderCopy(renderer_, texture, nullptr, nullptr) == 0 &&
-               SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, out->pixels, out->pitch) == 0;
-      });
-  if (target) SDL_DestroyTexture(target);
-  if (ok) return out;
-  SDL_FreeSurface(out);
-  return nullptr;
 }
 
 // Runs of rows mirror with their art: upside down, the last run comes first and the texture's rows are
@@ -316,7 +274,8 @@ TextureCache::Source TextureCache::RasterFor(Art& art, const std::string& file, 
 SDL_Surface* TextureCache::PixelsOf(const Art& art, const std::string& file, const Raster& raster) {
   for (const Entry& e : art.textures)
     if (e.flip == 0 && !e.runs && e.tex.width == raster.width && e.tex.height == raster.height)
-      if (SDL_Surface* pixels = ReadBack(e.tex.texture, raster.width, raster.height)) return pixels;
+      if (SDL_Surface* pixels = PlainCopy::ReadBack(renderer_, e.tex.texture, raster.width, raster.height))
+        return pixels;
   return Rasterise(file, raster.width, raster.height);  // that texture is gone: the same raster again
 }
 

@@ -118,11 +118,6 @@ class TextureCache {
   // A target texture holding `plain` (`width` x `height`) mirrored by `flip`; none where the renderer
   // has no target textures.
   SDL_Texture* MirrorTexture(SDL_Texture* plain, int width, int height, int flip);
-  // A texture's pixels as a surface (the caller frees it); none where the renderer has no target textures.
-  SDL_Surface* ReadBack(SDL_Texture* texture, int width, int height);
-  // Runs `draw` with `target` as the render target, cleared, and `source` set to copy unblended and
-  // unmodulated; the renderer's target and draw settings and the source's settings are put back after.
-  bool DrawPlainly(SDL_Texture* source, SDL_Texture* target, const std::function<bool()>& draw);
   void DropLeastRecent(Art& art);
   void Destroy(SDL_Texture* texture);
 

@@ -77,6 +77,23 @@ class Drawing : public ::testing::Test {
     return target.PixelAt(static_cast<int>(std::lround(100 + x * 100)), static_cast<int>(std::lround(100 - y * 100)));
   }
   void Render() { ASSERT_TRUE(target.Render(engine)); }
+  // The whole 200 x 200 picture, row by row.
+  std::vector<Color> Pixels() const {
+    std::vector<Color> pixels;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) pixels.push_back(target.PixelAt(x, y));
+    return pixels;
+  }
+  // How many pixels of the picture now differ in colour from `before`.
+  int PixelsDifferingFrom(const std::vector<Color>& before) const {
+    int differing = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const Color a = before[static_cast<std::size_t>(y * 200 + x)], b = target.PixelAt(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    return differing;
+  }
 
   TestArt art;
   Engine engine;
@@ -262,19 +279,11 @@ TEST_P(RowsOfOneColour, AreFilledInsteadOfHeldInATextureAndThePictureIsTheSame) 
   Render();
   painter.record = nullptr;
   const std::size_t held = painter.Textures().TexturePixels();
-  std::vector<Color> pixels;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x) pixels.push_back(target.PixelAt(x, y));
+  const std::vector<Color> pixels = Pixels();
 
   painter.fillRows = false;
   Render();
-  int differing = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x) {
-      const Color a = pixels[static_cast<std::size_t>(y * 200 + x)], b = target.PixelAt(x, y);
-      differing += a.r != b.r || a.g != b.g || a.b != b.b;
-    }
-  EXPECT_EQ(differing, 0) << "the same picture as the art copied whole";
+  EXPECT_EQ(PixelsDifferingFrom(pixels), 0) << "the same picture as the art copied whole";
   const Color yellow = Color::Hex(0xffcc00);
   const Color shown{yellow.r * c.tint.r * c.tint.a, yellow.g * c.tint.g * c.tint.a, yellow.b * c.tint.b * c.tint.a};
   EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [&](Color p) { return Near(p, shown, 0.03f); }), 200 * 20)
@@ -350,20 +359,12 @@ TEST_F(Drawing, WhatLiesOffTheViewIsNotSentAndLeavingItOutChangesNoPixel) {
   engine::DrawList culled, everything;
   painter.record = &culled;
   Render();
-  std::vector<Color> pixels;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x) pixels.push_back(target.PixelAt(x, y));
+  const std::vector<Color> pixels = Pixels();
 
   painter.cullOffView = painter.bakeFlips = false;
   painter.record = &everything;
   Render();
-  int differing = 0;
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 200; ++x) {
-      const Color a = pixels[static_cast<std::size_t>(y * 200 + x)], b = target.PixelAt(x, y);
-      differing += a.r != b.r || a.g != b.g || a.b != b.b;
-    }
-  EXPECT_EQ(differing, 0) << "culled and mirrored once, the picture is the same";
+  EXPECT_EQ(PixelsDifferingFrom(pixels), 0) << "culled and mirrored once, the picture is the same";
   for (const auto& call : culled.calls) {
     if (call.kind == engine::DrawList::Call::Kind::Clear) continue;
     const SDL_FRect r = BoundsOf(call);
