@@ -55,7 +55,7 @@ void RunStats::Observe(engine::Engine& engine) {
   bestScore = std::max(bestScore, score);
   if (play->isGameOver && !wasGameOver_) ++games;
   wasGameOver_ = play->isGameOver;
-  if (game && !play->isGameOver && VisiblePageName(engine) == "GamePlay") ObserveFraming(engine, *game);
+  if (game && !play->isGameOver && VisiblePageName(engine) == game::PageNames::GamePlay) ObserveFraming(engine, *game);
 }
 
 void RunStats::ObserveFraming(const engine::Engine& engine, const game::GameAssets& game) {

@@ -33,11 +33,10 @@ void CameraFocus::Start() {
   LateUpdate();
 }
 
-engine::Vector3 CameraFocus::Wanted() const {
+engine::Vector3 CameraFocus::Wanted(const PlayedPair& pair) const {
   const engine::Vector3 here = transform().Position();
   const engine::Engine* engine = engine::Engine::CurrentOrNull();
   if (!game_ || !game_->trans_Character || !engine) return here;
-  const PlayedPair pair = FindPlayedPair(*game_);
   const engine::Vector3 character = game_->trans_Character->Position();
   const View view = CameraView(*engine);
   const float halfWidth = 0.5f * (view.all.right - view.all.left);
@@ -76,8 +75,9 @@ engine::Vector3 CameraFocus::Wanted() const {
 }
 
 void CameraFocus::LateUpdate() {
-  const engine::Vector3 wanted = Wanted();
-  engine::Transform* stage = game_ ? FindPlayedPair(*game_).current : nullptr;
+  const PlayedPair pair = game_ ? FindPlayedPair(*game_) : PlayedPair{};
+  const engine::Vector3 wanted = Wanted(pair);
+  engine::Transform* stage = pair.current;
   if (!stage) {
     transform().SetPosition(wanted);
     return;

@@ -13,6 +13,8 @@ class GameAssets;
 
 namespace scene {
 
+struct PlayedPair;
+
 // The follow camera's damping once faded in (approximate seconds to catch up with the point).
 inline constexpr float kFollowDamping = 0.6f;
 
@@ -37,8 +39,8 @@ class CameraFocus : public engine::Component {
   void Start() override;
   void LateUpdate() override;
 
-  // Where the point should be now, from the game's state (world units).
-  engine::Vector3 Wanted() const;
+  // Where the point should be now, from the game's state and the pair in play (world units).
+  engine::Vector3 Wanted(const PlayedPair& pair) const;
 
  private:
   game::GameAssets* game_ = nullptr;
