@@ -216,6 +216,9 @@ bool Runner::Step() {
   if (!options_.screenshot.empty() && frames_ == options_.atFrame) return false;
   if (frameLimit_ >= 0 && frames_ >= frameLimit_) return false;
   if (secondsLimit_ >= 0 && engine.time().scaledTime >= secondsLimit_) return false;
+  // Simulated time stands still while the game is paused: a run paused for as long as it was to last
+  // ends too, or a paused game would run for ever.
+  if (secondsLimit_ >= 0 && pausedSeconds_ >= secondsLimit_) return false;
   float dt = kHeadlessFrame;
   if (platform_->Windowed()) {
     if (!platform_->PumpEvents()) return false;
@@ -224,6 +227,7 @@ bool Runner::Step() {
   PlayEvents();
   if (bot_) bot_->Act(engine);
   engine.Frame(dt);
+  pausedSeconds_ = engine.time().timeScale == 0.0f ? pausedSeconds_ + engine.time().unscaledDeltaTime : 0.0;
   ++frames_;
   stats_.Observe(engine);
   auto* audio = engine.GetSubsystem<engine::AudioSystem>();

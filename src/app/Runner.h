@@ -78,8 +78,9 @@ class Runner {
   std::int64_t frames_ = 0;
   std::int64_t frameLimit_ = -1;
   double secondsLimit_ = -1.0;
-  std::int64_t fedBase_ = -1;  // the run's frame at which the first fed line arrived
-  std::int64_t fedLast_ = 0;   // the newest fed line's frame
+  double pausedSeconds_ = 0.0;  // how long the time scale has stood at 0 without a break
+  std::int64_t fedBase_ = -1;   // the run's frame at which the first fed line arrived
+  std::int64_t fedLast_ = 0;    // the newest fed line's frame
   int fedLines_ = 0;
 };
 

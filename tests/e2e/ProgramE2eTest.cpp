@@ -292,6 +292,18 @@ TEST_F(ProgramE2e, AClickOnAHiddenButtonIsReportedAndCountedWhileTheRunGoesOn) {
   EXPECT_EQ(lines[1].rfind("input:4: ", 0), 0u) << lines[1];
 }
 
+// Simulated time stands still while the game is paused, yet a run of --seconds still ends: once it has
+// stood paused for as long as it was to last (a game paused at frame 100 of a 5 s run stops at frame 400).
+TEST_F(ProgramE2e, ARunOfSecondsEndsWhileTheGameStaysPaused) {
+  StartAfterTutorial();
+  const nlohmann::json state = Play("30 key Return\n100 key Escape\n", {"--seconds", "5"});
+  ASSERT_TRUE(state.is_object()) << last_.err;
+  EXPECT_EQ(state["page"], "Pause");
+  EXPECT_EQ(state["timeScale"], 0);
+  EXPECT_NEAR(state["run"]["frames"].get<double>(), 400, 2);
+  EXPECT_LT(state["run"]["simSeconds"].get<double>(), 2.5);
+}
+
 TEST(ProgramCommandLine, BadArgumentsExitWithCodeTwoAndOneCleanLine) {
   TempDir work;
   std::filesystem::create_directories(work / "folder");
