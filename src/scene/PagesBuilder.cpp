@@ -181,7 +181,7 @@ void BuildHome(Scene& s, Transform& pages) {
 
   // The other buttons on a card of their own: the slingshots and the character stand behind them in the
   // world, and bits of wood between buttons read as clutter.
-  Transform& menu = Card(s, page, {0, -330}, {1010, 610});
+  Transform& menu = Card(s, page, {0, -325}, {1010, 590});
   ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, 190}, {640, 150}}, "HOW TO PLAY", pal::kAction,
                60);
   engine::Button& upgrades =
@@ -229,7 +229,7 @@ game::PlaySign& WorldSign(Scene& s, Transform& parent, const std::string& name, 
 // What the play page tells a player about the moves: the release moment, the lesson's move said again
 // until it is learnt, and the wear of the rubber in play.
 void BuildCoaching(Scene& s, Transform& page) {
-  GameObject& coach = Widget(s, "Coaching", &page, {kCentre, {0, 0}, {0, 0}});
+  GameObject& coach = FullScreen(s, "Coaching", &page);
   auto& cue = coach.AddComponent<game::ReleaseCue>();
   cue.sign = &WorldSign(s, coach.transform(), "txt_ReleaseSign", {900, 80}, {0, 150}, 44, pal::kGold);
   // The guide arrow lit: the same arrow, turning about its foot.
@@ -312,10 +312,10 @@ void BuildContinue(Scene& s, Transform& pages) {
   Transform& card = Card(s, page, {0, 0}, {860, 1100});
   Label(s, "txt_ContinueTitle", &card, {kTop, {0, -130}, {800, 140}}, "CONTINUE?", 100, pal::kInk);
   engine::Text& countdown =
-      Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -330}, {400, 220}}, "3", 200, pal::kDanger);
+      Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -335}, {400, 240}}, "3", 200, pal::kDanger);
   // The time the offer has left, running out under its seconds.
   engine::Image& track =
-      ImageWidget(s, "img_OfferTrack", &card, {kTop, {0, -480}, {620, 36}}, Ui("img_buttonPlain"), pal::kNeutral);
+      ImageWidget(s, "img_OfferTrack", &card, {kTop, {0, -490}, {620, 36}}, Ui("img_buttonPlain"), pal::kNeutral);
   track.preserveAspect = false;
   track.raycastTarget = false;
   engine::Image& fill = ImageWidget(s, "img_OfferLeft", &track.transform(), {{0, 0.5f}, {310, 0}, {620, 36}},
@@ -408,7 +408,7 @@ void BuildSettings(Scene& s, Transform& pages) {
   const std::string buttons = n.path_ImageUIButtons;
   Transform& page = Page(s, pages, PageNames::Settings);
   Title(s, page, "Settings", -220);
-  Transform& card = Card(s, page, {0, 0}, {960, 1200});
+  Transform& card = Card(s, page, {0, -10}, {960, 1170});
   for (const auto& [button, label, sprite, x] :
        {std::tuple{n.nme_ButtonSounds, n.nme_ButtonSoundsLbl, n.nme_ImageSoundsOn, -190.0f},
         std::tuple{n.nme_ButtonMusic, n.nme_ButtonMusicLbl, n.nme_ImageMusicOn, 190.0f}}) {

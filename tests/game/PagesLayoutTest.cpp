@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/WidgetDump.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/menus/ConsolePages.h"
@@ -35,6 +36,8 @@ std::string Describe(const Rect& r) {
 
 // Rounding of text to whole pixels and of rectangles to fractions of one is not a fault.
 constexpr float kSlack = 1.0f;
+// Reference pixels between a card and whatever stands beside it.
+constexpr float kCardMargin = 16.0f;
 
 bool Inside(const Rect& inner, const Rect& outer) {
   return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
@@ -102,6 +105,17 @@ class PagesLayout : public testing_support::GameFixture, public ::testing::WithP
       if (banner && w.kind != "image" && Overlap(w.kind == "button" ? w.rect : w.drawn, *banner))
         problems_.push_back(where + what + "sits under the banner strip " + Describe(*banner));
     }
+    // A card's edge needs room around it: whatever is not on a card stands a margin clear of it.
+    const float margin = kCardMargin * std::min(window.w / 1080.0f, window.h / 1920.0f);
+    for (const Widget& card : widgets) {
+      if (card.path.size() < 5 || card.path.compare(card.path.size() - 5, 5, "/Card") != 0) continue;
+      const Rect around{card.drawn.x - margin, card.drawn.y - margin, card.drawn.w + 2 * margin,
+                        card.drawn.h + 2 * margin};
+      for (const Widget& w : widgets)
+        if (!Contains(card, w) && &w != &card && Overlap(w.drawn, around))
+          problems_.push_back(where + w.kind + " " + w.path + " " + Describe(w.drawn) + " is not clear of " +
+                              card.path + " " + Describe(card.drawn));
+    }
     for (std::size_t i = 0; i < widgets.size(); ++i)
       for (std::size_t j = i + 1; j < widgets.size(); ++j) {
         const Widget& a = widgets[i];
@@ -122,6 +136,12 @@ TEST_P(PagesLayout, EveryPageKeepsItsWidgetsInsideTheWindowApartAndClearOfTheBan
   Check("Statistics");
   Show("Settings");
   Check("Settings");
+  // Muted with the key: the settings page says so beside its switches.
+  engine::AudioSystem::Current()->SetMuted(true);
+  Step();
+  Check("Settings", "muted");
+  EXPECT_TRUE(Visible("txt_MutedNote"));
+  engine::AudioSystem::Current()->SetMuted(false);
   Show("Upgrades");
   Check("Upgrades");
 

@@ -1,5 +1,7 @@
 #include "game/presentation/PlaySign.h"
 
+#include <algorithm>
+
 #include "engine/loop/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -44,7 +46,7 @@ void PlaySign::LateUpdate() {
 }
 
 // The label's rectangle is anchored at the page's lower left, so its position in reference pixels is the
-// point's screen position divided by the canvas scale.
+// point's screen position divided by the canvas scale; it keeps inside the page across.
 void PlaySign::Follow() {
   const engine::Camera* camera = engine::Camera::Main();
   const engine::Canvas* canvas = engine::Canvas::Main();
@@ -52,7 +54,9 @@ void PlaySign::Follow() {
   if (!camera || !canvas || !rect || !at_ || canvas->ScaleFactor() <= 0.0f) return;
   const engine::Vector3 screen = camera->WorldToScreenPoint(at_->Position());
   const engine::Vector2 size = rect->offsetMax - rect->offsetMin;
-  const engine::Vector2 centre = engine::Vector2{screen.x, screen.y} / canvas->ScaleFactor() + offset;
+  engine::Vector2 centre = engine::Vector2{screen.x, screen.y} / canvas->ScaleFactor() + offset;
+  const float across = canvas->CanvasSize().x;
+  if (across > size.x) centre.x = std::clamp(centre.x, size.x * 0.5f, across - size.x * 0.5f);
   rect->anchorMin = rect->anchorMax = {0.0f, 0.0f};
   rect->SetOffsets(centre - size * 0.5f, centre + size * 0.5f);
 }
