@@ -140,7 +140,7 @@ TEST_P(PagesLayout, EveryPageKeepsItsWidgetsInsideTheWindowApartAndClearOfTheBan
   engine::AudioSystem::Current()->SetMuted(true);
   Step();
   Check("Settings", "muted");
-  EXPECT_TRUE(Visible("txt_MutedNote"));
+  EXPECT_TRUE(Object("txt_MutedNote")->GetComponent<engine::Text>()->Enabled());
   engine::AudioSystem::Current()->SetMuted(false);
   Show("Upgrades");
   Check("Upgrades");
