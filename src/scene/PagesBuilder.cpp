@@ -238,7 +238,7 @@ void BuildCoaching(Scene& s, Transform& page) {
   coach.AddComponent<game::CoachingHint>().sign =
       &WorldSign(s, coach.transform(), "txt_CoachingHint", {900, 80}, {0, 95}, 44, pal::kWhite);
   coach.AddComponent<game::RubberWearSign>().sign =
-      &WorldSign(s, coach.transform(), "txt_RubberWear", {700, 110}, {0, -95}, 36, pal::kWhite);
+      &WorldSign(s, coach.transform(), "txt_RubberWear", {700, 120}, {0, -150}, 44, pal::kWhite);
 }
 
 void BuildGamePlay(Scene& s, Transform& pages) {

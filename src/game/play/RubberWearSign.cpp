@@ -48,8 +48,7 @@ void RubberWearSign::LateUpdate() {
     return;
   }
   if (reading == sign->Message()) return;
-  const engine::Transform* rubber = Game->currentStage->Find(Game->nme_SlingshotRubber);
-  sign->Show(reading, rubber ? *rubber : *Game->currentStage);
+  sign->Show(reading, *Game->currentStage);
 }
 
 }  // namespace game
