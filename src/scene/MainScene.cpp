@@ -56,8 +56,8 @@ void BuildManagers(engine::Scene& s) {
 
 // The play area's press and release drive the character: a release is first judged for the player's
 // sake (the release cue sees the flags as they were), then performs the jump or slide, then hides the
-// aiming aids and advances the tutorial. The keys' finger swings up to the game's full
-// tilt, where a slide has its full strength.
+// aiming aids and advances the tutorial. The keys' finger swings up to the game's full tilt, where a
+// slide has its full strength.
 void BindPlayArea(engine::Scene& s) {
   engine::GameObject* area = s.FindPath("Canvas/Pages/Page_GamePlay/PlayArea");
   engine::GameObject* character = s.FindWithTag(Names().tag_MainCharacter);

@@ -414,11 +414,11 @@ void BuildSettings(Scene& s, Transform& pages) {
         std::tuple{n.nme_ButtonMusic, n.nme_ButtonMusicLbl, n.nme_ImageMusicOn, 190.0f}}) {
     engine::Image& image = ImageWidget(s, button, &card, {kTop, {x, -200}, {280, 280}}, buttons + sprite);
     image.gameObject().AddComponent<engine::Button>();
-    Label(s, label, &card, {kTop, {x, -395}, {380, 80}}, "", 50, pal::kInk);
+    Label(s, label, &card, {kTop, {x, -410}, {380, 80}}, "", 50, pal::kInk);
   }
   // The switches say what is saved; while M mutes everything, this says so beside them.
   engine::Text& muted =
-      Label(s, "txt_MutedNote", &card, {kTop, {0, -480}, {860, 60}}, "Muted: press M for sound", 40, pal::kDanger);
+      Label(s, "txt_MutedNote", &card, {kTop, {0, -490}, {860, 60}}, "Muted: press M for sound", 40, pal::kDanger);
   muted.SetEnabled(false);
   muted.gameObject().AddComponent<game::MuteSign>().onlyTheKey = true;
   Label(s, "txt_ControlsTitle", &card, {kTop, {0, -575}, {860, 60}}, "KEYBOARD AND GAMEPAD", 40, pal::kInk);

@@ -9,6 +9,7 @@
 
 #include "app/WidgetDump.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/menus/ConsolePages.h"
@@ -38,6 +39,8 @@ std::string Describe(const Rect& r) {
 constexpr float kSlack = 1.0f;
 // Reference pixels between a card and whatever stands beside it.
 constexpr float kCardMargin = 16.0f;
+// Reference pixels between a focus ring and the words beside it.
+constexpr float kRingRoom = 8.0f;
 
 bool Inside(const Rect& inner, const Rect& outer) {
   return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
@@ -115,6 +118,17 @@ class PagesLayout : public testing_support::GameFixture, public ::testing::WithP
         if (!Contains(card, w) && &w != &card && Overlap(w.drawn, around))
           problems_.push_back(where + w.kind + " " + w.path + " " + Describe(w.drawn) + " is not clear of " +
                               card.path + " " + Describe(card.drawn));
+    }
+    // The focus ring drawn around a button leaves room to the words beside it.
+    const float ring =
+        (engine::FocusNavigator::kRingReach + kRingRoom) * std::min(window.w / 1080.0f, window.h / 1920.0f);
+    for (const Widget& button : widgets) {
+      if (button.kind != "button") continue;
+      const Rect around{button.rect.x - ring, button.rect.y - ring, button.rect.w + 2 * ring, button.rect.h + 2 * ring};
+      for (const Widget& w : widgets)
+        if (w.kind == "text" && !Contains(button, w) && !Contains(w, button) && Overlap(w.drawn, around))
+          problems_.push_back(where + w.kind + " " + w.path + " " + Describe(w.drawn) +
+                              " is too close to the focus ring of " + button.path + " " + Describe(button.rect));
     }
     for (std::size_t i = 0; i < widgets.size(); ++i)
       for (std::size_t j = i + 1; j < widgets.size(); ++j) {
