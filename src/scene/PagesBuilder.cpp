@@ -231,12 +231,12 @@ game::PlaySign& WorldSign(Scene& s, Transform& parent, const std::string& name, 
 void BuildCoaching(Scene& s, Transform& page) {
   GameObject& coach = FullScreen(s, "Coaching", &page);
   auto& cue = coach.AddComponent<game::ReleaseCue>();
-  cue.sign = &WorldSign(s, coach.transform(), "txt_ReleaseSign", {900, 80}, {0, 165}, 46, pal::kGold);
+  cue.sign = &WorldSign(s, coach.transform(), "txt_ReleaseSign", {1000, 130}, {0, 190}, 46, pal::kGold);
   // The guide arrow lit: the same arrow, turning about its foot.
   cue.litArrow = engine::Resources::LoadSprite("Images/GameObjects/Control/img_ControlGuideLit");
   if (cue.litArrow) cue.litArrow->pivot = {0.5f, 0.0f};
   coach.AddComponent<game::CoachingHint>().sign =
-      &WorldSign(s, coach.transform(), "txt_CoachingHint", {900, 80}, {0, 100}, 46, pal::kWhite);
+      &WorldSign(s, coach.transform(), "txt_CoachingHint", {1000, 80}, {0, 100}, 46, pal::kWhite);
   coach.AddComponent<game::RubberWearSign>().sign =
       &WorldSign(s, coach.transform(), "txt_RubberWear", {700, 120}, {0, -150}, 44, pal::kWhite);
 }

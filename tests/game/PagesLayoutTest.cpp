@@ -13,7 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/menus/ConsolePages.h"
+#include "game/play/CoachingHint.h"
+#include "game/play/ReleaseCue.h"
 #include "game/presentation/GameAnimation.h"
+#include "game/presentation/PlaySign.h"
 #include "game/scoring/ScoreManager.h"
 
 namespace {
@@ -180,6 +183,14 @@ TEST_P(PagesLayout, EveryPageKeepsItsWidgetsInsideTheWindowApartAndClearOfTheBan
     t->SetText("+1.25 multiplier");
     t->color.a = 1.0f;
   }
+  // The coaching's signs beside the character resting in its slingshot, each with its longest words.
+  Game().trans_Character->SetPosition(Game().currentStage->Position() + engine::Vector3{0.0f, 0.5f, 0.0f});
+  for (const auto& [sign, words] : {std::pair{"txt_ReleaseSign", game::ReleaseCue::kFellShort},
+                                    {"txt_CoachingHint", game::CoachingHint::kHint},
+                                    {"txt_RubberWear",
+                                     "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"
+                                     "\u25CF\u25CF\u25CF\u25CF\nWorn out: slide now!"}})
+    Object(sign)->GetComponent<game::PlaySign>()->Show(words, *Game().trans_Character);
   Step();
   Check("GamePlay", "playing");
   ASSERT_TRUE(Click(Game().nme_btnPause));

@@ -20,7 +20,7 @@ class PlaySign;
 class ReleaseCue : public engine::Component {
  public:
   static constexpr const char* kLetGoWhileRising = "Let go while your friend rises";
-  static constexpr const char* kFellShort = "Too short: tap first, then slide on the way up";
+  static constexpr const char* kFellShort = "Too short!\nTap once, then slide on the way up";
   static constexpr float kSignSeconds = 2.5f;
 
   PlaySign* sign = nullptr;
