@@ -87,6 +87,19 @@ pair sign-play "$(copy s1)" 140 "$(copy s2)" 230 --no-ads --input "$here/shots/m
 "$bin" --headless --no-ads --autoplay --seed 1 --data-dir "$(copy s3)" --screenshot "$work/aim.png" --at-frame 164 >/dev/null
 convert "$work/aim.png" -crop 270x320+150+330 +repage -resize 150% "$here/sign-aim.png"
 echo "docs/sign-aim.png"
+# Coaching after the lesson of a first launch, in a portrait and a 16:9 window: the arrow lit while a
+# release throws, the sign for a slide let go in the air, the hint at rest, the rubber at its last jump.
+for size in 540x960 1920x1080; do
+  for moment in lit:906 sign:920 hint:900 wear:1050; do
+    rm -rf "$work/coach"
+    "$bin" --headless --no-ads --data-dir "$work/coach" --window "$size" --input "$here/shots/coaching-${moment%%:*}.replay" \
+      --screenshot "$work/coach-${moment%%:*}-$size.png" --at-frame "${moment##*:}" >/dev/null
+  done
+done
+convert "$work"/coach-{lit,sign,hint,wear}-540x960.png +append -resize 50% "$here/sign-coaching.png"
+convert \( "$work"/coach-{lit,sign}-1920x1080.png +append \) \( "$work"/coach-{hint,wear}-1920x1080.png +append \) \
+  -append -resize 35% "$here/sign-coaching-wide.png"
+echo "docs/sign-coaching.png docs/sign-coaching-wide.png"
 
 # The lesson of a first launch at its four pauses: hold, let go, lean the arrow, let go.
 lesson=()

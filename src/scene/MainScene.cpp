@@ -15,6 +15,7 @@
 #include "game/play/GO_CharacterMovement.h"
 #include "game/play/GameControl.h"
 #include "game/play/Gameplay.h"
+#include "game/play/ReleaseCue.h"
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/GameAnimation.h"
 #include "game/presentation/ResolutionScaler.h"
@@ -53,9 +54,10 @@ void BuildManagers(engine::Scene& s) {
   s.CreateObject("AdsManager").AddComponent<game::AdsManager>();
 }
 
-// The play area's press and release drive the character: a release first performs the jump or slide,
-// then hides the aiming aids and advances the tutorial. The keys' finger swings up to the game's full
-// tilt, where a slide has its full strength.
+// The play area's press and release drive the character: a release is first judged for the player's
+// sake (the release cue sees the flags as they were), then performs the jump or slide, then hides the
+// aiming aids and advances the tutorial. The keys' finger swings up to the game's full tilt, where a
+// slide has its full strength.
 void BindPlayArea(engine::Scene& s) {
   engine::GameObject* area = s.FindPath("Canvas/Pages/Page_GamePlay/PlayArea");
   engine::GameObject* character = s.FindWithTag(Names().tag_MainCharacter);
@@ -63,10 +65,13 @@ void BindPlayArea(engine::Scene& s) {
   if (!area || !character || !settings) return;
   auto* pointer = area->GetComponent<engine::PointerArea>();
   auto* movement = character->GetComponent<game::GO_CharacterMovement>();
+  engine::GameObject* coaching = s.FindPath("Canvas/Pages/Page_GamePlay/Coaching");
+  auto* cue = coaching ? coaching->GetComponent<game::ReleaseCue>() : nullptr;
   if (!pointer || !movement) return;
   pointer->keyFullTilt = -settings->arrowAngleScope["max"];
   pointer->onPointerDown.push_back([movement] { movement->isButtonDown(); });
-  pointer->onPointerUp.push_back([movement] {
+  pointer->onPointerUp.push_back([movement, cue] {
+    if (cue) cue->OnRelease();
     movement->isMoved();
     movement->isButtonUp();
   });

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "engine/render/Resources.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -19,10 +20,15 @@
 #include "game/menus/ButtonNames.h"
 #include "game/menus/CoinBalance.h"
 #include "game/menus/PageNames.h"
+#include "game/play/CoachingHint.h"
+#include "game/play/ReleaseCue.h"
+#include "game/play/RubberWearSign.h"
+#include "game/presentation/Anim_OfferTimer.h"
 #include "game/presentation/Anim_Refusal.h"
 #include "game/presentation/Anim_TapToPlay.h"
 #include "game/presentation/BoostIndicator.h"
 #include "game/presentation/MuteSign.h"
+#include "game/presentation/PlaySign.h"
 #include "scene/SceneKit.h"
 
 namespace scene {
@@ -47,10 +53,10 @@ std::string Ui(const char* name) { return std::string(kUi) + name; }
 // The controls beyond the mouse and touch, on the settings page: keys and pad buttons on the left,
 // what they do on the right, line for line.
 constexpr const char* kControlKeys =
-    "Space, Return\nLeft, Right (A, D)\nDown\nEscape\nArrows, Tab\nPad A\nStick, d-pad\nStart, B";
+    "Space, Return\nLeft, Right (A, D)\nDown\nEscape\nArrows, Tab\nM\nF11\nPad A\nStick, d-pad\nStart, B";
 constexpr const char* kControlActions =
-    "hold, let go to launch\naim\na straight jump\npause, back\npick a button\nhold, let go to launch\n"
-    "aim, pick a button\npause, back";
+    "hold, let go to launch\naim\na straight jump\npause, back\npick a button\nmute, sound back\nfull screen\n"
+    "hold, let go to launch\naim, pick a button\npause, back";
 
 Transform& Page(Scene& s, Transform& pages, const std::string& name) {
   return FullScreen(s, PageNames::ObjectName(name), &pages).transform();
@@ -168,18 +174,22 @@ void BuildHome(Scene& s, Transform& pages) {
 
   ButtonWidget(s, ButtonNames::HomePlay, &page, {kCentre, {0, 200}, {640, 200}}, "PLAY", pal::kPlay, 96).firstFocus =
       true;
+  // Clear of PLAY's focus ring, which swells past the button's edge.
   engine::Text& prompt =
-      Label(s, "txt_TapToPlay", &page, {kCentre, {0, 40}, {900, 80}}, "Tap PLAY and launch!", 50, pal::kInk);
+      Label(s, "txt_TapToPlay", &page, {kCentre, {0, 20}, {900, 80}}, "Tap PLAY and launch!", 50, pal::kInk);
   prompt.gameObject().AddComponent<game::Anim_TapToPlay>();
-  ButtonWidget(s, ButtonNames::HomeInstructions, &page, {kCentre, {0, -120}, {640, 150}}, "HOW TO PLAY", pal::kAction,
-               60);
 
-  engine::Button& upgrades = ButtonWidget(s, ButtonNames::HomeUpgrades, &page, {kCentre, {-250, -330}, {460, 150}},
-                                          "UPGRADES", pal::kWarm, 56);
+  // The other buttons on a card of their own: the slingshots and the character stand behind them in the
+  // world, and bits of wood between buttons read as clutter.
+  Transform& menu = Card(s, page, {0, -325}, {1010, 590});
+  ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, 190}, {640, 150}}, "HOW TO PLAY", pal::kAction,
+               60);
+  engine::Button& upgrades =
+      ButtonWidget(s, ButtonNames::HomeUpgrades, &menu, {kCentre, {-250, 0}, {460, 150}}, "UPGRADES", pal::kWarm, 56);
   Badge(s, upgrades.transform(), {-10, -10});
-  ButtonWidget(s, ButtonNames::HomeStatistics, &page, {kCentre, {250, -330}, {460, 150}}, "STATS", pal::kAction, 56);
-  ButtonWidget(s, ButtonNames::HomeSettings, &page, {kCentre, {-250, -520}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
-  CoinOfferButton(s, ButtonNames::HomeAddCoins, page, {kCentre, {250, -520}, {460, 150}}, "+600", 56, 86);
+  ButtonWidget(s, ButtonNames::HomeStatistics, &menu, {kCentre, {250, 0}, {460, 150}}, "STATS", pal::kAction, 56);
+  ButtonWidget(s, ButtonNames::HomeSettings, &menu, {kCentre, {-250, -190}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
+  CoinOfferButton(s, ButtonNames::HomeAddCoins, menu, {kCentre, {250, -190}, {460, 150}}, "+600", 56, 86);
 
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
@@ -205,11 +215,38 @@ void BuildTutorialPanel(Scene& s, Transform& page, const std::string& name, cons
   Label(s, "txt_Instruction", &card.transform(), {{1.0f, 0.5f}, {-330, 0}, {600, 340}}, text, fontSize, pal::kInk);
 }
 
+// A sign that follows a point of the world on the play page, hidden until there is something to say.
+game::PlaySign& WorldSign(Scene& s, Transform& parent, const std::string& name, Vector2 size, Vector2 offset,
+                          int fontSize, engine::Color color) {
+  engine::Text& label = Label(s, name, &parent, {{0, 0}, {0, 0}, size}, "", fontSize, color);
+  OverTheWorld(label);
+  label.SetEnabled(false);
+  auto& sign = label.gameObject().AddComponent<game::PlaySign>();
+  sign.offset = offset;
+  return sign;
+}
+
+// What the play page tells a player about the moves: the release moment, the lesson's move said again
+// until it is learnt, and the wear of the rubber in play.
+void BuildCoaching(Scene& s, Transform& page) {
+  GameObject& coach = FullScreen(s, "Coaching", &page);
+  auto& cue = coach.AddComponent<game::ReleaseCue>();
+  cue.sign = &WorldSign(s, coach.transform(), "txt_ReleaseSign", {1000, 130}, {0, 190}, 46, pal::kGold);
+  // The guide arrow lit: the same arrow, turning about its foot.
+  cue.litArrow = engine::Resources::LoadSprite("Images/GameObjects/Control/img_ControlGuideLit");
+  if (cue.litArrow) cue.litArrow->pivot = {0.5f, 0.0f};
+  coach.AddComponent<game::CoachingHint>().sign =
+      &WorldSign(s, coach.transform(), "txt_CoachingHint", {1000, 80}, {0, 100}, 46, pal::kWhite);
+  coach.AddComponent<game::RubberWearSign>().sign =
+      &WorldSign(s, coach.transform(), "txt_RubberWear", {700, 120}, {0, -150}, 44, pal::kWhite);
+}
+
 void BuildGamePlay(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, PageNames::GamePlay);
   // The play field: the finger's press and release, under everything else on the page.
   FullScreen(s, "PlayArea", &page).AddComponent<engine::PointerArea>();
+  BuildCoaching(s, page);
 
   // Room for four digits between the boost indicator and the pause button on a portrait screen.
   engine::Text& score = Label(s, n.nme_Score, &page, {kTop, {0, -150}, {600, 170}}, "0", 124);
@@ -241,17 +278,19 @@ void BuildGamePlay(Scene& s, Transform& pages) {
     desc.color.a = 0.0f;
   }
 
-  // The lesson's words, as its steps want them: the first waits for the finger to go down; the second,
-  // shown with the finger down, for it to come up; the third, shown with the finger up or down, for the
-  // tilt the lesson counts, that of a full slide.
+  // The lesson's words, as its steps want them: the first waits for the finger to go down and says what
+  // the tap is for; the second, shown with the finger down at both pauses of the fast rise, says when to
+  // let go; the third, shown with the finger up or down after the jump, says that the slide is made on the
+  // way up after the bounce, at the tilt the lesson counts, that of a full slide.
   const int fullTilt = static_cast<int>(-game::GameSettings().arrowAngleScope.at("max"));
-  BuildTutorialPanel(s, page, n.nme_InstStep1, "img_tutorialHold",
-                     "Press and hold anywhere. Your friend drops into the rubber and bounces.", 48);
-  BuildTutorialPanel(s, page, n.nme_InstStep2, "img_tutorialTap", "Let go now!", 72);
   BuildTutorialPanel(
-      s, page, n.nme_InstStep3, "img_tutorialSlide",
-      "Hold, and drag down and to the left until the arrow leans " + std::to_string(fullTilt) + " degrees or more.",
-      48);
+      s, page, n.nme_InstStep1, "img_tutorialHold",
+      "Press and hold anywhere. Your friend bounces in the rubber; a tap throws it up, higher each time.", 44);
+  BuildTutorialPanel(s, page, n.nme_InstStep2, "img_tutorialTap", "Let go now, while your friend rises!", 64);
+  BuildTutorialPanel(s, page, n.nme_InstStep3, "img_tutorialSlide",
+                     "It bounces back up. Hold and drag down-left until the arrow leans " + std::to_string(fullTilt) +
+                         " degrees: the slide goes on the way up.",
+                     44);
 }
 
 void BuildPause(Scene& s, Transform& pages) {
@@ -272,7 +311,20 @@ void BuildContinue(Scene& s, Transform& pages) {
   Transform& page = Page(s, pages, PageNames::Continue);
   Transform& card = Card(s, page, {0, 0}, {860, 1100});
   Label(s, "txt_ContinueTitle", &card, {kTop, {0, -130}, {800, 140}}, "CONTINUE?", 100, pal::kInk);
-  Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -340}, {400, 240}}, "3", 200, pal::kDanger);
+  engine::Text& countdown =
+      Label(s, n.nme_ContinueCountDown, &card, {kTop, {0, -335}, {400, 240}}, "3", 200, pal::kDanger);
+  // The time the offer has left, running out under its seconds.
+  engine::Image& track =
+      ImageWidget(s, "img_OfferTrack", &card, {kTop, {0, -490}, {620, 36}}, Ui("img_buttonPlain"), pal::kNeutral);
+  track.preserveAspect = false;
+  track.raycastTarget = false;
+  engine::Image& fill = ImageWidget(s, "img_OfferLeft", &track.transform(), {{0, 0.5f}, {310, 0}, {620, 36}},
+                                    Ui("img_buttonPlain"), pal::kDanger);
+  fill.preserveAspect = false;
+  fill.raycastTarget = false;
+  auto& timer = track.gameObject().AddComponent<game::Anim_OfferTimer>();
+  timer.countdown = &countdown;
+  timer.fill = fill.gameObject().GetComponent<engine::RectTransform>();
   VideoOfferButton(s, ButtonNames::ContinueVideo, card, {kCentre, {0, -120}, {700, 180}}, "WATCH A VIDEO\nTO CONTINUE",
                    54);
   ButtonWidget(s, ButtonNames::ContinueHome, &card, {kCentre, {0, -360}, {700, 150}}, "NO THANKS", pal::kNeutral, 60);
@@ -281,7 +333,8 @@ void BuildContinue(Scene& s, Transform& pages) {
 void BuildGameOver(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, PageNames::GameOver);
-  Transform& card = Card(s, page, {0, 60}, {940, 1480});
+  // High enough that HOME, under it, stands clear of its edge.
+  Transform& card = Card(s, page, {0, 100}, {940, 1480});
   Label(s, "txt_GameOverTitle", &card, {kTop, {0, -110}, {860, 130}}, "GAME OVER", 104, pal::kDanger);
 
   // Score and best side by side, the new-best badge beside the best.
@@ -334,14 +387,15 @@ void BuildStatistics(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, PageNames::Statistics);
   Title(s, page, "Records", -220);
-  Transform& card = Card(s, page, {0, 0}, {960, 900});
+  // The card as tall as the seven rows (the second one empty), with an even margin around them.
+  Transform& card = Card(s, page, {0, 60}, {960, 640});
   // The page fills the two texts, captions and values line for line; the table draws them row by row,
   // so a caption that wraps keeps its value beside it.
-  engine::Text& left = Label(s, n.nme_StatsLeftTxt, &card, {kCentre, {0, 0}, {860, 760}}, "", 46, pal::kInk);
+  engine::Text& left = Label(s, n.nme_StatsLeftTxt, &card, {kCentre, {0, 0}, {860, 540}}, "", 46, pal::kInk);
   left.align = engine::TextAlign::Left;
-  engine::Text& right = Label(s, n.nme_StatsRightTxt, &card, {kCentre, {0, 0}, {860, 760}}, "", 46, pal::kInk);
+  engine::Text& right = Label(s, n.nme_StatsRightTxt, &card, {kCentre, {0, 0}, {860, 540}}, "", 46, pal::kInk);
   right.align = engine::TextAlign::Right;
-  GameObject& table = Widget(s, "Records", &card, {kCentre, {0, 0}, {860, 760}});
+  GameObject& table = Widget(s, "Records", &card, {kCentre, {0, 0}, {860, 540}});
   auto& records = table.AddComponent<engine::TextTable>();
   records.leftShare = 0.76f;
   records.rowGap = 22.0f;
@@ -354,18 +408,23 @@ void BuildSettings(Scene& s, Transform& pages) {
   const std::string buttons = n.path_ImageUIButtons;
   Transform& page = Page(s, pages, PageNames::Settings);
   Title(s, page, "Settings", -220);
-  Transform& card = Card(s, page, {0, 20}, {960, 1000});
+  Transform& card = Card(s, page, {0, -10}, {960, 1170});
   for (const auto& [button, label, sprite, x] :
        {std::tuple{n.nme_ButtonSounds, n.nme_ButtonSoundsLbl, n.nme_ImageSoundsOn, -190.0f},
         std::tuple{n.nme_ButtonMusic, n.nme_ButtonMusicLbl, n.nme_ImageMusicOn, 190.0f}}) {
-    engine::Image& image = ImageWidget(s, button, &card, {kTop, {x, -230}, {280, 280}}, buttons + sprite);
+    engine::Image& image = ImageWidget(s, button, &card, {kTop, {x, -200}, {280, 280}}, buttons + sprite);
     image.gameObject().AddComponent<engine::Button>();
-    Label(s, label, &card, {kTop, {x, -430}, {380, 80}}, "", 50, pal::kInk);
+    Label(s, label, &card, {kTop, {x, -410}, {380, 80}}, "", 50, pal::kInk);
   }
-  Label(s, "txt_ControlsTitle", &card, {kBottom, {0, 485}, {860, 60}}, "KEYBOARD AND GAMEPAD", 40, pal::kInk);
-  Label(s, "txt_ControlKeys", &card, {kBottom, {-215, 235}, {390, 420}}, kControlKeys, 34, pal::kInk).align =
+  // The switches say what is saved; while M mutes everything, this says so beside them.
+  engine::Text& muted =
+      Label(s, "txt_MutedNote", &card, {kTop, {0, -490}, {860, 60}}, "Muted: press M for sound", 40, pal::kDanger);
+  muted.SetEnabled(false);
+  muted.gameObject().AddComponent<game::MuteSign>().onlyTheKey = true;
+  Label(s, "txt_ControlsTitle", &card, {kTop, {0, -575}, {860, 60}}, "KEYBOARD AND GAMEPAD", 40, pal::kInk);
+  Label(s, "txt_ControlKeys", &card, {kBottom, {-215, 285}, {390, 500}}, kControlKeys, 34, pal::kInk).align =
       engine::TextAlign::Left;
-  Label(s, "txt_ControlActions", &card, {kBottom, {200, 235}, {440, 420}}, kControlActions, 34, pal::kNeutral).align =
+  Label(s, "txt_ControlActions", &card, {kBottom, {200, 285}, {440, 500}}, kControlActions, 34, pal::kNeutral).align =
       engine::TextAlign::Left;
   BackButton(s, page, ButtonNames::SettingsBack);
 }

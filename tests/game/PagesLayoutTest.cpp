@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "app/WidgetDump.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Text.h"
 #include "game/GameFixture.h"
 #include "game/menus/ConsolePages.h"
+#include "game/play/CoachingHint.h"
+#include "game/play/ReleaseCue.h"
 #include "game/presentation/GameAnimation.h"
+#include "game/presentation/PlaySign.h"
 #include "game/scoring/ScoreManager.h"
 
 namespace {
@@ -35,6 +40,10 @@ std::string Describe(const Rect& r) {
 
 // Rounding of text to whole pixels and of rectangles to fractions of one is not a fault.
 constexpr float kSlack = 1.0f;
+// Reference pixels between a card and whatever stands beside it.
+constexpr float kCardMargin = 16.0f;
+// Reference pixels between a focus ring and the words beside it.
+constexpr float kRingRoom = 8.0f;
 
 bool Inside(const Rect& inner, const Rect& outer) {
   return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
@@ -102,6 +111,28 @@ class PagesLayout : public testing_support::GameFixture, public ::testing::WithP
       if (banner && w.kind != "image" && Overlap(w.kind == "button" ? w.rect : w.drawn, *banner))
         problems_.push_back(where + what + "sits under the banner strip " + Describe(*banner));
     }
+    // A card's edge needs room around it: whatever is not on a card stands a margin clear of it.
+    const float margin = kCardMargin * std::min(window.w / 1080.0f, window.h / 1920.0f);
+    for (const Widget& card : widgets) {
+      if (card.path.size() < 5 || card.path.compare(card.path.size() - 5, 5, "/Card") != 0) continue;
+      const Rect around{card.drawn.x - margin, card.drawn.y - margin, card.drawn.w + 2 * margin,
+                        card.drawn.h + 2 * margin};
+      for (const Widget& w : widgets)
+        if (!Contains(card, w) && &w != &card && Overlap(w.drawn, around))
+          problems_.push_back(where + w.kind + " " + w.path + " " + Describe(w.drawn) + " is not clear of " +
+                              card.path + " " + Describe(card.drawn));
+    }
+    // The focus ring drawn around a button leaves room to the words beside it.
+    const float ring =
+        (engine::FocusNavigator::kRingReach + kRingRoom) * std::min(window.w / 1080.0f, window.h / 1920.0f);
+    for (const Widget& button : widgets) {
+      if (button.kind != "button") continue;
+      const Rect around{button.rect.x - ring, button.rect.y - ring, button.rect.w + 2 * ring, button.rect.h + 2 * ring};
+      for (const Widget& w : widgets)
+        if (w.kind == "text" && !Contains(button, w) && !Contains(w, button) && Overlap(w.drawn, around))
+          problems_.push_back(where + w.kind + " " + w.path + " " + Describe(w.drawn) +
+                              " is too close to the focus ring of " + button.path + " " + Describe(button.rect));
+    }
     for (std::size_t i = 0; i < widgets.size(); ++i)
       for (std::size_t j = i + 1; j < widgets.size(); ++j) {
         const Widget& a = widgets[i];
@@ -122,6 +153,12 @@ TEST_P(PagesLayout, EveryPageKeepsItsWidgetsInsideTheWindowApartAndClearOfTheBan
   Check("Statistics");
   Show("Settings");
   Check("Settings");
+  // Muted with the key: the settings page says so beside its switches.
+  engine::AudioSystem::Current()->SetMuted(true);
+  Step();
+  Check("Settings", "muted");
+  EXPECT_TRUE(Object("txt_MutedNote")->GetComponent<engine::Text>()->Enabled());
+  engine::AudioSystem::Current()->SetMuted(false);
   Show("Upgrades");
   Check("Upgrades");
 
@@ -146,6 +183,14 @@ TEST_P(PagesLayout, EveryPageKeepsItsWidgetsInsideTheWindowApartAndClearOfTheBan
     t->SetText("+1.25 multiplier");
     t->color.a = 1.0f;
   }
+  // The coaching's signs beside the character resting in its slingshot, each with its longest words.
+  Game().trans_Character->SetPosition(Game().currentStage->Position() + engine::Vector3{0.0f, 0.5f, 0.0f});
+  for (const auto& [sign, words] : {std::pair{"txt_ReleaseSign", game::ReleaseCue::kFellShort},
+                                    {"txt_CoachingHint", game::CoachingHint::kHint},
+                                    {"txt_RubberWear",
+                                     "\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF\u25CF"
+                                     "\u25CF\u25CF\u25CF\u25CF\nWorn out: slide now!"}})
+    Object(sign)->GetComponent<game::PlaySign>()->Show(words, *Game().trans_Character);
   Step();
   Check("GamePlay", "playing");
   ASSERT_TRUE(Click(Game().nme_btnPause));

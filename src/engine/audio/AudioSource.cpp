@@ -22,6 +22,7 @@ void AudioSource::Play() {
   if (!clip || !IsActiveAndEnabled()) return;
   startedAt_ = Now();
   playedBefore_ = 0.0;
+  paused_ = false;
   ++playCount_;
   if (AudioSystem* audio = AudioSystem::Current()) voice_ = audio->StartVoice(*this, clip, voice_);
 }
@@ -29,9 +30,23 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
   startedAt_ = -1.0;
   playedBefore_ = 0.0;
+  paused_ = false;
   if (voice_ == 0) return;
   if (AudioSystem* audio = AudioSystem::Current()) audio->StopVoice(*this, voice_);
   voice_ = 0;
+}
+
+void AudioSource::SetPaused(bool paused) {
+  if (paused == paused_ || (paused && startedAt_ < 0.0)) return;
+  paused_ = paused;
+  if (paused) {
+    playedBefore_ = ClipPosition();
+    startedAt_ = -1.0;
+  } else {
+    startedAt_ = Now();
+  }
+  if (voice_ == 0) return;
+  if (AudioSystem* audio = AudioSystem::Current()) audio->PauseVoice(*this, voice_, paused);
 }
 
 double AudioSource::ClipPosition() const { return playedBefore_ + (Now() - startedAt_) * pitch_; }

@@ -26,6 +26,10 @@ class AudioSource : public Component {
   // or without a clip.
   void Play();
   void Stop();
+  // A paused source is not playing; unpaused, it goes on from where it stood. Playing or stopping
+  // clears the pause.
+  void SetPaused(bool paused);
+  bool IsPaused() const { return paused_; }
   bool IsPlaying() const;
   int PlayCount() const { return playCount_; }  // how many times it started (for tests)
 
@@ -41,6 +45,7 @@ class AudioSource : public Component {
   double startedAt_ = -1.0;    // unscaled time of the last start or pitch change, -1 when stopped
   double playedBefore_ = 0.0;  // clip seconds played before `startedAt_`
   int playCount_ = 0;
+  bool paused_ = false;
   unsigned voice_ = 0;  // the sound device's source, if any
 };
 

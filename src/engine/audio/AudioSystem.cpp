@@ -220,6 +220,16 @@ void AudioSystem::SetVoicePitch(const AudioSource& owner, unsigned voice, float 
   if (Device::Voice* v = device_->Owned(owner, voice)) alSourcef(v->source, AL_PITCH, std::max(pitch, 0.01f));
 }
 
+void AudioSystem::PauseVoice(const AudioSource& owner, unsigned voice, bool paused) {
+  if (!device_) return;
+  if (Device::Voice* v = device_->Owned(owner, voice)) {
+    if (paused)
+      alSourcePause(v->source);
+    else
+      alSourcePlay(v->source);
+  }
+}
+
 bool AudioSystem::DevicePlaying(const AudioSource& source) const {
   if (!device_) return false;
   for (const Device::Voice& v : device_->voices) {

@@ -32,6 +32,7 @@ class AudioSystem : public Subsystem {
   unsigned StartVoice(const AudioSource& owner, const std::shared_ptr<AudioClip>& clip, unsigned hint);
   void StopVoice(const AudioSource& owner, unsigned voice);
   void SetVoicePitch(const AudioSource& owner, unsigned voice, float pitch);
+  void PauseVoice(const AudioSource& owner, unsigned voice, bool paused);
   // Whether the device is playing the source right now (false on the silent backend).
   bool DevicePlaying(const AudioSource& source) const;
 

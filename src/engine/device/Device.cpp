@@ -29,4 +29,11 @@ bool Device::IsDebugBuild() {
 
 double Device::UtcNow() { return Engine::Current().clock().UtcSeconds(); }
 
+namespace {
+bool focused = true;
+}  // namespace
+
+bool Device::HasFocus() { return focused; }
+void Device::SetFocus(bool value) { focused = value; }
+
 }  // namespace engine

@@ -17,6 +17,9 @@ class Device {
   static bool IsDebugBuild();
   // Seconds since 1970-01-01 UTC from the current engine's clock.
   static double UtcNow();
+  // Whether the game's window has the keyboard focus (always, without a window).
+  static bool HasFocus();
+  static void SetFocus(bool focused);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/device/Device.h"
 #include "engine/device/Log.h"
 #include "engine/input/Gamepads.h"
 #include "engine/input/InputSystem.h"
@@ -314,7 +315,11 @@ void Platform::Impl::Handle(const SDL_Event& e, Platform& platform) {
     }
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncScreenSize();
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && platform.onFocusLost) platform.onFocusLost();
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Device::SetFocus(true);
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        engine::Device::SetFocus(false);
+        if (platform.onFocusLost) platform.onFocusLost();
+      }
       break;
     default:
       if (gamepads) gamepads->Handle(e);

@@ -29,13 +29,12 @@ namespace {
 constexpr float kButtonShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
 constexpr int kMaxTiles = 256;
-// The focus ring, in reference pixels of the canvas: a bright band with a dark edge each side, a
-// little outside the button, so that it shows on light and dark art alike.
+// The focus ring: a bright band with a dark edge each side, so that it shows on light and dark art alike.
 constexpr Color kRingColor = Color::Hex(0xFFD23F);
 constexpr Color kRingEdgeColor = Color::Hex(0x16324F, 0.9f);
-constexpr float kRingGap = 10.0f;
-constexpr float kRingWidth = 12.0f;
-constexpr float kRingEdge = 4.0f;
+constexpr float kRingGap = FocusNavigator::kRingGap;
+constexpr float kRingWidth = FocusNavigator::kRingWidth;
+constexpr float kRingEdge = FocusNavigator::kRingEdge;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }

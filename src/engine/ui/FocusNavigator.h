@@ -19,6 +19,13 @@ class FocusNavigator {
  public:
   enum class Direction { Up, Down, Left, Right };
 
+  // The ring's shape, in reference pixels of the canvas: a band a little outside the button, with a dark
+  // edge each side; it reaches kRingReach beyond the button's rectangle.
+  static constexpr float kRingGap = 10.0f;
+  static constexpr float kRingWidth = 12.0f;
+  static constexpr float kRingEdge = 4.0f;
+  static constexpr float kRingReach = kRingGap + kRingWidth + kRingEdge;
+
   explicit FocusNavigator(UiSystem& ui) : ui_(ui) {}
 
   // The focused button, kept on one a press can reach (or none).

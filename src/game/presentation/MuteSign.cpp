@@ -6,12 +6,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/persistence/GameData.h"
 
 namespace game {
 
 void MuteSign::Start() {
-  image_ = gameObject().GetComponent<engine::Image>();
+  sign_ = gameObject().GetComponent<engine::Image>();
+  if (!sign_) sign_ = gameObject().GetComponent<engine::Text>();
   data_ = gameObject().scene().FindObjectOfType<GameData>();
   if (!data_) return;
   auto readSwitches = [this] {
@@ -31,8 +33,8 @@ void MuteSign::OnDestroy() {
 
 void MuteSign::LateUpdate() {
   const engine::AudioSystem* audio = engine::AudioSystem::Current();
-  const bool muted = switchesOff_ || (audio && audio->Muted());
-  if (image_ && image_->Enabled() != muted) image_->SetEnabled(muted);
+  const bool muted = (switchesOff_ && !onlyTheKey) || (audio && audio->Muted());
+  if (sign_ && sign_->Enabled() != muted) sign_->SetEnabled(muted);
 }
 
 }  // namespace game

@@ -110,6 +110,26 @@ TEST_F(AudioPlayback, PitchChangeWhilePlayingAffectsOnlyTheRest) {
   EXPECT_FALSE(source->IsPlaying());
 }
 
+TEST_F(AudioPlayback, APauseHoldsTheClipWhereItStoodAndOnlyAPlayingSourcePauses) {
+  source->SetPaused(true);
+  EXPECT_FALSE(source->IsPaused()) << "nothing to hold";
+  source->Play();
+  RunUntil(0.4);
+  source->SetPaused(true);
+  EXPECT_TRUE(source->IsPaused());
+  RunUntil(2.0);
+  EXPECT_FALSE(source->IsPlaying());
+  source->SetPaused(false);
+  RunUntil(2.55);  // 0.6 s of the clip were left
+  EXPECT_TRUE(source->IsPlaying());
+  RunUntil(2.65);
+  EXPECT_FALSE(source->IsPlaying());
+  source->Play();
+  source->SetPaused(true);
+  source->Stop();
+  EXPECT_FALSE(source->IsPaused()) << "stopping clears the pause";
+}
+
 TEST_F(AudioPlayback, LoopPlaysUntilStoppedAndPlayOnAwakeStartsIt) {
   engine.Frame(kFrame);
   EXPECT_EQ(background->PlayCount(), 1);
