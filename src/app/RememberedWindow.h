@@ -17,7 +17,7 @@ namespace app {
 class RememberedWindow {
  public:
   // Reads the settings of a windowed run; a damaged file is reported on standard error in one line and
-  // written anew when the run saves.
+  // written anew when the run saves; a folder, FIFO or device in its place is reported and left alone.
   RememberedWindow(const ProgramOptions& options, SettingsFile file);
 
   // The window to open: the remembered one unless --window says otherwise.
@@ -36,6 +36,7 @@ class RememberedWindow {
   ProgramSettings loaded_;
   std::optional<ProgramSettings> saved_;
   bool saveFailed_ = false;
+  bool leftAlone_ = false;  // the settings path holds something that is not a file
 };
 
 }  // namespace app

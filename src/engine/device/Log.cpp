@@ -57,6 +57,7 @@ void Log::Error(std::string_view message) {
 }
 
 bool Log::Enabled() { return S().enabled || S().forced; }
+bool Log::SwitchedOn() { return S().enabled; }
 void Log::SetEnabled(bool enabled) { S().enabled = enabled; }
 void Log::Force(bool on) { S().forced = on; }
 

@@ -412,9 +412,13 @@ std::optional<WindowFit::Area> Platform::WindowedPlace() const {
   return impl_->windowed;
 }
 
-bool Platform::SaveScreenshot(const std::string& path) {
+bool Platform::SaveScreenshot(const std::string& path, std::string* why) {
   if (!impl_->shot) impl_->shot = std::make_unique<SoftwareTarget>();
-  return impl_->shot->Render(impl_->engine) && impl_->shot->SavePng(path);
+  if (!impl_->shot->Render(impl_->engine)) {
+    if (why) *why = "the frame could not be drawn";
+    return false;
+  }
+  return impl_->shot->SavePng(path, why);
 }
 
 }  // namespace engine
