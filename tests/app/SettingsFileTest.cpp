@@ -37,7 +37,7 @@ TEST(SettingsFile, ADamagedFileGivesTheDefaultsAndSaysWhatIsWrong) {
       {"[1, 2]", "not a JSON object"},
       {"{\"window\": 5}", "window is not an object"},
       {"{\"window\": {\"x\": \"left\", \"y\": 0, \"width\": 540, \"height\": 960}}", "window.x is not a whole number"},
-      {"{\"window\": {\"x\": 0, \"y\": 0, \"width\": 10, \"height\": 960}}", "window.width is not from 64 to 16384"},
+      {"{\"window\": {\"x\": 0, \"y\": 0, \"width\": 10, \"height\": 960}}", "window.width is not from 64 to 8192"},
       {"{\"window\": {\"x\": 0, \"y\": 0, \"width\": 540}}", "height"},
       {"{\"fullscreen\": \"yes\"}", "fullscreen is not true or false"},
   };

@@ -1,5 +1,7 @@
 #include "engine/ads/AdsSettings.h"
 
+#include <sys/stat.h>
+
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -90,7 +92,9 @@ std::optional<std::string> AdsSettings::Configure(const std::string& commandLine
     const auto file = DataDir::Resolve(commandLineDataDir) / "ads.json";
     const FileReader::Result read = FileReader::Read(file, FileReader::kSettingsCap);
     std::optional<std::string> error;
-    if (read.outcome == FileReader::Outcome::Refused) error = read.why;
+    // A file that cannot even be seen (the folder is not searchable) is not said: the store says the folder.
+    struct stat st {};
+    if (read.outcome == FileReader::Outcome::Refused && ::lstat(file.c_str(), &st) == 0) error = read.why;
     if (read.outcome == FileReader::Outcome::Read) error = LoadText(read.text);
     if (error) problem = Printable(file.string(), 300) + " (" + Printable(*error, 300) + ")";
   } catch (const std::exception&) {

@@ -266,11 +266,13 @@ void KeyValueStore::ReleaseLock() {
 
 // Before each write: a lock file removed or replaced while this instance runs lets another one lock the
 // new file, so the lock is taken again on the file there now, and nothing is written without it.
+// False only when another instance holds the lock now; a folder that cannot be used at all is left to
+// the write to find and report.
 bool KeyValueStore::KeepLock() {
   if (lockFd_ >= 0 && IsAtPath(lockFd_, lockPath_)) return true;
   ReleaseLock();
   std::string why;
-  return Lock(lockPath_.parent_path(), why);
+  return Lock(lockPath_.parent_path(), why) || !why.empty();
 }
 
 void KeyValueStore::KeepToMemory(bool failed, const std::string& detail, const std::string& notice) {
