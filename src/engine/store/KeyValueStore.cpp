@@ -192,7 +192,7 @@ void KeyValueStore::Open(const fs::path& dataDir) {
   if (read.outcome == FileReader::Outcome::Refused) {
     ReleaseLock();
     KeepToMemory(true,
-                 "cannot read " + Shown(file) + " (" + read.why +
+                 "cannot read " + Shown(dataDir / kFileName) + " (" + read.why +
                      "); it is left as it is and this run's progress will not be saved",
                  "The saved game cannot be read: progress will not be saved");
     return;
