@@ -10,10 +10,10 @@
 #include "app/RunStats.h"
 #include "app/StateDump.h"
 #include "app/TemporaryFolder.h"
-#include "engine/device/TerminalText.h"
 #include "engine/ads/AdsSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Platform.h"
@@ -203,7 +203,8 @@ void Runner::PlayEvents() {
         input_->Click(e.name, [this, line = e.line, name = e.name](bool hit) {
           if (hit) return;
           ++inputErrors_;
-          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line, engine::Printable(name, 40).c_str());
+          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line,
+                       engine::Printable(name, 40).c_str());
         });
         break;
     }

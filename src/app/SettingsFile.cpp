@@ -83,12 +83,28 @@ ProgramSettings SettingsFile::Load(std::string& problem) const {
     problem = read.why;
     return {};
   }
+  return FromText(read.text, problem);
+}
+
+ProgramSettings SettingsFile::FromText(const std::string& text, std::string& problem) {
+  problem.clear();
   try {
-    return Parse(read.text);
+    return Parse(text);
   } catch (const std::exception& e) {  // a missing member of the window is damage too
     problem = e.what();
     return {};
   }
+}
+
+std::string SettingsFile::ToText(const ProgramSettings& settings) {
+  nlohmann::ordered_json json;
+  if (settings.window) {
+    const engine::WindowFit::Area& w = *settings.window;
+    json["window"] = {{"x", w.x}, {"y", w.y}, {"width", w.width}, {"height", w.height}};
+  }
+  json["fullscreen"] = settings.fullscreen;
+  json["muted"] = settings.muted;
+  return json.dump(2) + "\n";
 }
 
 bool SettingsFile::Replaceable() const {
@@ -103,16 +119,9 @@ bool SettingsFile::Save(const ProgramSettings& settings, std::string& problem) c
     problem = "there is no settings folder (set XDG_CONFIG_HOME or HOME)";
     return false;
   }
-  nlohmann::ordered_json json;
-  if (settings.window) {
-    const engine::WindowFit::Area& w = *settings.window;
-    json["window"] = {{"x", w.x}, {"y", w.y}, {"width", w.width}, {"height", w.height}};
-  }
-  json["fullscreen"] = settings.fullscreen;
-  json["muted"] = settings.muted;
   std::error_code ec;
   fs::create_directories(path_.parent_path(), ec);
-  if (auto failure = engine::AtomicWriter::Write(path_, json.dump(2) + "\n")) {
+  if (auto failure = engine::AtomicWriter::Write(path_, ToText(settings))) {
     problem = failure->text;
     return false;
   }

@@ -31,6 +31,9 @@ class SettingsFile {
   // settings (a value out of the command line's range included) gives the defaults and sets `problem`
   // to what is wrong with it.
   ProgramSettings Load(std::string& problem) const;
+  // The same for the file's text, and the text Save writes.
+  static ProgramSettings FromText(const std::string& text, std::string& problem);
+  static std::string ToText(const ProgramSettings& settings);
   // Whether Save may put a file there: nothing is there, or a regular file (through any links).
   bool Replaceable() const;
   // Writes the settings atomically (engine::AtomicWriter); false (with `problem`) when it cannot.

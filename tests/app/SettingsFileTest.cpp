@@ -80,8 +80,8 @@ TEST(SettingsFile, TheWindowIsHeldToTheCommandLinesLimits) {
   };
   for (const Case& c : cases) {
     const std::string text = "{\"window\": {\"x\": " + std::to_string(c.x) + ", \"y\": " + std::to_string(c.y) +
-                             ", \"width\": " + std::to_string(c.width) + ", \"height\": " +
-                             std::to_string(c.height) + "}, \"muted\": true}";
+                             ", \"width\": " + std::to_string(c.width) + ", \"height\": " + std::to_string(c.height) +
+                             "}, \"muted\": true}";
     SCOPED_TRACE(text);
     e2e::TempDir dir;
     e2e::WriteFile(dir / "settings.json", text);

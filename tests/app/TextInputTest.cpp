@@ -78,7 +78,7 @@ TEST(TerminalText, ControlsAndBrokenBytesAreEscapedAndLettersKept) {
       {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
       {"\x7f", "\\x7F"},
       {"abc\xE2\x80\xAEgnp.exe", "abc\\xE2\\x80\\xAEgnp.exe"},  // a right-to-left override
-      {"a\xE2\x81\xA6" "b", "a\\xE2\\x81\\xA6b"},               // a left-to-right isolate
+      {"a\xE2\x81\xA6!", "a\\xE2\\x81\\xA6!"},                  // a left-to-right isolate
   };
   for (const Case& c : cases) EXPECT_EQ(engine::Printable(c.text), c.shown);
   EXPECT_EQ(engine::Printable(std::string(100, 'a'), 5), "aaaaa...");

@@ -62,8 +62,8 @@ TEST(OutsideFiles, ASaveThatIsNoFileToReadIsRefusedWithoutTheLockAndTheRunSaysIt
     TempDir data;
     t.make(data / "store.json");
     const std::vector<std::string> before = Listing(data.Path());
-    const RunResult r = RunProgram({"--headless", "--no-ads", "--frames", "2", "--data-dir", data.Path().string()},
-                                   kDeadline);
+    const RunResult r =
+        RunProgram({"--headless", "--no-ads", "--frames", "2", "--data-dir", data.Path().string()}, kDeadline);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_THAT(r.ErrLines(),
                 testing::ElementsAre(HasSubstr("cannot read " + (data / "store.json").string() + " (" + t.why + ")"),
@@ -139,8 +139,8 @@ TEST(OutsideFiles, AnUndecipherableSaveIsSaidKeptAsideAndANewGameStarts) {
                                   "--state-out", (work / "state.json").string()},
                                  kDeadline);
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_THAT(r.ErrLines(), testing::ElementsAre(HasSubstr(
-                                "the saved game in " + (data / "store.json").string() + " cannot be read (")));
+  EXPECT_THAT(r.ErrLines(), testing::ElementsAre(HasSubstr("the saved game in " + (data / "store.json").string() +
+                                                           " cannot be read (")));
   const nlohmann::json state = ReadJson(work / "state.json");
   EXPECT_EQ(state["notice"], "The saved game could not be read: a copy was kept and a new game started");
   EXPECT_EQ(state["saved"]["isTutorOn"], 1) << "a fresh record";
@@ -158,19 +158,19 @@ TEST(OutsideFiles, AScreenshotOnAFullDiskFailsAndLeavesTheOldPicture) {
   TempDir shots;
   // A 256 KB tmpfs over the shots folder, holding an old picture, then filled up; after the run, what
   // the old picture reads is printed, since the tmpfs goes with the namespace.
-  const RunSpec full{
-      {},
-      {"unshare", "-rm", "sh", "-c",
-       "mount -t tmpfs -o size=256k tmpfs \"$1\" && printf old > \"$1/shot.png\" && "
-       "{ head -c 1000000 /dev/zero > \"$1/fill\" 2>/dev/null; shift; \"$@\"; code=$?; "
-       "echo \"left: $(cat \"$0\"/shot.png) $(ls \"$0\" | tr '\\n' ' ')\"; exit $code; }",
-       shots.Path().string(), shots.Path().string()}};
+  const RunSpec full{{},
+                     {"unshare", "-rm", "sh", "-c",
+                      "mount -t tmpfs -o size=256k tmpfs \"$1\" && printf old > \"$1/shot.png\" && "
+                      "{ head -c 1000000 /dev/zero > \"$1/fill\" 2>/dev/null; shift; \"$@\"; code=$?; "
+                      "echo \"left: $(cat \"$0\"/shot.png) $(ls \"$0\" | tr '\\n' ' ')\"; exit $code; }",
+                      shots.Path().string(), shots.Path().string()}};
   const RunResult r = RunProgram({"--headless", "--no-ads", "--frames", "2", "--data-dir", data.Path().string(),
                                   "--screenshot", (shots / "shot.png").string()},
                                  full);
   EXPECT_EQ(r.exitCode, 1) << r.err;
-  EXPECT_THAT(r.ErrLines(), testing::ElementsAre(HasSubstr("could not write the screenshot " +
-                                                           (shots / "shot.png").string() + " (No space left on device")));
+  EXPECT_THAT(r.ErrLines(),
+              testing::ElementsAre(HasSubstr("could not write the screenshot " + (shots / "shot.png").string() +
+                                             " (No space left on device")));
   EXPECT_THAT(r.out, HasSubstr("left: old fill shot.png \n")) << "the old picture whole, no temporary left";
 }
 
@@ -178,9 +178,8 @@ TEST(OutsideFiles, TheScreenshotAndTheStateDumpRefuseToReplaceADevice) {
   TempDir data;
   for (const char* flag : {"--screenshot", "--state-out"}) {
     SCOPED_TRACE(flag);
-    const RunResult r =
-        RunProgram({"--headless", "--no-ads", "--frames", "2", "--data-dir", data.Path().string(), flag, "/dev/full"},
-                   kDeadline);
+    const RunResult r = RunProgram(
+        {"--headless", "--no-ads", "--frames", "2", "--data-dir", data.Path().string(), flag, "/dev/full"}, kDeadline);
     EXPECT_EQ(r.exitCode, 1) << r.err;
     EXPECT_THAT(r.ErrLines(), testing::ElementsAre(HasSubstr("full is not a regular file, and is left as it is")));
   }

@@ -101,8 +101,9 @@ TEST_F(PresentationPassive, AGrantLaterThanTheClockCountsFromNow) {
 
 // The clock as the saved times hold it: from 0 to the last second of 2038.
 TEST_F(PresentationPassive, TheClockIsReadWithinTheRangeOfTheSavedTimes) {
-  const std::pair<double, int> cases[] = {{-315619199.0, 0}, {-0.5, 0}, {0.999, 0}, {kGrantedAt + 0.7, 1700000000},
-                                          {2147483647.9, 2147483647}, {4.0e9, 2147483647}};
+  const std::pair<double, int> cases[] = {
+      {-315619199.0, 0},          {-0.5, 0},          {0.999, 0}, {kGrantedAt + 0.7, 1700000000},
+      {2147483647.9, 2147483647}, {4.0e9, 2147483647}};
   for (const auto& [clock, read] : cases) {
     s.engine.clock().SetFixed(clock);
     EXPECT_EQ(s.settings->CurrentTime(), read) << clock;

@@ -24,6 +24,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SystemWindow.h"
+#include "engine/store/FileReader.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -70,7 +71,10 @@ constexpr int kIconPixels = 128;
 void SetWindowIcon(SDL_Window* window, const std::string& art) {
   if (art.empty()) return;
   const std::string file = Resources::Locate(art, ".svg");
-  SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb");
+  const FileReader::Result read = FileReader::Read(file, FileReader::kArtCap);
+  SDL_RWops* rw = read.outcome == FileReader::Outcome::Read
+                      ? SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()))
+                      : nullptr;
   SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!icon) {

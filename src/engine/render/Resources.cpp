@@ -63,8 +63,8 @@ std::shared_ptr<Material> ReadMaterial(std::string_view path) {
   const std::string file = Resources::Locate(path, ".json");
   if (file.empty()) return nullptr;
   const FileReader::Result read = FileReader::Read(file, FileReader::kSettingsCap);
-  const nlohmann::json j = read.outcome == FileReader::Outcome::Read ? nlohmann::json::parse(read.text, nullptr, false)
-                                                                     : nlohmann::json();
+  const nlohmann::json j =
+      read.outcome == FileReader::Outcome::Read ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
   if (j.is_discarded() || !j.is_object()) {
     Log::Error("Unreadable material: " + Printable(file, 300) + (read.why.empty() ? "" : " (" + read.why + ")"));
     return nullptr;

@@ -37,7 +37,8 @@ WindowFit::Area WindowFit::Kept(const Area& window, const Area& usable) {
       Wide{window.y} + window.height <= bottom)
     return window;
   Area w = Fitted(window.width, window.height, usable);
-  w.x = static_cast<int>(std::clamp<Wide>(window.x, left + kBorder, std::max(left + kBorder, right - kBorder - w.width)));
+  w.x =
+      static_cast<int>(std::clamp<Wide>(window.x, left + kBorder, std::max(left + kBorder, right - kBorder - w.width)));
   w.y = static_cast<int>(
       std::clamp<Wide>(window.y, top + kTitleBar, std::max(top + kTitleBar, bottom - kTitleBar - kBorder - w.height)));
   return w;

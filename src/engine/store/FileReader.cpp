@@ -23,7 +23,9 @@ std::string KindOf(mode_t mode) {
 
 FileReader::Result Refused(std::string why) { return {FileReader::Outcome::Refused, "", std::move(why)}; }
 
-std::string TooLarge(std::size_t cap) { return "it is larger than " + FileReader::SizeText(cap) + ", the most it may be"; }
+std::string TooLarge(std::size_t cap) {
+  return "it is larger than " + FileReader::SizeText(cap) + ", the most it may be";
+}
 
 // Reads at most cap + 1 bytes, so a file that grows after fstat is caught too.
 FileReader::Result ReadOpen(int fd, std::size_t cap) {

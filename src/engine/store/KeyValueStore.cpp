@@ -136,7 +136,8 @@ fs::path MoveAside(const fs::path& file) {
 
 // Whether the open lock file is still the one at `path`, not one removed or replaced since.
 bool IsAtPath(int fd, const fs::path& path) {
-  struct stat held {}, there {};
+  struct stat held {
+  }, there{};
   return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
          held.st_ino == there.st_ino;
 }

@@ -70,4 +70,3 @@ TEST(AtomicWriter, SomethingThatIsNotARegularFileIsLeftAsItIs) {
 }
 
 }  // namespace
-

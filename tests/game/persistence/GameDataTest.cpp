@@ -284,18 +284,18 @@ std::string Record(const std::string& json) { return sealed::Seal(sealed::Envelo
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameDataBadStored,
-    testing::Values(
-        BadStored{"NotBase64", "*** not base64 ***"},
-        BadStored{"AnotherKey",
-                  sealed::Seal(sealed::Envelope("11", "{\"Coins\":5}saltsaltsal"), "0123456789abcdef0123456789abcdef")},
-        BadStored{"BadPadding", engine::Base64::Encode(std::vector<std::uint8_t>(32, 0x41))},
-        BadStored{"ShorterThanThePrefix", sealed::Seal("short")},
-        BadStored{"NoLengthField", sealed::Seal(std::string(32, 'P') + game::ScriptEncryption::saltIndicatior + "{")},
-        BadStored{"LengthNotANumber", sealed::Seal(sealed::Envelope("ab", "{\"Coins\":5}"))},
-        BadStored{"LengthTooLong", sealed::Seal(sealed::Envelope("99", "{\"Coins\":5}"))},
-        BadStored{"WrongMarker", sealed::Seal(std::string(32, 'P') + "no marker {11} {\"Coins\":5}")},
-        BadStored{"NotJson", Record("hello")}, BadStored{"JsonArray", Record("[1,2]")},
-        BadStored{"NumberPastTheDoubles", Record("{\"Coins\":1e400}")}),
+    testing::Values(BadStored{"NotBase64", "*** not base64 ***"},
+                    BadStored{"AnotherKey", sealed::Seal(sealed::Envelope("11", "{\"Coins\":5}saltsaltsal"),
+                                                         "0123456789abcdef0123456789abcdef")},
+                    BadStored{"BadPadding", engine::Base64::Encode(std::vector<std::uint8_t>(32, 0x41))},
+                    BadStored{"ShorterThanThePrefix", sealed::Seal("short")},
+                    BadStored{"NoLengthField",
+                              sealed::Seal(std::string(32, 'P') + game::ScriptEncryption::saltIndicatior + "{")},
+                    BadStored{"LengthNotANumber", sealed::Seal(sealed::Envelope("ab", "{\"Coins\":5}"))},
+                    BadStored{"LengthTooLong", sealed::Seal(sealed::Envelope("99", "{\"Coins\":5}"))},
+                    BadStored{"WrongMarker", sealed::Seal(std::string(32, 'P') + "no marker {11} {\"Coins\":5}")},
+                    BadStored{"NotJson", Record("hello")}, BadStored{"JsonArray", Record("[1,2]")},
+                    BadStored{"NumberPastTheDoubles", Record("{\"Coins\":1e400}")}),
     [](const testing::TestParamInfo<BadStored>& info) { return info.param.name; });
 
 // A member that is not a whole number costs that field alone: it keeps its default, the log says so, and
