@@ -14,13 +14,11 @@ constexpr bool kBrowser = true;  // a page has no window of its own to remember
 #else
 constexpr bool kBrowser = false;
 #endif
-}  // namespace
 
-namespace {
-// "the settings file <path>", or without the path when there is none.
-std::string Named(const SettingsFile& file) {
+// "the settings file <path>" (or "the damaged settings file ..."), without the path when there is none.
+std::string Named(const SettingsFile& file, const char* kind = "") {
   const std::string path = file.Path().string();
-  return "the settings file" + (path.empty() ? "" : " " + engine::Printable(path, 300));
+  return std::string("the ") + kind + "settings file" + (path.empty() ? "" : " " + engine::Printable(path, 300));
 }
 }  // namespace
 
@@ -32,7 +30,8 @@ RememberedWindow::RememberedWindow(const ProgramOptions& options, SettingsFile f
   if (problem.empty()) return;
   // What is there is not a file to replace (a folder, a FIFO, a device): it stays, and so nothing is kept.
   leftAlone_ = !file_.Replaceable();
-  std::fprintf(stderr, "tolvane: ignoring %s (%s); %s\n", Named(file_).c_str(), engine::Printable(problem, 300).c_str(),
+  std::fprintf(stderr, "tolvane: ignoring %s (%s); %s\n", Named(file_, leftAlone_ ? "" : "damaged ").c_str(),
+               engine::Printable(problem, 300).c_str(),
                leftAlone_ ? "it is left as it is and this run's window is not remembered" : "it is written anew");
 }
 
