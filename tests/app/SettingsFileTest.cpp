@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/RememberedWindow.h"
 #include "e2e/ProgramRun.h"
 
 namespace {
@@ -128,6 +129,36 @@ TEST(SettingsFile, SomethingThatIsNotASettingsFileIsRefusedAtOnce) {
     std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(dir.Path())) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"settings.json"}) << "nothing else on disk changes";
+  }
+}
+
+// A windowed run says in one line what is wrong with the file and whether it will write a new one.
+TEST(SettingsFile, AWindowedRunSaysWhetherItWritesTheFileAnewOrLeavesItAlone) {
+  struct Case {
+    const char* name;
+    void (*make)(const fs::path&);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"damaged", [](const fs::path& f) { e2e::WriteFile(f, "{ not json"); },
+       "tolvane: ignoring the damaged settings file PATH (not JSON); it is written anew\n"},
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); },
+       "tolvane: ignoring the settings file PATH (it is a FIFO, not a regular file); it is left as it is and this "
+       "run's window is not remembered\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    e2e::TempDir dir;
+    const fs::path path = dir / "a\x1b[2Jb" / "settings.json";
+    fs::create_directories(path.parent_path());
+    c.make(path);
+    app::ProgramOptions options;
+    testing::internal::CaptureStderr();
+    const app::RememberedWindow window(options, SettingsFile(path));
+    std::string line = c.line;
+    line.replace(line.find("PATH"), 4, (dir / "a\\x1B[2Jb" / "settings.json").string());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), line);
+    EXPECT_EQ(window.Loaded(), ProgramSettings{});
   }
 }
 
