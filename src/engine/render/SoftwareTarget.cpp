@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/store/AtomicWriter.h"
@@ -73,7 +74,7 @@ SDL_RWops* StringStream(std::string& out) {
 
 bool SoftwareTarget::SavePng(const std::string& path, std::string* why) const {
   const auto fail = [&](const std::string& problem) {
-    Log::Error("Screenshot " + path + " could not be written: " + problem);
+    Log::Error("Screenshot " + Printable(path, 300) + " could not be written: " + problem);
     if (why) *why = problem;
     return false;
   };
