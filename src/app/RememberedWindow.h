@@ -28,6 +28,8 @@ class RememberedWindow {
   void Save(const engine::Platform& platform, const engine::AudioSystem* audio);
 
   const ProgramSettings& Loaded() const { return loaded_; }
+  // A write of the settings failed this run (and was reported).
+  bool SaveFailed() const { return saveFailed_; }
 
  private:
   bool active_;

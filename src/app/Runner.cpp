@@ -241,7 +241,7 @@ bool Runner::Step() {
 int Runner::Finish() {
   engine::Engine& engine = *engine_;
   remembered_->Save(*platform_, engine.GetSubsystem<engine::AudioSystem>());
-  bool failed = false;
+  bool failed = remembered_->SaveFailed();
   if (!options_.screenshot.empty()) {
     if (options_.screenshotWorld)
       if (engine::GameObject* canvas = engine.scene().Find(PageNames::kCanvas)) canvas->SetActive(false);
