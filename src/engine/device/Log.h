@@ -6,7 +6,8 @@ namespace engine {
 
 // The program log, on standard error. Off by default; the game may switch it off and on. `Force` (the
 // --log option) keeps it on whatever the game asks, on standard error only: what the game shows of its
-// log on screen follows the game's own switch (SwitchedOn).
+// log on screen follows the game's own switch (SwitchedOn). Lines reach the terminal through the printable
+// filter (engine::Printable), as they quote saved text and paths.
 class Log {
  public:
   static void Info(std::string_view message);
