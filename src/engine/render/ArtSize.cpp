@@ -118,7 +118,7 @@ std::optional<Vector2> ArtSize::FromSvgText(std::string_view text) {
 }
 
 std::optional<Vector2> ArtSize::Read(const std::string& file) {
-  const FileReader::Result read = FileReader::Read(file, FileReader::kArtCap);
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
   if (read.outcome != FileReader::Outcome::Read) return std::nullopt;
   if (file.ends_with(".png")) return FromPng(read.text);
   // The root element's attributes sit at the top; a few kilobytes cover any comment or prolog before it.

@@ -71,7 +71,7 @@ constexpr int kIconPixels = 128;
 void SetWindowIcon(SDL_Window* window, const std::string& art) {
   if (art.empty()) return;
   const std::string file = Resources::Locate(art, ".svg");
-  const FileReader::Result read = FileReader::Read(file, FileReader::kArtCap);
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
   SDL_RWops* rw = read.outcome == FileReader::Outcome::Read
                       ? SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()))
                       : nullptr;

@@ -95,7 +95,7 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int height) {
-  const FileReader::Result read = FileReader::Read(file, FileReader::kArtCap);
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
   if (read.outcome != FileReader::Outcome::Read) {
     Log::Error("Art could not be read: " + Printable(file, 300) + ": " + (read.why.empty() ? "missing" : read.why));
     return nullptr;

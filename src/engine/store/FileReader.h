@@ -6,9 +6,9 @@
 
 namespace engine {
 
-// Reads a whole file that comes from outside the program (the save, the settings, a replay, art) without
-// ever waiting on it or taking more memory than its kind may need: it is opened without blocking, so a
-// FIFO or a device cannot hold the open, refused unless it is a regular file, and refused past a size cap.
+// Reads a whole file that comes from outside the program (the save, the settings, a replay, art, sound)
+// without ever waiting on it or taking more memory than its kind may need: it is opened without blocking,
+// so a FIFO or a device cannot hold the open, refused unless it is a regular file, and refused past a cap.
 class FileReader {
  public:
   enum class Outcome { Missing, Read, Refused };
@@ -22,7 +22,7 @@ class FileReader {
   static constexpr std::size_t kSaveCap = 1 << 20;
   static constexpr std::size_t kSettingsCap = 64 << 10;
   static constexpr std::size_t kReplayCap = 256 << 20;
-  static constexpr std::size_t kArtCap = 16 << 20;
+  static constexpr std::size_t kAssetCap = 16 << 20;  // a piece of art or a sound
 
   // Missing when nothing is there (a dangling link included).
   static Result Read(const std::filesystem::path& file, std::size_t cap);
