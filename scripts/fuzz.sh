@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets under fuzz/ (clang, with AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs them all at once for the given seconds each (default 60): the store file, the saved game's
-# stored text, replay files and the command line. Each starts from its seeds in fuzz/corpus/ and from what
+# stored text, replay files, the command line, the settings file with the window put on a display, and
+# the ad settings. Each starts from its seeds in fuzz/corpus/ and from what
 # earlier runs found (<build>/corpus/). Prints each target's executions; exits 1 when one of them crashes,
 # with the input that did it in <build>/crashes/.
 # Usage: scripts/fuzz.sh [seconds] [build dir]   (default build dir: build-fuzz next to scripts/)
@@ -9,7 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/setup.sh"
 seconds="${1:-60}"
 build="${2:-$TOLVANE_ROOT/build-fuzz}"
-targets=(store_file saved_text replay command_line)
+targets=(store_file saved_text replay command_line settings_file ads_settings)
 
 tolvane_install_packages clang libclang-rt-14-dev
 if [ ! -f "$build/CMakeCache.txt" ]; then

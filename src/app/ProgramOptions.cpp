@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/NumberText.h"
-#include "app/TerminalText.h"
+#include "engine/device/TerminalText.h"
 
 namespace app {
 
@@ -41,7 +41,7 @@ struct Typed {
   std::string frames, seconds, window = "540x960", atFrame, adsFill;
 };
 
-std::string Quoted(const std::string& text) { return "'" + Printable(text) + "'"; }
+std::string Quoted(const std::string& text) { return "'" + engine::Printable(text) + "'"; }
 
 void AddOptions(CLI::App& cli, ProgramOptions& o, Typed& t) {
   const std::string frames = "0 to " + std::to_string(kMaxFrame);
@@ -53,7 +53,7 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, Typed& t) {
   auto* framesOption =
       cli.add_option("--frames", t.frames, "Run this many frames (" + frames + "), then exit")->option_text("N");
   cli.add_option("--seconds", t.seconds,
-                 "Run this many simulated seconds (a number from 0), then exit (not with --frames)")
+                 "Run this many simulated seconds (a number from 0 to 1e300), then exit (not with --frames)")
       ->excludes(framesOption)
       ->option_text("S");
   cli.add_option("--data-dir", o.dataDir, "Where the saved game lives")->option_text("DIR");
@@ -123,7 +123,7 @@ std::optional<std::string> Check(CLI::App& cli, const Typed& t, ProgramOptions& 
   if (auto e = CheckFrame(cli, "--at-frame", t.atFrame, o.atFrame)) return e;
   if (cli.count("--seconds")) {
     const auto seconds = ParseFinite(t.seconds, 0.0, 1e300);
-    if (!seconds) return "--seconds wants a number from 0, got " + Quoted(t.seconds);
+    if (!seconds) return "--seconds wants a number from 0 to 1e300, got " + Quoted(t.seconds);
     o.seconds = *seconds;
   }
   if (cli.count("--ads-fill")) {
@@ -162,7 +162,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, ProgramOptions& 
     return result;
   } catch (const CLI::ParseError& e) {
     result.exitCode = 2;
-    result.error = "tolvane: " + Printable(e.what(), 300) + " (see --help)";
+    result.error = "tolvane: " + engine::Printable(e.what(), 300) + " (see --help)";
     return result;
   }
   if (auto error = Check(cli, typed, options)) {

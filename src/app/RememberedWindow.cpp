@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/device/TerminalText.h"
 #include "engine/render/Platform.h"
 
 namespace app {
@@ -13,6 +14,12 @@ constexpr bool kBrowser = true;  // a page has no window of its own to remember
 #else
 constexpr bool kBrowser = false;
 #endif
+
+// "the settings file <path>" (or "the damaged settings file ..."), without the path when there is none.
+std::string Named(const SettingsFile& file, const char* kind = "") {
+  const std::string path = file.Path().string();
+  return std::string("the ") + kind + "settings file" + (path.empty() ? "" : " " + engine::Printable(path, 300));
+}
 }  // namespace
 
 RememberedWindow::RememberedWindow(const ProgramOptions& options, SettingsFile file)
@@ -20,9 +27,12 @@ RememberedWindow::RememberedWindow(const ProgramOptions& options, SettingsFile f
   if (!active_) return;
   std::string problem;
   loaded_ = file_.Load(problem);
-  if (!problem.empty())
-    std::fprintf(stderr, "tolvane: ignoring the damaged settings file %s (%s); it is written anew\n",
-                 file_.Path().string().c_str(), problem.c_str());
+  if (problem.empty()) return;
+  // What is there is not a file to replace (a folder, a FIFO, a device): it stays, and so nothing is kept.
+  leftAlone_ = !file_.Replaceable();
+  std::fprintf(stderr, "tolvane: ignoring %s (%s); %s\n", Named(file_, leftAlone_ ? "" : "damaged ").c_str(),
+               engine::Printable(problem, 300).c_str(),
+               leftAlone_ ? "it is left as it is and this run's window is not remembered" : "it is written anew");
 }
 
 void RememberedWindow::Apply(engine::PlatformOptions& platform) const {
@@ -40,7 +50,7 @@ void RememberedWindow::Apply(engine::AudioSystem* audio) const {
 }
 
 void RememberedWindow::Save(const engine::Platform& platform, const engine::AudioSystem* audio) {
-  if (!active_ || !platform.Windowed()) return;
+  if (!active_ || leftAlone_ || !platform.Windowed()) return;
   ProgramSettings now;
   now.window = platform.WindowedPlace();
   now.fullscreen = platform.Fullscreen();
@@ -53,8 +63,8 @@ void RememberedWindow::Save(const engine::Platform& platform, const engine::Audi
   }
   if (saveFailed_) return;
   saveFailed_ = true;
-  std::fprintf(stderr, "tolvane: the settings file %s could not be written (%s)\n", file_.Path().string().c_str(),
-               problem.c_str());
+  std::fprintf(stderr, "tolvane: %s could not be written (%s)\n", Named(file_).c_str(),
+               engine::Printable(problem, 300).c_str());
 }
 
 }  // namespace app

@@ -17,7 +17,7 @@ namespace app {
 class RememberedWindow {
  public:
   // Reads the settings of a windowed run; a damaged file is reported on standard error in one line and
-  // written anew when the run saves.
+  // written anew when the run saves; a folder, FIFO or device in its place is reported and left alone.
   RememberedWindow(const ProgramOptions& options, SettingsFile file);
 
   // The window to open: the remembered one unless --window says otherwise.
@@ -28,6 +28,8 @@ class RememberedWindow {
   void Save(const engine::Platform& platform, const engine::AudioSystem* audio);
 
   const ProgramSettings& Loaded() const { return loaded_; }
+  // A write of the settings failed this run (and was reported).
+  bool SaveFailed() const { return saveFailed_; }
 
  private:
   bool active_;
@@ -36,6 +38,7 @@ class RememberedWindow {
   ProgramSettings loaded_;
   std::optional<ProgramSettings> saved_;
   bool saveFailed_ = false;
+  bool leftAlone_ = false;  // the settings path holds something that is not a file
 };
 
 }  // namespace app

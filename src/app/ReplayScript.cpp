@@ -1,17 +1,12 @@
 #include "app/ReplayScript.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <sstream>
 
 #include "app/NumberText.h"
-#include "app/TerminalText.h"
+#include "engine/device/TerminalText.h"
 #include "engine/input/Input.h"
+#include "engine/store/FileReader.h"
 
 namespace app {
 
@@ -26,7 +21,7 @@ std::string Trim(const std::string& s) {
   return s.substr(begin, end - begin + 1);
 }
 
-std::string Quoted(const std::string& text) { return "'" + Printable(text, 40) + "'"; }
+std::string Quoted(const std::string& text) { return "'" + engine::Printable(text, 40) + "'"; }
 
 // What an event reads after its verb.
 enum class Arguments { Point, Name, Key, PadButton, PadAxis };
@@ -192,29 +187,12 @@ ReplayParse ParseReplay(const std::string& text, ReplayBounds bounds, int firstL
 }
 
 ReplayParse LoadReplay(const std::string& path, ReplayBounds bounds) {
-  const std::string shown = Printable(path, 200);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {{}, "input:0: cannot read " + shown + " (" + std::strerror(errno) + ")"};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return {{}, "input:0: " + shown + " is not a regular file"};
-  }
-  std::string text;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return {{}, "input:0: cannot read " + shown + " (" + std::strerror(err) + ")"};
-    }
-    if (n == 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return ParseReplay(text, bounds);
+  const engine::FileReader::Result read = engine::FileReader::Read(path, engine::FileReader::kReplayCap);
+  const std::string shown = engine::Printable(path, 200);
+  if (read.outcome == engine::FileReader::Outcome::Missing) return {{}, "input:0: there is no " + shown};
+  if (read.outcome == engine::FileReader::Outcome::Refused)
+    return {{}, "input:0: cannot read " + shown + " (" + read.why + ")"};
+  return ParseReplay(read.text, bounds);
 }
 
 }  // namespace app

@@ -10,10 +10,10 @@
 #include "app/RunStats.h"
 #include "app/StateDump.h"
 #include "app/TemporaryFolder.h"
-#include "app/TerminalText.h"
 #include "engine/ads/AdsSettings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Platform.h"
@@ -203,7 +203,8 @@ void Runner::PlayEvents() {
         input_->Click(e.name, [this, line = e.line, name = e.name](bool hit) {
           if (hit) return;
           ++inputErrors_;
-          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line, Printable(name, 40).c_str());
+          std::fprintf(stderr, "input:%d: '%s' is not a visible button here\n", line,
+                       engine::Printable(name, 40).c_str());
         });
         break;
     }
@@ -240,12 +241,14 @@ bool Runner::Step() {
 int Runner::Finish() {
   engine::Engine& engine = *engine_;
   remembered_->Save(*platform_, engine.GetSubsystem<engine::AudioSystem>());
-  bool failed = false;
+  bool failed = remembered_->SaveFailed();
   if (!options_.screenshot.empty()) {
     if (options_.screenshotWorld)
       if (engine::GameObject* canvas = engine.scene().Find(PageNames::kCanvas)) canvas->SetActive(false);
-    if (!platform_->SaveScreenshot(options_.screenshot)) {
-      std::fprintf(stderr, "tolvane: could not write the screenshot %s\n", options_.screenshot.c_str());
+    std::string why;
+    if (!platform_->SaveScreenshot(options_.screenshot, &why)) {
+      std::fprintf(stderr, "tolvane: could not write the screenshot %s (%s)\n",
+                   engine::Printable(options_.screenshot, 300).c_str(), engine::Printable(why, 300).c_str());
       failed = true;
     }
   }
@@ -253,9 +256,12 @@ int Runner::Finish() {
   // a run of a few frames may end before the store's writer has even tried.
   const bool saved = engine::KeyValueStore::FlushAll();
   if (auto* notice = engine.scene().FindObjectOfType<engine::Notice>()) notice->ShowPosted();
-  if (!options_.stateOut.empty() && !WriteStateDump(options_.stateOut, engine, stats_, inputErrors_)) {
-    std::fprintf(stderr, "tolvane: could not write %s\n", options_.stateOut.c_str());
-    failed = true;
+  if (!options_.stateOut.empty()) {
+    if (const std::string why = WriteStateDump(options_.stateOut, engine, stats_, inputErrors_); !why.empty()) {
+      std::fprintf(stderr, "tolvane: could not write %s (%s)\n", engine::Printable(options_.stateOut, 300).c_str(),
+                   engine::Printable(why, 300).c_str());
+      failed = true;
+    }
   }
   if (options_.headless)
     std::printf("tolvane: %lld frames, %.1f s simulated, %d games, %d landings, best score %d, page %s\n",

@@ -28,9 +28,15 @@ class SettingsFile {
   const std::filesystem::path& Path() const { return path_; }
 
   // The settings in the file, or the defaults when there is none. A file that cannot be read or is not
-  // settings gives the defaults and sets `problem` to what is wrong with it.
+  // settings (a value out of the command line's range included) gives the defaults and sets `problem`
+  // to what is wrong with it.
   ProgramSettings Load(std::string& problem) const;
-  // Writes the settings through a temporary file and a rename; false (with `problem`) when it cannot.
+  // The same for the file's text, and the text Save writes.
+  static ProgramSettings FromText(const std::string& text, std::string& problem);
+  static std::string ToText(const ProgramSettings& settings);
+  // Whether Save may put a file there: nothing is there, or a regular file (through any links).
+  bool Replaceable() const;
+  // Writes the settings atomically (engine::AtomicWriter); false (with `problem`) when it cannot.
   bool Save(const ProgramSettings& settings, std::string& problem) const;
 
  private:

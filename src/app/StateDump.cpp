@@ -1,12 +1,12 @@
 #include "app/StateDump.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/RunStats.h"
 #include "app/WidgetDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/store/AtomicWriter.h"
 #include "engine/ui/Text.h"
 #include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
@@ -69,11 +69,9 @@ std::string StateDumpText(engine::Engine& engine, const RunStats& stats, int inp
   return out.dump(2) + "\n";
 }
 
-bool WriteStateDump(const std::string& path, engine::Engine& engine, const RunStats& stats, int inputErrors) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << StateDumpText(engine, stats, inputErrors);
-  return static_cast<bool>(file);
+std::string WriteStateDump(const std::string& path, engine::Engine& engine, const RunStats& stats, int inputErrors) {
+  const auto failure = engine::AtomicWriter::Write(path, StateDumpText(engine, stats, inputErrors));
+  return failure ? failure->text : "";
 }
 
 }  // namespace app

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/NumberText.h"
-#include "app/TerminalText.h"
+#include "engine/device/TerminalText.h"
 
 namespace {
 
@@ -77,10 +77,12 @@ TEST(TerminalText, ControlsAndBrokenBytesAreEscapedAndLettersKept) {
       {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},  // overlong
       {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
       {"\x7f", "\\x7F"},
+      {"abc\xE2\x80\xAEgnp.exe", "abc\\xE2\\x80\\xAEgnp.exe"},  // a right-to-left override
+      {"a\xE2\x81\xA6!", "a\\xE2\\x81\\xA6!"},                  // a left-to-right isolate
   };
-  for (const Case& c : cases) EXPECT_EQ(app::Printable(c.text), c.shown);
-  EXPECT_EQ(app::Printable(std::string(100, 'a'), 5), "aaaaa...");
-  EXPECT_EQ(app::Printable(std::string(3, '\x01'), 2), "\\x01\\x01...");
+  for (const Case& c : cases) EXPECT_EQ(engine::Printable(c.text), c.shown);
+  EXPECT_EQ(engine::Printable(std::string(100, 'a'), 5), "aaaaa...");
+  EXPECT_EQ(engine::Printable(std::string(3, '\x01'), 2), "\\x01\\x01...");
 }
 
 }  // namespace

@@ -123,7 +123,8 @@ TEST(SaveSafety, AFolderOrFileThatCannotBeUsedIsReportedLeftAloneAndTheExitFails
        "Progress cannot be saved"},
       {"folder not writable, lock left", openDir, readable, true, "Permission denied while creating",
        "Progress could not be saved"},
-      {"folder not searchable", readable, readable, true, "cannot lock the data folder", "Progress cannot be saved"},
+      {"folder not searchable", readable, readable, true, "(Permission denied); it is left as it is",
+       "The saved game cannot be read"},
       {"file mode 000", all, fs::perms::none, true, "(Permission denied); it is left as it is",
        "The saved game cannot be read"},
   };

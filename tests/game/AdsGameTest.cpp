@@ -78,7 +78,7 @@ class AdsGameTest : public testing_support::GameFixture {
     }
     return false;
   }
-  // Runs `f` with the program log on, as with --log, and returns what the on-screen logger got.
+  // Runs `f` with the game's log switch on and returns what the on-screen logger got.
   std::string Logged(const std::function<void()>& f) {
     engine::Log::SetEnabled(true);
     const std::string before = Text(Game().nme_debugLogger);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PresentationScene.h"
@@ -69,6 +70,43 @@ TEST_F(PresentationPassive, ResumesFromTheClockAtLaunch) {
     EXPECT_EQ(fresh.data->GetInt("AdisCharUpg"), 1);
     fresh.Frames(31);
     EXPECT_EQ(fresh.data->GetInt("AdisCharUpg"), 0);
+  }
+}
+
+// A grant stamped later than the clock now reads (the clock set back, or a grant made under the clock
+// that stops at 2038) counts from now: never more than the boost's full length.
+TEST_F(PresentationPassive, AGrantLaterThanTheClockCountsFromNow) {
+  struct Case {
+    const char* name;
+    double grantedAt;
+    double clock;
+    const char* first;
+  };
+  const Case cases[] = {
+      {"the clock set back a year", kGrantedAt, kGrantedAt - 365.0 * 86400, "30:00"},
+      {"granted at the 2038 stop, run on the real clock", 2147483647.0, kGrantedAt, "30:00"},
+      {"the clock forward a minute", kGrantedAt, kGrantedAt + 60, "29:00"},
+      {"the clock before 1970", kGrantedAt, -315619199.0, "30:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PresentationScene fresh;
+    fresh.engine.clock().SetFixed(c.clock);
+    fresh.data->Data.AdisCharUpg = 1;
+    fresh.data->Data.AdCharUpgTime = static_cast<int>(c.grantedAt);
+    fresh.Start();
+    EXPECT_EQ(fresh.assets->lbl_PassiveCountdown->GetText(), c.first);
+  }
+}
+
+// The clock as the saved times hold it: from 0 to the last second of 2038.
+TEST_F(PresentationPassive, TheClockIsReadWithinTheRangeOfTheSavedTimes) {
+  const std::pair<double, int> cases[] = {
+      {-315619199.0, 0},          {-0.5, 0},          {0.999, 0}, {kGrantedAt + 0.7, 1700000000},
+      {2147483647.9, 2147483647}, {4.0e9, 2147483647}};
+  for (const auto& [clock, read] : cases) {
+    s.engine.clock().SetFixed(clock);
+    EXPECT_EQ(s.settings->CurrentTime(), read) << clock;
   }
 }
 

@@ -1,10 +1,14 @@
 #include "engine/ads/AdsSettings.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/device/TerminalText.h"
 #include "engine/store/DataDir.h"
+#include "engine/store/FileReader.h"
 
 namespace engine::ads {
 
@@ -22,6 +26,12 @@ float Seconds(const json& v) {
   const double s = v.get<double>();
   if (!(s >= 0.0 && s <= 3600.0)) throw std::runtime_error("seconds must be between 0 and 3600");
   return static_cast<float>(s);
+}
+
+std::uint32_t Seed(const json& v) {
+  const bool fits = v.is_number_unsigned() && v.get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max();
+  if (!fits) throw std::runtime_error("seed must be a whole number from 0 to 4294967295");
+  return v.get<std::uint32_t>();
 }
 
 // "loadSeconds": a number or [min, max].
@@ -80,8 +90,13 @@ std::optional<std::string> AdsSettings::Configure(const std::string& commandLine
   std::optional<std::string> problem;
   try {
     const auto file = DataDir::Resolve(commandLineDataDir) / "ads.json";
-    if (std::filesystem::exists(file))
-      if (auto error = LoadFile(file)) problem = file.string() + ": " + *error;
+    const FileReader::Result read = FileReader::Read(file, FileReader::kSettingsCap);
+    std::optional<std::string> error;
+    // A file that cannot even be seen (the folder is not searchable) is not said: the store says the folder.
+    struct stat st {};
+    if (read.outcome == FileReader::Outcome::Refused && ::lstat(file.c_str(), &st) == 0) error = read.why;
+    if (read.outcome == FileReader::Outcome::Read) error = LoadText(read.text);
+    if (error) problem = Printable(file.string(), 300) + " (" + Printable(*error, 300) + ")";
   } catch (const std::exception&) {
     // No data folder: nothing to read; the store reports the folder itself.
   }
@@ -91,11 +106,16 @@ std::optional<std::string> AdsSettings::Configure(const std::string& commandLine
 }
 
 std::optional<std::string> AdsSettings::LoadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return "cannot read " + file.string();
+  const FileReader::Result read = FileReader::Read(file, FileReader::kSettingsCap);
+  if (read.outcome == FileReader::Outcome::Missing) return "there is no " + file.string();
+  if (read.outcome == FileReader::Outcome::Refused) return read.why;
+  return LoadText(read.text);
+}
+
+std::optional<std::string> AdsSettings::LoadText(const std::string& text) {
   AdsSettings next = *this;
   try {
-    const json j = json::parse(in);
+    const json j = json::parse(text);
     if (!j.is_object()) return "not a JSON object";
     if (j.contains("fill")) next.SetFill(Probability(j["fill"]));
     if (j.contains("loadSeconds")) {
@@ -109,7 +129,7 @@ std::optional<std::string> AdsSettings::LoadFile(const std::filesystem::path& fi
       next.interstitialClosableAfter = Seconds(j["interstitialClosableAfter"]);
     if (j.contains("rewardedFailsAfter")) next.rewardedFailsAfter = Seconds(j["rewardedFailsAfter"]);
     if (j.contains("vexalRetrySeconds")) next.vexalRetrySeconds = Seconds(j["vexalRetrySeconds"]);
-    if (j.contains("seed")) next.seed = j["seed"].get<std::uint32_t>();
+    if (j.contains("seed")) next.seed = Seed(j["seed"]);
     if (j.contains("networks")) {
       const json& networks = j["networks"];
       if (!networks.is_object()) return "networks must be an object";

@@ -55,8 +55,10 @@ struct AdsSettings {
   //    "networks": {"Vexal": {"supported": true, "initialises": true, "fill": 0.5, "loadSeconds": 2}}}
   // where every member is optional, "fill" and "loadSeconds" at the top apply to all four networks and
   // "networks" (Chartboost, AppLovin, AdMob, Vexal) overrides them per network. Returns the reason when the file cannot
-  // be used; the settings are then unchanged.
+  // be used; the settings are then unchanged. The file is read as engine::FileReader reads settings.
   std::optional<std::string> LoadFile(const std::filesystem::path& file);
+  // The same for the file's text.
+  std::optional<std::string> LoadText(const std::string& text);
 };
 
 }  // namespace engine::ads

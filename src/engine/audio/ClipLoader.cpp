@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/device/Log.h"
 #include "engine/render/Resources.h"
+#include "engine/store/FileReader.h"
 
 namespace engine {
 
@@ -25,10 +26,16 @@ struct Decoded {
 
 // The file's samples as 16-bit integers at its own rate and channel count.
 std::optional<Decoded> Decode(const std::string& path, const std::string& file) {
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
+  if (read.outcome != FileReader::Outcome::Read) {
+    Log::Error("Sound " + path + " could not be read: " + (read.why.empty() ? "it is missing" : read.why));
+    return std::nullopt;
+  }
   SDL_AudioSpec spec{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &data, &length)) {
+  SDL_RWops* rw = SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()));
+  if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &data, &length)) {
     Log::Error("Sound " + path + " could not be read: " + SDL_GetError());
     return std::nullopt;
   }

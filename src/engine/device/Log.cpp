@@ -8,9 +8,15 @@
 #include <mutex>
 #include <string>
 
+#include "engine/device/TerminalText.h"
+
 namespace engine {
 
 namespace {
+// Lines quote saved text, paths and names from outside: on the terminal they pass the printable filter
+// whole, never cut.
+constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
+
 struct State {
   std::atomic<bool> enabled{false};
   std::atomic<bool> forced{false};
@@ -44,7 +50,7 @@ void Log::Info(std::string_view message) {
   Keep(message);
   if (Enabled()) {
     std::lock_guard lock(S().mutex);
-    Logger().info("{}", message);
+    Logger().info("{}", Printable(message, kWholeLine));
   }
 }
 
@@ -52,11 +58,12 @@ void Log::Error(std::string_view message) {
   Keep(message);
   if (Enabled()) {
     std::lock_guard lock(S().mutex);
-    Logger().error("{}", message);
+    Logger().error("{}", Printable(message, kWholeLine));
   }
 }
 
 bool Log::Enabled() { return S().enabled || S().forced; }
+bool Log::SwitchedOn() { return S().enabled; }
 void Log::SetEnabled(bool enabled) { S().enabled = enabled; }
 void Log::Force(bool on) { S().forced = on; }
 

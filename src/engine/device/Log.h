@@ -4,13 +4,16 @@
 
 namespace engine {
 
-// The program log. Off by default; the game may switch it off and on. `Force` (the --log option) keeps
-// it on whatever the game asks.
+// The program log, on standard error. Off by default; the game may switch it off and on. `Force` (the
+// --log option) keeps it on whatever the game asks, on standard error only: what the game shows of its
+// log on screen follows the game's own switch (SwitchedOn). Lines reach the terminal through the printable
+// filter (engine::Printable), as they quote saved text and paths.
 class Log {
  public:
   static void Info(std::string_view message);
   static void Error(std::string_view message);
-  static bool Enabled();
+  static bool Enabled();  // switched on, or forced
+  static bool SwitchedOn();
   static void SetEnabled(bool enabled);
   static void Force(bool on);
   // Keeps the last lines written (for tests); 0 turns the capture off.

@@ -5,9 +5,10 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <string_view>
+
+#include "engine/store/FileReader.h"
 
 namespace engine {
 
@@ -34,11 +35,12 @@ std::optional<std::string> Attribute(std::string_view tag, std::string_view name
   return std::nullopt;
 }
 
-std::optional<Vector2> FromPng(std::ifstream& in) {
-  std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
+std::optional<Vector2> FromPng(std::string_view file) {
   static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (!in || !std::equal(std::begin(kSignature), std::end(kSignature), head.begin())) return std::nullopt;
+  if (file.size() < 24 || !std::equal(std::begin(kSignature), std::end(kSignature), file.begin(),
+                                      [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); }))
+    return std::nullopt;
+  const auto* head = reinterpret_cast<const unsigned char*>(file.data());
   auto be32 = [&](std::size_t at) {
     return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
            static_cast<std::uint32_t>(head[at + 2]) << 8 | head[at + 3];
@@ -116,14 +118,11 @@ std::optional<Vector2> ArtSize::FromSvgText(std::string_view text) {
 }
 
 std::optional<Vector2> ArtSize::Read(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  if (file.ends_with(".png")) return FromPng(in);
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
+  if (read.outcome != FileReader::Outcome::Read) return std::nullopt;
+  if (file.ends_with(".png")) return FromPng(read.text);
   // The root element's attributes sit at the top; a few kilobytes cover any comment or prolog before it.
-  std::string head(8192, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return FromSvgText(head);
+  return FromSvgText(std::string_view(read.text).substr(0, 8192));
 }
 
 }  // namespace engine

@@ -24,6 +24,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SystemWindow.h"
+#include "engine/store/FileReader.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -70,7 +71,10 @@ constexpr int kIconPixels = 128;
 void SetWindowIcon(SDL_Window* window, const std::string& art) {
   if (art.empty()) return;
   const std::string file = Resources::Locate(art, ".svg");
-  SDL_RWops* rw = file.empty() ? nullptr : SDL_RWFromFile(file.c_str(), "rb");
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
+  SDL_RWops* rw = read.outcome == FileReader::Outcome::Read
+                      ? SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()))
+                      : nullptr;
   SDL_Surface* icon = rw ? IMG_LoadSizedSVG_RW(rw, kIconPixels, kIconPixels) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (!icon) {
@@ -412,9 +416,13 @@ std::optional<WindowFit::Area> Platform::WindowedPlace() const {
   return impl_->windowed;
 }
 
-bool Platform::SaveScreenshot(const std::string& path) {
+bool Platform::SaveScreenshot(const std::string& path, std::string* why) {
   if (!impl_->shot) impl_->shot = std::make_unique<SoftwareTarget>();
-  return impl_->shot->Render(impl_->engine) && impl_->shot->SavePng(path);
+  if (!impl_->shot->Render(impl_->engine)) {
+    if (why) *why = "the frame could not be drawn";
+    return false;
+  }
+  return impl_->shot->SavePng(path, why);
 }
 
 }  // namespace engine

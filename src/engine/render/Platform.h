@@ -45,8 +45,9 @@ class Platform {
   bool PumpEvents();
   // Real seconds since the previous call (paced by vsync when windowed).
   float FrameDelta();
-  // Renders the current frame through the software renderer and writes it as PNG; false on failure.
-  bool SaveScreenshot(const std::string& path);
+  // Renders the current frame through the software renderer and writes it as PNG; false on failure, with
+  // the reason in `why` when given.
+  bool SaveScreenshot(const std::string& path, std::string* why = nullptr);
   void ToggleFullscreen();
   bool Fullscreen() const;
   // The window's place and size the last time it was seen out of full screen (points), to open it there

@@ -1,16 +1,17 @@
 #include "engine/render/Resources.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/render/ArtSize.h"
 #include "engine/render/AssetFolders.h"
 #include "engine/render/Sprite.h"
+#include "engine/store/FileReader.h"
 
 namespace engine {
 
@@ -61,10 +62,11 @@ Color ReadColor(const nlohmann::json& j) {
 std::shared_ptr<Material> ReadMaterial(std::string_view path) {
   const std::string file = Resources::Locate(path, ".json");
   if (file.empty()) return nullptr;
-  std::ifstream in(file);
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  const FileReader::Result read = FileReader::Read(file, FileReader::kSettingsCap);
+  const nlohmann::json j =
+      read.outcome == FileReader::Outcome::Read ? nlohmann::json::parse(read.text, nullptr, false) : nlohmann::json();
   if (j.is_discarded() || !j.is_object()) {
-    Log::Error("Unreadable material: " + file);
+    Log::Error("Unreadable material: " + Printable(file, 300) + (read.why.empty() ? "" : " (" + read.why + ")"));
     return nullptr;
   }
   auto material = std::make_shared<Material>();

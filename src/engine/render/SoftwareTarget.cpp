@@ -4,8 +4,10 @@
 #include <SDL2/SDL_image.h>
 
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/ScenePainter.h"
+#include "engine/store/AtomicWriter.h"
 
 namespace engine {
 
@@ -43,12 +45,44 @@ bool SoftwareTarget::Render(Engine& engine) {
   return true;
 }
 
-bool SoftwareTarget::SavePng(const std::string& path) const {
-  if (!surface_) return false;
-  if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-    Log::Error("Screenshot " + path + " could not be written: " + IMG_GetError());
+namespace {
+
+// An SDL stream that appends what is written to a string, so the PNG reaches its file through
+// AtomicWriter rather than over the old one in place.
+SDL_RWops* StringStream(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    const auto* text = static_cast<std::string*>(self->hidden.unknown.data1);
+    return offset == 0 && whence == RW_SEEK_CUR ? static_cast<Sint64>(text->size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+bool SoftwareTarget::SavePng(const std::string& path, std::string* why) const {
+  const auto fail = [&](const std::string& problem) {
+    Log::Error("Screenshot " + Printable(path, 300) + " could not be written: " + problem);
+    if (why) *why = problem;
     return false;
-  }
+  };
+  if (!surface_) return fail("nothing was drawn");
+  std::string png;
+  SDL_RWops* stream = StringStream(png);
+  if (!stream || IMG_SavePNG_RW(surface_, stream, 1) != 0) return fail(IMG_GetError());
+  if (auto failure = AtomicWriter::Write(path, png)) return fail(failure->text);
   return true;
 }
 

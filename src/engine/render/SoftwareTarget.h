@@ -23,8 +23,9 @@ class SoftwareTarget {
 
   // Draws the engine's current scene at its screen size; false when no surface could be made.
   bool Render(Engine& engine);
-  // Writes the last picture as PNG; false on failure.
-  bool SavePng(const std::string& path) const;
+  // Writes the last picture as PNG, atomically (engine::AtomicWriter); false on failure, with the reason
+  // in `why` when given.
+  bool SavePng(const std::string& path, std::string* why = nullptr) const;
   int Width() const;
   int Height() const;
   // A pixel of the last picture, (0, 0) at the top left.

@@ -10,8 +10,10 @@
 
 #include "engine/device/Collector.h"
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/render/PlainCopy.h"
 #include "engine/render/Sprite.h"
+#include "engine/store/FileReader.h"
 
 namespace engine {
 
@@ -93,18 +95,18 @@ TextureCache::~TextureCache() {
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int height) {
+  const FileReader::Result read = FileReader::Read(file, FileReader::kAssetCap);
+  if (read.outcome != FileReader::Outcome::Read) {
+    Log::Error("Art could not be read: " + Printable(file, 300) + ": " + (read.why.empty() ? "missing" : read.why));
+    return nullptr;
+  }
   SDL_Surface* surface = nullptr;
-  if (IsSvg(file)) {
-    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-    if (rw) {
-      surface = IMG_LoadSizedSVG_RW(rw, width, height);
-      SDL_RWclose(rw);
-    }
-  } else {
-    surface = IMG_Load(file.c_str());
+  if (SDL_RWops* rw = SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()))) {
+    surface = IsSvg(file) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
   }
   if (!surface) {
-    Log::Error("Art could not be drawn: " + file + ": " + IMG_GetError());
+    Log::Error("Art could not be drawn: " + Printable(file, 300) + ": " + IMG_GetError());
     return nullptr;
   }
   ++rasterisations_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -28,15 +29,18 @@ WindowFit::Area WindowFit::Centred(int width, int height, const Area& usable) {
   return w;
 }
 
+// Sums in 64 bits: a remembered place may be anywhere an int reaches.
 WindowFit::Area WindowFit::Kept(const Area& window, const Area& usable) {
-  if (window.x >= usable.x && window.y >= usable.y && window.x + window.width <= usable.x + usable.width &&
-      window.y + window.height <= usable.y + usable.height)
+  using Wide = std::int64_t;
+  const Wide left = usable.x, top = usable.y, right = left + usable.width, bottom = top + usable.height;
+  if (window.x >= left && window.y >= top && Wide{window.x} + window.width <= right &&
+      Wide{window.y} + window.height <= bottom)
     return window;
   Area w = Fitted(window.width, window.height, usable);
-  w.x = std::clamp(window.x, usable.x + kBorder,
-                   std::max(usable.x + kBorder, usable.x + usable.width - kBorder - w.width));
-  w.y = std::clamp(window.y, usable.y + kTitleBar,
-                   std::max(usable.y + kTitleBar, usable.y + usable.height - kTitleBar - kBorder - w.height));
+  w.x =
+      static_cast<int>(std::clamp<Wide>(window.x, left + kBorder, std::max(left + kBorder, right - kBorder - w.width)));
+  w.y = static_cast<int>(
+      std::clamp<Wide>(window.y, top + kTitleBar, std::max(top + kTitleBar, bottom - kTitleBar - kBorder - w.height)));
   return w;
 }
 

@@ -15,11 +15,13 @@
 #include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <set>
 #include <stdexcept>
 
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
+#include "engine/store/AtomicWriter.h"
+#include "engine/store/FileReader.h"
 #include "engine/ui/Notice.h"
 
 namespace engine {
@@ -30,8 +32,8 @@ using Values = std::map<std::string, std::string>;
 namespace {
 
 constexpr auto kRetryAfter = std::chrono::seconds(1);
-constexpr int kMaxLinks = 40;  // as the kernel's own limit on links followed
-constexpr const char* kTempInfix = ".tmp-";
+constexpr int kLockAttempts = 8;
+constexpr std::size_t kShownChars = 300;
 
 // ---- stores alive in this process, for the exit and signal flush ----
 
@@ -100,6 +102,9 @@ void Report(const KeyValueStore::Problem& problem) {
 
 std::string ErrorText(int err) { return std::strerror(err); }
 
+// A path as the messages quote it: nothing in a folder's name can reach the terminal as a control.
+std::string Shown(const fs::path& path) { return Printable(path.string(), kShownChars); }
+
 // ---- the file ----
 
 std::string UtcStamp() {
@@ -111,57 +116,10 @@ std::string UtcStamp() {
   return buf;
 }
 
-// Follows symbolic links from `file` to the path they end at (which may not exist yet); false with `why`
-// when the chain cannot be followed.
-bool FollowLinks(fs::path& file, std::string& why) {
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) != 0) {
-      if (errno == ENOENT) return true;
-      why = ErrorText(errno);
-      return false;
-    }
-    if (!S_ISLNK(st.st_mode)) return true;
-    std::error_code ec;
-    fs::path target = fs::read_symlink(file, ec);
-    if (ec) {
-      why = ec.message();
-      return false;
-    }
-    file = target.is_absolute() ? target : file.parent_path() / target;
-  }
-  why = ErrorText(ELOOP);
-  return false;
-}
-
-enum class ReadOutcome { Missing, Read, Failed };
-
-ReadOutcome ReadWhole(const fs::path& file, std::string& text, std::string& why) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return ReadOutcome::Missing;
-    why = ErrorText(errno);
-    return ReadOutcome::Failed;
-  }
-  struct stat st {};
-  ReadOutcome outcome = ReadOutcome::Read;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "it is not a regular file";
-    outcome = ReadOutcome::Failed;
-  }
-  char buffer[8192];
-  while (outcome == ReadOutcome::Read) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = ErrorText(errno);
-      outcome = ReadOutcome::Failed;
-    }
-    if (n <= 0) break;
-    text.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return outcome;
+// Follows `file`'s links to the file they name, then reads it.
+FileReader::Result ReadStoreFile(fs::path& file) {
+  if (const int err = AtomicWriter::FollowLinks(file)) return {FileReader::Outcome::Refused, "", ErrorText(err)};
+  return FileReader::Read(file, FileReader::kSaveCap);
 }
 
 // Moves the file to a free name beside it; the path moved to, or empty when it could not be moved.
@@ -176,13 +134,12 @@ fs::path MoveAside(const fs::path& file) {
   return ec ? fs::path() : target;
 }
 
-fs::path TemporaryBeside(const fs::path& file) {
-  thread_local std::mt19937_64 random{std::random_device{}()};
-  char suffix[17];
-  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-  fs::path temp = file;
-  temp += std::string(kTempInfix) + suffix;
-  return temp;
+// Whether the open lock file is still the one at `path`, not one removed or replaced since.
+bool IsAtPath(int fd, const fs::path& path) {
+  struct stat held {
+  }, there{};
+  return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &there) == 0 && held.st_dev == there.st_dev &&
+         held.st_ino == there.st_ino;
 }
 
 bool IsUtf8(const std::string& s) { return utf8::is_valid(s.begin(), s.end()); }
@@ -213,7 +170,7 @@ KeyValueStore::~KeyValueStore() {
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
-  if (lockFd_ >= 0) ::close(lockFd_);  // releases the lock, after the last write
+  ReleaseLock();  // after the last write
 }
 
 void KeyValueStore::Open(const fs::path& dataDir) {
@@ -221,76 +178,102 @@ void KeyValueStore::Open(const fs::path& dataDir) {
   fs::create_directories(dataDir, ec);
   if (!fs::is_directory(dataDir)) {
     KeepToMemory(true,
-                 "cannot use the data folder " + dataDir.string() + (ec ? " (" + ec.message() + ")" : "") +
+                 "cannot use the data folder " + Shown(dataDir) + (ec ? " (" + ec.message() + ")" : "") +
                      "; progress will not be saved",
                  "Progress cannot be saved: the data folder cannot be used");
     return;
   }
-  std::string lockWhy;
-  const bool locked = Lock(dataDir, lockWhy);
-
+  // Read before locking, so that a file that cannot be read is refused without holding the folder.
   fs::path file = dataDir / kFileName;
-  std::string why;
-  std::string text;
-  ReadOutcome outcome = FollowLinks(file, why) ? ReadWhole(file, text, why) : ReadOutcome::Failed;
+  FileReader::Result read = ReadStoreFile(file);
+  std::string lockWhy;
+  const bool locked = read.outcome != FileReader::Outcome::Refused && Lock(dataDir, lockWhy);
+  // Again under the lock: the instance that held it before may have written since.
+  if (locked) read = ReadStoreFile(file);
+  if (read.outcome == FileReader::Outcome::Refused) {
+    ReleaseLock();
+    KeepToMemory(true,
+                 "cannot read " + Shown(dataDir / kFileName) + " (" + read.why +
+                     "); it is left as it is and this run's progress will not be saved",
+                 "The saved game cannot be read: progress will not be saved");
+    return;
+  }
   std::optional<std::string> unusable;
-  if (outcome == ReadOutcome::Read) unusable = Parse(text, values_);
-  if (unusable || outcome == ReadOutcome::Failed) values_.clear();
+  if (read.outcome == FileReader::Outcome::Read) unusable = Parse(read.text, values_);
+  if (unusable) values_.clear();
 
   if (!locked) {
     if (lockWhy.empty())
       KeepToMemory(false,
-                   "another Tolvane is using the data folder " + dataDir.string() +
+                   "another Tolvane is using the data folder " + Shown(dataDir) +
                        "; this one plays on in memory and its progress will not be saved",
                    "Another Tolvane is playing on this save: progress here will not be saved");
     else
       KeepToMemory(true,
-                   "cannot lock the data folder " + dataDir.string() + " (" + lockWhy + "); progress will not be saved",
+                   "cannot lock the data folder " + Shown(dataDir) + " (" + lockWhy + "); progress will not be saved",
                    "Progress cannot be saved: the data folder cannot be used");
-    return;
-  }
-  if (outcome == ReadOutcome::Failed) {
-    KeepToMemory(true,
-                 "cannot read " + file.string() + " (" + why +
-                     "); it is left as it is and this run's progress will not be saved",
-                 "The saved game cannot be read: progress will not be saved");
     return;
   }
   if (unusable) {
     fs::path aside = MoveAside(file);
     if (aside.empty()) {
+      ReleaseLock();
       KeepToMemory(true,
-                   file.string() + " cannot be used (" + *unusable +
+                   Shown(file) + " cannot be used (" + *unusable +
                        ") nor moved aside; it is left as it is and this run's progress will not be saved",
                    "The saved game cannot be read: progress will not be saved");
       return;
     }
-    Report(
-        {file.string() + " cannot be used (" + *unusable + "); moved it to " + aside.string() + " and started afresh",
-         "The saved game was damaged: a copy was kept and a new one started"});
+    Report({Shown(file) + " cannot be used (" + *unusable + "); moved it to " + Shown(aside) + " and started afresh",
+            "The saved game was damaged: a copy was kept and a new one started"});
   }
   file_ = file;
   RemoveStaleTemporaries();
 }
 
+// Takes the lock on the file at the path, retrying when the file is removed or replaced between the
+// open and the lock: a lock on a file no longer there would keep no other instance out.
 bool KeyValueStore::Lock(const fs::path& dataDir, std::string& why) {
-  const fs::path path = dataDir / kLockName;
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    const int cannotCreate = errno;
-    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a folder that is read-only now
+  lockPath_ = dataDir / kLockName;
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    int fd = ::open(lockPath_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-      why = ErrorText(errno == ENOENT ? cannotCreate : errno);  // no lock file: why it could not be made
+      const int cannotCreate = errno;
+      fd = ::open(lockPath_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // a folder that is read-only now
+      if (fd < 0) {
+        why = ErrorText(errno == ENOENT ? cannotCreate : errno);  // no lock file: why it could not be made
+        return false;
+      }
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      why = errno == EWOULDBLOCK ? "" : ErrorText(errno);
+      ::close(fd);
       return false;
     }
-  }
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    why = errno == EWOULDBLOCK ? "" : ErrorText(errno);
+    if (IsAtPath(fd, lockPath_)) {
+      lockFd_ = fd;
+      return true;
+    }
     ::close(fd);
-    return false;
   }
-  lockFd_ = fd;
-  return true;
+  why = "its lock file keeps changing";
+  return false;
+}
+
+void KeyValueStore::ReleaseLock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
+}
+
+// Before each write: a lock file removed or replaced while this instance runs lets another one lock the
+// new file, so the lock is taken again on the file there now, and nothing is written without it.
+// False only when another instance holds the lock now; a folder that cannot be used at all is left to
+// the write to find and report.
+bool KeyValueStore::KeepLock() {
+  if (lockFd_ >= 0 && IsAtPath(lockFd_, lockPath_)) return true;
+  ReleaseLock();
+  std::string why;
+  return Lock(lockPath_.parent_path(), why) || !why.empty();
 }
 
 void KeyValueStore::KeepToMemory(bool failed, const std::string& detail, const std::string& notice) {
@@ -301,7 +284,7 @@ void KeyValueStore::KeepToMemory(bool failed, const std::string& detail, const s
 
 // Temporary files left by a run that was killed mid-write; only the lock holder writes them.
 void KeyValueStore::RemoveStaleTemporaries() const {
-  const std::string prefix = file_.filename().string() + kTempInfix;
+  const std::string prefix = file_.filename().string() + AtomicWriter::kTempInfix;
   std::error_code ec;
   for (fs::directory_iterator it(file_.parent_path(), ec), end; !ec && it != end; it.increment(ec))
     if (it->path().filename().string().starts_with(prefix)) ops_->Remove(it->path());
@@ -419,43 +402,26 @@ bool KeyValueStore::WriteNow(std::unique_lock<std::mutex>& lock) {
 }
 
 bool KeyValueStore::WriteFile(const Values& snapshot) {
-  const std::string text = nlohmann::json(snapshot).dump(2) + "\n";
-  fs::path temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temp = TemporaryBeside(file_);
-    fd = ops_->CreateNew(temp);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  int err = 0;
-  const char* step = "";
-  auto fail = [&](const char* what) {
-    err = errno;
-    step = what;
-  };
-  if (fd < 0) {
-    fail("creating");
-  } else {
-    if (!ops_->WriteAll(fd, text))
-      fail("writing");
-    else if (!ops_->Sync(fd))
-      fail("flushing");
-    if (!ops_->Close(fd) && !err) fail("closing");
-    if (!err && !ops_->Rename(temp, file_)) fail("renaming");
-    if (err) ops_->Remove(temp);
-  }
-  if (!err && !ops_->SyncFolder(file_.parent_path())) fail("flushing the folder after renaming");
-  if (err) {
+  if (!KeepLock()) {
     if (!failing_)
-      Report({"cannot save to " + file_.string() + " (" + ErrorText(err) + " while " + step + " " +
-                  temp.filename().string() + "); will try again, and the newest progress is in memory only",
-              "Progress could not be saved: " + ErrorText(err)});
-    else
-      Log::Error("Store: cannot save to " + file_.string() + " (" + ErrorText(err) + ")");
+      Report({"the lock on " + Shown(lockPath_.parent_path()) +
+                  " was lost and another Tolvane holds it now; this one's newest progress is in memory only",
+              "Another Tolvane took over this save: progress here will not be saved"});
     failing_ = true;
     return false;
   }
-  if (failing_) Report({"saved to " + file_.string() + " again", ""});
+  const std::string text = nlohmann::json(snapshot).dump(2) + "\n";
+  if (auto failure = AtomicWriter::Write(file_, text, ops_.get())) {
+    if (!failing_)
+      Report({"cannot save to " + Shown(file_) + " (" + Printable(failure->text, kShownChars) +
+                  "); will try again, and the newest progress is in memory only",
+              "Progress could not be saved: " + ErrorText(failure->error)});
+    else
+      Log::Error("Store: cannot save to " + Shown(file_) + " (" + ErrorText(failure->error) + ")");
+    failing_ = true;
+    return false;
+  }
+  if (failing_) Report({"saved to " + Shown(file_) + " again", ""});
   failing_ = false;
   return true;
 }
@@ -474,6 +440,8 @@ void KeyValueStore::SetReporter(Reporter reporter) {
   std::lock_guard lock(Live().hooksMutex);
   Live().reporter = std::move(reporter);
 }
+
+void KeyValueStore::ReportProblem(const Problem& problem) { Report(problem); }
 
 void KeyValueStore::SetSignalCleanup(std::function<void()> cleanup) {
   std::lock_guard lock(Live().hooksMutex);

@@ -19,16 +19,18 @@ namespace engine {
 //
 // One writer per data folder: the store holds an exclusive lock on `<data dir>/store.lock` for as long as
 // it lives. A second store on the same folder (another instance of the program) reads what is saved but
-// keeps every change in memory, and says so.
+// keeps every change in memory, and says so. A lock file removed or replaced while the store runs is
+// noticed at the next write and locked again; when another instance holds the new one, nothing more is
+// written here.
 //
-// SetString returns at once: a writer thread persists the newest snapshot promptly and atomically (a new
-// temporary file of a unique name beside the real file, written, flushed to disk, renamed over it, and the
-// folder flushed). A store.json that is a symbolic link is followed: the file it names is the one
+// SetString returns at once: a writer thread persists the newest snapshot promptly and atomically
+// (engine::AtomicWriter). A store.json that is a symbolic link is followed: the file it names is the one
 // replaced, beside itself. Flush waits for the write; the destructor flushes.
 //
 // A store.json whose contents cannot be used is renamed aside to store.json.unreadable-<UTC time>, never
-// overwritten, and the store starts empty. One that cannot be read at all (no access, an I/O error) is
-// left alone and the store keeps to memory for this run.
+// overwritten, and the store starts empty. One that cannot be read at all (no access, an I/O error, not a
+// regular file, larger than a save can be) is left alone, no lock is taken, and the store keeps to memory
+// for this run.
 //
 // Whatever the player must hear about (the folder or file cannot be used, a save failed, another instance
 // holds the folder) is reported once as it happens: by default one line on standard error and a short
@@ -102,6 +104,8 @@ class KeyValueStore {
 
   // How problems are reported (from any thread); nullptr restores the default.
   static void SetReporter(Reporter reporter);
+  // Reports a problem with what is saved as the store reports its own, so that the player hears of it.
+  static void ReportProblem(const Problem& problem);
 
   // Flushes every live store on normal exit (atexit) and on SIGINT and SIGTERM; after a signal, runs the
   // cleanup set by SetSignalCleanup and ends the process as the signal would have. A signal already
@@ -118,6 +122,8 @@ class KeyValueStore {
  private:
   void Open(const std::filesystem::path& dataDir);
   bool Lock(const std::filesystem::path& dataDir, std::string& why);
+  void ReleaseLock();
+  bool KeepLock();
   // `failed`: the folder or file cannot be used, as opposed to a folder another instance holds.
   void KeepToMemory(bool failed, const std::string& detail, const std::string& notice);
   void RemoveStaleTemporaries() const;
@@ -129,7 +135,8 @@ class KeyValueStore {
 
   std::shared_ptr<StoreFileOps> ops_;
   std::filesystem::path file_;
-  int lockFd_ = -1;
+  std::filesystem::path lockPath_;
+  int lockFd_ = -1;  // touched by the writer (or the one thread) once the store is open
   bool unsaved_ = false;
   bool failed_ = false;
   bool failing_ = false;  // the last write failed; touched by the writer thread only

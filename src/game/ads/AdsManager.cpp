@@ -592,7 +592,9 @@ void AdsManager::OnVexalAdsDidStart(const std::string& placementId) { AddLog(pla
 
 void AdsManager::AddLog(const std::string& text) {
   if (!engine::Log::Enabled()) return;
-  if (Game && Game->txt_logger) Game->txt_logger->SetText(Game->txt_logger->GetText() + text + "\n");
+  // The on-screen logger follows the game's log switch; --log alone writes to standard error only.
+  if (engine::Log::SwitchedOn() && Game && Game->txt_logger)
+    Game->txt_logger->SetText(Game->txt_logger->GetText() + text + "\n");
   if (InternalLoggingEnabled) engine::Log::Info(text);
 }
 

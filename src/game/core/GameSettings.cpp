@@ -47,10 +47,11 @@ void GameSettings::Start() {
 void GameSettings::CollectGarbage() { engine::Collector::CollectIncremental(incrementalTimeSliceNanoseconds); }
 
 int GameSettings::CurrentTime() {
-  // Whole seconds, the fraction dropped toward zero; times past 2038 saturate rather than wrap.
+  // Whole seconds, the fraction dropped toward zero, held to the range of the saved times: a clock past
+  // 2038 stops at its last second rather than wrap, and one set before 1970 reads 0.
   const double seconds = std::trunc(engine::Device::UtcNow());
+  if (!(seconds > 0.0)) return 0;
   if (seconds >= 2147483647.0) return 2147483647;
-  if (seconds <= -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(seconds);
 }
 

@@ -3,14 +3,17 @@
 // disk, atomically, soon after); UpdateLocalCharacterData then derives the forces, the rubber's durability
 // and the multipliers in GameSettings from the levels; listeners of onFieldChanged hear a change last.
 // Load runs once, in step 4 of the start-up: a stored text that cannot be read is kept aside under
-// "TolvaneData.unreadable" and the defaults are saved in its place; values out of range are held to it.
+// "TolvaneData.unreadable", the player is told, and the defaults are saved in its place; values out of
+// range are held to it, and a member that is not a whole number keeps its field's default.
 // Main thread only; a failed save is logged and the record in memory stays the current one.
 #include "game/persistence/GameData.h"
 
 #include <exception>
+#include <filesystem>
 #include <vector>
 
 #include "engine/device/Log.h"
+#include "engine/device/TerminalText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
@@ -80,13 +83,13 @@ void GameData::Load() {
     engine::Log::Info("Encrypted data successfully loaded: " + stored);
     std::string json = Game->crypt->Decrypt(stored, Game->settings->privateKey);
     engine::Log::Info("Data successfully decrypted: " + json);
-    std::vector<std::string> clamped;
-    Data = SavedData::FromJson(json, &clamped);
+    std::vector<std::string> notes;
+    Data = SavedData::FromJson(json, &notes);
     engine::Log::Info("Json successfully serialized");
-    for (const std::string& line : clamped) engine::Log::Error("Saved data out of range: " + line);
-  } catch (const std::exception&) {
+    for (const std::string& line : notes) engine::Log::Error("Saved data " + line);
+  } catch (const std::exception& e) {
     engine::Log::Info("Failed to load data. Using default values...");
-    KeepUnreadable(stored);
+    if (KeepUnreadable(stored)) SayUnreadable(e.what());
     Game->settings->isEnableInGameTutorial = true;
     SetInt(SavedFields::isTutorOn, 1);
   }
@@ -95,8 +98,8 @@ void GameData::Load() {
 
 // The defaults are about to replace the stored text; keep it so that a damaged save or a changed key
 // does not lose the player's progress for good.
-void GameData::KeepUnreadable(const std::string& text) {
-  if (text.empty()) return;  // nothing was stored
+bool GameData::KeepUnreadable(const std::string& text) {
+  if (text.empty()) return false;  // nothing was stored: a first launch
   engine::KeyValueStore& store = engine::KeyValueStore::Default();
   try {
     for (int i = kUnreadableKept - 1; i > 0; --i)
@@ -106,6 +109,17 @@ void GameData::KeepUnreadable(const std::string& text) {
   } catch (const std::exception&) {
     engine::Log::Error("Failed to keep the unreadable saved data");
   }
+  return true;
+}
+
+// A progress that is about to be replaced by a new game is said to the player, not only to the log.
+void GameData::SayUnreadable(const std::string& why) {
+  const std::filesystem::path& file = engine::KeyValueStore::Default().FilePath();
+  engine::KeyValueStore::ReportProblem(
+      {"the saved game" + (file.empty() ? std::string() : " in " + engine::Printable(file.string(), 300)) +
+           " cannot be read (" + engine::Printable(why, 200) + "); it is kept under \"" + kUnreadableKey +
+           "\" and a new game starts",
+       "The saved game could not be read: a copy was kept and a new game started"});
 }
 
 void GameData::UpdateLocalCharacterData() {

@@ -38,7 +38,9 @@ class GameData : public engine::Component {
   void UpdateLocalCharacterData();
 
  private:
-  void KeepUnreadable(const std::string& text);
+  // False when there was nothing to keep.
+  bool KeepUnreadable(const std::string& text);
+  void SayUnreadable(const std::string& why);
 };
 
 }  // namespace game

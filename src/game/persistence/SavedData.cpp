@@ -25,17 +25,24 @@ const SavedField* Find(std::string_view name) {
   return nullptr;
 }
 
-// A whole number held to the field's range; the line saying so goes to `clamped`.
-std::int32_t Clamped(const nlohmann::json& value, const SavedField& field, std::vector<std::string>* clamped) {
-  if (!value.is_number_integer())
-    throw std::invalid_argument("member " + std::string(field.name) + " is not a whole number");
+// A whole number held to the field's range, or the field's default for a value that is not a whole number
+// (text, a fraction, null, true or false, a number past the 64-bit range); the line saying which goes to
+// `notes`.
+std::int32_t Read(const nlohmann::json& value, const SavedField& field, std::vector<std::string>* notes) {
+  if (!value.is_number_integer()) {
+    if (notes)
+      notes->push_back("of the wrong type: " + std::string(field.name) + " " + value.dump() +
+                       " is not a whole number; using " + std::to_string(field.defaultValue));
+    return field.defaultValue;
+  }
   // Every JSON integer is within the 64-bit range of one of the two readings.
   const bool huge = value.is_number_unsigned() && value.get<std::uint64_t>() > static_cast<std::uint64_t>(kNoLimit);
   const std::int64_t v = huge ? std::int64_t{kNoLimit} + 1 : value.get<std::int64_t>();
   const std::int64_t held = std::clamp<std::int64_t>(v, field.min, field.max);
-  if (held != v && clamped)
-    clamped->push_back(std::string(field.name) + " " + value.dump() + " is outside " + std::to_string(field.min) +
-                       " to " + std::to_string(field.max) + "; using " + std::to_string(held));
+  if (held != v && notes)
+    notes->push_back("out of range: " + std::string(field.name) + " " + value.dump() + " is outside " +
+                     std::to_string(field.min) + " to " + std::to_string(field.max) + "; using " +
+                     std::to_string(held));
   return static_cast<std::int32_t>(held);
 }
 
@@ -79,12 +86,12 @@ std::string SavedData::ToJson() const {
   return out;
 }
 
-SavedData SavedData::FromJson(const std::string& text, std::vector<std::string>* clamped) {
+SavedData SavedData::FromJson(const std::string& text, std::vector<std::string>* notes) {
   nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   if (json.is_discarded() || !json.is_object()) throw std::invalid_argument("not a saved record");
   SavedData data;
   for (const auto& [name, value] : json.items())
-    if (const SavedField* f = Find(name)) data.*(f->member) = Clamped(value, *f, clamped);
+    if (const SavedField* f = Find(name)) data.*(f->member) = Read(value, *f, notes);
   return data;
 }
 

@@ -63,10 +63,10 @@ struct SavedData {
   // One compact JSON object, the fields in order, no white space.
   std::string ToJson() const;
   // Reads a JSON object: members it lacks keep their defaults and members it does not know are ignored.
-  // Throws std::invalid_argument for text that is not a JSON object or a known member that is not a whole
-  // number. Whole numbers outside a field's range are held to it, and `clamped` (when given) gets one line
-  // for each.
-  static SavedData FromJson(const std::string& text, std::vector<std::string>* clamped = nullptr);
+  // Throws std::invalid_argument for text that is not a JSON object. A known member that is not a whole
+  // number keeps its field's default, one outside its field's range is held to it; `notes` (when given)
+  // gets one line for each, "out of range: ..." or "of the wrong type: ...".
+  static SavedData FromJson(const std::string& text, std::vector<std::string>* notes = nullptr);
 
   bool operator==(const SavedData&) const = default;
 };

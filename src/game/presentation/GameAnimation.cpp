@@ -362,7 +362,9 @@ engine::Coroutine GameAnimation::PassiveCountdown() {
   engine::Log::Info("Starting countdown");
   engine::Log::Info(std::to_string(now));
   engine::Log::Info(std::to_string(grantedAt));
-  int timer = ClampToInt(std::int64_t{settings.adsPassiveDuration} + grantedAt - now);
+  // A grant stamped later than now (the clock was set back since) counts as made now, so the countdown
+  // never shows more than the boost's full length.
+  int timer = ClampToInt(std::int64_t{settings.adsPassiveDuration} + std::min(grantedAt, now) - now);
   while (data.GetInt(SavedFields::AdisCharUpg) != 0) {
     Game->lbl_PassiveCountdown->SetText(PassiveText(timer));
     co_await engine::Wait{1.0f};

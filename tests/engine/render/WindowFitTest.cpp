@@ -44,4 +44,18 @@ TEST(WindowFit, ARememberedWindowStaysWhereItWasWhileItFitsAndComesBackOnScreenO
   EXPECT_EQ(Describe(tall), Describe({10, 40, 382, 680}));
 }
 
+// A remembered place anywhere an int reaches comes back onto the display: no sum of place and size wraps.
+TEST(WindowFit, ARememberedWindowAtTheEdgesOfTheIntRangeComesBackOnTheDisplay) {
+  const Area laptop{0, 0, 1366, 768};
+  for (const Area& place : {Area{2147483647, 2147483647, 8192, 4096}, Area{-2147483647 - 1, -2147483647 - 1, 540, 960},
+                            Area{2147483000, 10, 540, 600}}) {
+    SCOPED_TRACE(Describe(place));
+    const Area got = WindowFit::Kept(place, laptop);
+    EXPECT_GE(got.x, laptop.x);
+    EXPECT_GE(got.y, laptop.y);
+    EXPECT_LE(got.x + got.width, laptop.x + laptop.width);
+    EXPECT_LE(got.y + got.height, laptop.y + laptop.height);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -666,6 +667,97 @@ TEST_F(KeyValueStoreTest, AFolderThatCannotBeMadeKeepsTheStoreInMemoryAndSaysSo)
   EXPECT_TRUE(store.Flush());  // nothing changed yet, nothing lost
   store.SetString("a", "1");
   EXPECT_FALSE(store.Flush());
+}
+
+}  // namespace
+
+namespace {
+
+// What is at store.json when the store opens, made in the data folder.
+struct NotASave {
+  const char* name;
+  std::function<void(const fs::path& file)> make;
+  const char* why;
+};
+
+// A store.json that is no file to read is refused at once, without waiting on it, reading it or taking
+// the lock; it stays as it was and nothing else appears in the folder.
+TEST_F(KeyValueStoreTest, AStoreFileThatIsNotAFileToReadIsRefusedAtOnceWithoutTheLock) {
+  const NotASave cases[] = {
+      {"FIFO", [](const fs::path& f) { ASSERT_EQ(mkfifo(f.c_str(), 0644), 0); }, "it is a FIFO, not a regular file"},
+      {"folder", [](const fs::path& f) { fs::create_directory(f); }, "it is a folder, not a regular file"},
+      {"/dev/zero", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); },
+       "it is a character device, not a regular file"},
+      {"over the cap", [](const fs::path& f) { WriteFile(f, std::string((1 << 20) + 1, ' ')); },
+       "it is larger than 1 MB, the most it may be"},
+  };
+  for (const NotASave& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    c.make(file());
+    problems_.clear();
+    {
+      engine::KeyValueStore store(dir_);
+      EXPECT_TRUE(store.IsMemoryOnly());
+      store.SetString("a", "1");
+      EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_THAT(Reported(), OneLineWith("cannot read " + file().string() + " (" + c.why + "); it is left as it is"));
+    EXPECT_THAT(Notices(), testing::ElementsAre("The saved game cannot be read: progress will not be saved"));
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(dir_)) left.push_back(e.path().filename());
+    EXPECT_THAT(left, testing::ElementsAre("store.json")) << "no lock, no temporary, nothing moved aside";
+  }
+}
+
+// A dangling link is a save not made yet: the first write makes the file it names, and the link stays.
+TEST_F(KeyValueStoreTest, ADanglingLinkIsFollowedToWhereTheSaveIsMade) {
+  fs::create_symlink("elsewhere.json", file());
+  {
+    engine::KeyValueStore store(dir_);
+    store.SetString("a", "1");
+    EXPECT_TRUE(store.Flush());
+  }
+  EXPECT_TRUE(fs::is_symlink(file()));
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(dir_ / "elsewhere.json")), (nlohmann::json{{"a", "1"}}));
+  EXPECT_TRUE(Reported().empty());
+}
+
+// store.lock removed while a store runs: the store locks the file at the path again before it writes,
+// and when another instance locked a new one first, it writes nothing more and says so.
+TEST_F(KeyValueStoreTest, ARemovedLockFileIsTakenAgainOrTheSaveIsLeftToItsNewHolder) {
+  engine::KeyValueStore first(dir_);
+  first.SetString("who", "first");
+  ASSERT_TRUE(first.Flush());
+
+  fs::remove(dir_ / "store.lock");
+  first.SetString("who", "first again");
+  EXPECT_TRUE(first.Flush()) << "nobody else holds the folder: the lock is taken again";
+  EXPECT_TRUE(fs::exists(dir_ / "store.lock"));
+  EXPECT_TRUE(Reported().empty());
+
+  fs::remove(dir_ / "store.lock");
+  engine::KeyValueStore second(dir_);
+  EXPECT_FALSE(second.IsUnsaved()) << "the second finds no lock held on the file there";
+  second.SetString("who", "second");
+  ASSERT_TRUE(second.Flush());
+  first.SetString("who", "first, late");
+  EXPECT_FALSE(first.Flush());
+  EXPECT_EQ(nlohmann::json::parse(ReadFile(file()))["who"], "second") << "one writer only";
+  EXPECT_THAT(Reported(), OneLineWith("was lost and another Tolvane holds it now"));
+  EXPECT_THAT(Notices(), testing::ElementsAre("Another Tolvane took over this save: progress here will not be saved"));
+}
+
+// Messages quote paths through the printable filter: a folder name cannot colour the terminal or ring it.
+TEST_F(KeyValueStoreTest, EscapeCodesInAPathAreShownAsBytes) {
+  const fs::path odd = dir_ / "a\x1b[31mred\x07";
+  fs::create_directories(odd);
+  WriteFile(odd / "store.json", "not json");
+  engine::KeyValueStore store(odd);
+  ASSERT_EQ(Reported().size(), 1u);
+  EXPECT_EQ(Reported()[0].find_first_of("\x1b\x07"), std::string::npos) << Reported()[0];
+  EXPECT_THAT(Reported()[0], testing::HasSubstr("a\\x1B[31mred\\x07/store.json cannot be used"));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "game/persistence/GameData.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "SealedText.h"
 #include "engine/device/Log.h"
@@ -30,8 +32,10 @@ class GameDataTest : public testing::Test {
   void SetUp() override {
     engine::Log::Capture(5000);
     engine::KeyValueStore::SetDefault(&store);
+    engine::KeyValueStore::SetReporter([this](const engine::KeyValueStore::Problem& p) { reported.push_back(p); });
   }
   void TearDown() override {
+    engine::KeyValueStore::SetReporter(nullptr);
     engine::KeyValueStore::SetDefault(nullptr);
     engine::Log::Capture(0);
   }
@@ -59,6 +63,7 @@ class GameDataTest : public testing::Test {
 
   engine::Engine engine;
   engine::KeyValueStore store;
+  std::vector<engine::KeyValueStore::Problem> reported;  // what the player was told
   engine::GameObject* object = nullptr;
   game::GameSettings* settings = nullptr;
   game::ScriptEncryption* crypt = nullptr;
@@ -77,6 +82,7 @@ TEST_F(GameDataTest, FirstLaunchSavesTheDefaultRecordWithTheTutorialOn) {
   EXPECT_TRUE(settings->isEnableInGameTutorial);
   EXPECT_FALSE(store.HasKey(GameData::kUnreadableKey));  // nothing was stored, nothing to keep
   EXPECT_FALSE(engine::Log::CapturedContaining("Kept"));
+  EXPECT_TRUE(reported.empty()) << "a first launch is no damage to tell of";
 }
 
 TEST_F(GameDataTest, TheNextLaunchLoadsWhatWasSaved) {
@@ -268,28 +274,53 @@ TEST_P(GameDataBadStored, FallsBackToDefaultsAndKeepsTheText) {
   EXPECT_EQ(StoredRecord(), kFirstLaunchRecord);
   EXPECT_EQ(store.GetString(GameData::kUnreadableKey), GetParam().stored);
   EXPECT_TRUE(Logged("Kept the unreadable saved data under \"TolvaneData.unreadable\""));
+  ASSERT_EQ(reported.size(), 1u) << "said once, on standard error and on screen";
+  EXPECT_THAT(reported[0].detail, testing::HasSubstr("the saved game cannot be read ("));
+  EXPECT_THAT(reported[0].detail, testing::HasSubstr("it is kept under \"TolvaneData.unreadable\""));
+  EXPECT_EQ(reported[0].notice, "The saved game could not be read: a copy was kept and a new game started");
 }
 
 std::string Record(const std::string& json) { return sealed::Seal(sealed::Envelope("11", json + "saltsaltsal")); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameDataBadStored,
-    testing::Values(
-        BadStored{"NotBase64", "*** not base64 ***"},
-        BadStored{"AnotherKey",
-                  sealed::Seal(sealed::Envelope("11", "{\"Coins\":5}saltsaltsal"), "0123456789abcdef0123456789abcdef")},
-        BadStored{"BadPadding", engine::Base64::Encode(std::vector<std::uint8_t>(32, 0x41))},
-        BadStored{"ShorterThanThePrefix", sealed::Seal("short")},
-        BadStored{"NoLengthField", sealed::Seal(std::string(32, 'P') + game::ScriptEncryption::saltIndicatior + "{")},
-        BadStored{"LengthNotANumber", sealed::Seal(sealed::Envelope("ab", "{\"Coins\":5}"))},
-        BadStored{"LengthTooLong", sealed::Seal(sealed::Envelope("99", "{\"Coins\":5}"))},
-        BadStored{"WrongMarker", sealed::Seal(std::string(32, 'P') + "no marker {11} {\"Coins\":5}")},
-        BadStored{"NotJson", Record("hello")}, BadStored{"JsonArray", Record("[1,2]")},
-        BadStored{"TextMember", Record("{\"Coins\":\"5\"}")}, BadStored{"FloatMember", Record("{\"Coins\":5.5}")},
-        BadStored{"BoolMember", Record("{\"isMusicOn\":true}")},
-        BadStored{"NullMember", Record("{\"isMusicOn\":null}")},
-        BadStored{"HugeFloatMember", Record("{\"Coins\":1e400}")}),
+    testing::Values(BadStored{"NotBase64", "*** not base64 ***"},
+                    BadStored{"AnotherKey", sealed::Seal(sealed::Envelope("11", "{\"Coins\":5}saltsaltsal"),
+                                                         "0123456789abcdef0123456789abcdef")},
+                    BadStored{"BadPadding", engine::Base64::Encode(std::vector<std::uint8_t>(32, 0x41))},
+                    BadStored{"ShorterThanThePrefix", sealed::Seal("short")},
+                    BadStored{"NoLengthField",
+                              sealed::Seal(std::string(32, 'P') + game::ScriptEncryption::saltIndicatior + "{")},
+                    BadStored{"LengthNotANumber", sealed::Seal(sealed::Envelope("ab", "{\"Coins\":5}"))},
+                    BadStored{"LengthTooLong", sealed::Seal(sealed::Envelope("99", "{\"Coins\":5}"))},
+                    BadStored{"WrongMarker", sealed::Seal(std::string(32, 'P') + "no marker {11} {\"Coins\":5}")},
+                    BadStored{"NotJson", Record("hello")}, BadStored{"JsonArray", Record("[1,2]")},
+                    BadStored{"NumberPastTheDoubles", Record("{\"Coins\":1e400}")}),
     [](const testing::TestParamInfo<BadStored>& info) { return info.param.name; });
+
+// A member that is not a whole number costs that field alone: it keeps its default, the log says so, and
+// the rest of the record loads as saved; nothing is kept aside, as nothing else is lost.
+TEST_F(GameDataTest, AFieldOfTheWrongTypeKeepsItsDefaultAndTheRestLoads) {
+  const char* values[] = {"5000.0", "\"5000\"", "null", "false", "18446744073709551616", "[5000]", "{}"};
+  Launch();
+  data->SetInt("isTutorOn", 0);
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    reported.clear();
+    store.SetString(GameData::kStoreKey,
+                    crypt->Encrypt(std::string("{\"HighScore\":77,\"Coins\":") + value + ",\"isMusicOn\":0}",
+                                   build_settings::kSaveKey));
+    Launch();
+    EXPECT_FALSE(Logged("Failed to load data. Using default values..."));
+    EXPECT_EQ(data->GetInt("Coins"), 0);
+    EXPECT_EQ(data->GetInt("HighScore"), 77);
+    EXPECT_EQ(data->GetInt("isMusicOn"), 0);
+    EXPECT_TRUE(engine::Log::CapturedContaining(std::string("Saved data of the wrong type: Coins ")));
+    EXPECT_TRUE(engine::Log::CapturedContaining(" is not a whole number; using 0"));
+    EXPECT_FALSE(store.HasKey(GameData::kUnreadableKey));
+    EXPECT_TRUE(reported.empty());
+  }
+}
 
 TEST_F(GameDataTest, TheLastThreeUnreadableTextsAreKept) {
   Launch();

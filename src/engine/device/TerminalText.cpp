@@ -1,14 +1,21 @@
-#include "app/TerminalText.h"
+#include "engine/device/TerminalText.h"
 
 #include <cstdint>
 #include <cstdio>
 
-namespace app {
+namespace engine {
 
 namespace {
 
+// Invisible characters that reorder or hide what follows them (bidirectional overrides, isolates and
+// marks, zero-width characters, line separators): shown as bytes, or a name could read backwards.
+bool Reorders(std::uint32_t code) {
+  return code == 0x061C || (code >= 0x200B && code <= 0x200F) || (code >= 0x2028 && code <= 0x202E) ||
+         (code >= 0x2060 && code <= 0x206F) || code == 0xFEFF || (code >= 0xFFF9 && code <= 0xFFFB);
+}
+
 // The length of the well-formed UTF-8 sequence at the start of `text` whose character is printable (not a
-// C1 control), or 0.
+// C1 control nor one that reorders the text), or 0.
 std::size_t PrintableSequence(std::string_view text) {
   const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
   const std::uint8_t lead = byte(0);
@@ -33,7 +40,7 @@ std::size_t PrintableSequence(std::string_view text) {
   }
   const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
   const bool surrogate = code >= 0xD800 && code <= 0xDFFF;
-  if (overlong || surrogate || code > 0x10FFFF || code < 0xA0) return 0;
+  if (overlong || surrogate || code > 0x10FFFF || code < 0xA0 || Reorders(code)) return 0;
   return length;
 }
 
@@ -61,4 +68,4 @@ std::string Printable(std::string_view text, std::size_t maxChars) {
   return out;
 }
 
-}  // namespace app
+}  // namespace engine
