@@ -22,6 +22,7 @@ endfunction()
 
 tolvane_web_library(PkgConfig::SDL2 LIBS SDL2_ttf SDL2_image SDL2 freetype)
 tolvane_web_library(PkgConfig::OPENAL OPTIONS -lopenal)
+tolvane_web_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg)
 tolvane_web_library(box2d::box2d LIBS box2d)
 tolvane_web_library(OpenSSL::Crypto LIBS crypto)
 tolvane_web_library(nlohmann_json::nlohmann_json)

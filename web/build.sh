@@ -64,6 +64,15 @@ recipe_sdl2_ttf() {
   cmake_library "$1" "$2" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 }
 
+recipe_ogg() {
+  cmake_library "$1" "$2" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+}
+
+recipe_vorbis() {
+  # The decoder and vorbisfile's stream reader; the encoder is the synthesiser's, on the build machine.
+  cmake_library "$1" "$2" -DBUILD_TESTING=OFF
+}
+
 recipe_box2d() {
   cmake_library "$1" "$2" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_DOCS=OFF
 }
@@ -122,6 +131,8 @@ library_key freetype freetype
 library_key box2d box2d
 library_key openssl openssl
 library_key headers -
+library_key ogg libogg
+library_key vorbis libvorbis ogg
 library_key sdl2_image libsdl2-image sdl2
 library_key sdl2_ttf libsdl2-ttf sdl2 freetype
 
@@ -168,7 +179,7 @@ libs_start=$SECONDS
 (build_wave sdl2 freetype && build_wave sdl2_image sdl2_ttf) &
 sdl_chain=$!
 status=0
-build_wave box2d openssl headers || status=1
+(build_wave box2d openssl headers ogg && build_wave vorbis) || status=1
 wait $sdl_chain || status=1
 [ $status -eq 0 ] || exit 1
 echo "web: libraries ready in $((SECONDS - libs_start)) s ($PREFIX)"
