@@ -29,6 +29,7 @@
 #include "game/presentation/BoostIndicator.h"
 #include "game/presentation/MuteSign.h"
 #include "game/presentation/PlaySign.h"
+#include "scene/FullscreenSwitch.h"
 #include "scene/SceneKit.h"
 
 namespace scene {
@@ -403,6 +404,13 @@ void BuildStatistics(Scene& s, Transform& pages) {
   BackButton(s, page, ButtonNames::StatisticsBack);
 }
 
+// Between the card and the back button.
+void FullscreenButton(Scene& s, Transform& page) {
+  engine::Button& button = ButtonWidget(s, kFullscreenButton, &page, {kBottom, {0, 385}, {640, 130}},
+                                        FullscreenSwitch::kOff, pal::kAction, 50);
+  button.gameObject().AddComponent<FullscreenSwitch>(button.gameObject().GetComponentInChildren<engine::Text>());
+}
+
 void BuildSettings(Scene& s, Transform& pages) {
   const auto& n = Names();
   const std::string buttons = n.path_ImageUIButtons;
@@ -426,6 +434,7 @@ void BuildSettings(Scene& s, Transform& pages) {
       engine::TextAlign::Left;
   Label(s, "txt_ControlActions", &card, {kBottom, {200, 285}, {440, 500}}, kControlActions, 34, pal::kNeutral).align =
       engine::TextAlign::Left;
+  FullscreenButton(s, page);
   BackButton(s, page, ButtonNames::SettingsBack);
 }
 

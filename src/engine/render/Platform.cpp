@@ -5,6 +5,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -24,6 +27,7 @@
 #include "engine/render/Resources.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SystemWindow.h"
+#include "engine/render/WindowControls.h"
 #include "engine/store/FileReader.h"
 #include "engine/ui/UiSystem.h"
 
@@ -37,6 +41,22 @@ constexpr bool kBrowser = true;
 #else
 constexpr bool kBrowser = false;
 #endif
+
+// In the browser the page enters and leaves full screen (page.js): it may do so only around a tap, and
+// it remembers the choice for the next visit.
+bool PageFullscreen() {
+#ifdef __EMSCRIPTEN__
+  return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+#else
+  return false;
+#endif
+}
+
+void SetPageFullscreen([[maybe_unused]] bool on) {
+#ifdef __EMSCRIPTEN__
+  EM_ASM({ Module.tolvaneSetFullscreen(!!$0); }, on);
+#endif
+}
 
 bool HasGpu() {
   if (kBrowser) return true;  // WebGL, if the browser has it; without it the renderer falls back to software
@@ -347,6 +367,7 @@ Platform::Platform(Engine& engine, PlatformOptions options) : impl_(std::make_un
   engine.AddSubsystem<CameraSystem>();
   engine.AddSubsystem<AudioSystem>(!options.headless && !options.mute);
   impl_->render = &engine.AddSubsystem<RenderSystem>(impl_->renderer);
+  engine.AddSubsystem<WindowControls>(*this);
 }
 
 Platform::~Platform() {
@@ -393,6 +414,7 @@ float Platform::FrameDelta() {
 
 void Platform::ToggleFullscreen() {
   if (!impl_->window) return;
+  if (kBrowser) return SetPageFullscreen(!PageFullscreen());
   if (std::exchange(impl_->fullscreenDue, false)) return;  // not yet in full screen: it stays out
   if (impl_->ownFullscreen) {
     impl_->SetOwnFullscreen(false);
@@ -406,6 +428,7 @@ void Platform::ToggleFullscreen() {
 }
 
 bool Platform::Fullscreen() const {
+  if (kBrowser) return impl_->window && PageFullscreen();
   return impl_->window && (impl_->fullscreenDue || impl_->ownFullscreen ||
                            (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0);
 }
