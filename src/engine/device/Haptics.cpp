@@ -6,6 +6,11 @@
 
 #include <atomic>
 
+// The page's side (web/page.js).
+#ifdef __EMSCRIPTEN__
+EM_JS(void, PageVibrate, (int milliseconds), { Module.tolvaneVibrate(milliseconds); });
+#endif
+
 namespace engine {
 
 namespace {
@@ -18,7 +23,7 @@ void Haptics::Pulse(int milliseconds) {
   if (milliseconds <= 0) return;
   ++gPulses;
 #ifdef __EMSCRIPTEN__
-  EM_ASM({ Module.tolvaneVibrate($0); }, milliseconds);
+  PageVibrate(milliseconds);
 #endif
 }
 

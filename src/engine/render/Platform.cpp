@@ -31,6 +31,12 @@
 #include "engine/store/FileReader.h"
 #include "engine/ui/UiSystem.h"
 
+// The page's side (web/page.js).
+#ifdef __EMSCRIPTEN__
+EM_JS(int, PageFullscreenNow, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, SetPageFullscreenNow, (int on), { Module.tolvaneSetFullscreen(on != 0); });
+#endif
+
 namespace engine {
 
 namespace {
@@ -46,7 +52,7 @@ constexpr bool kBrowser = false;
 // it remembers the choice for the next visit.
 bool PageFullscreen() {
 #ifdef __EMSCRIPTEN__
-  return EM_ASM_INT({ return document.fullscreenElement ? 1 : 0; }) != 0;
+  return PageFullscreenNow() != 0;
 #else
   return false;
 #endif
@@ -54,7 +60,7 @@ bool PageFullscreen() {
 
 void SetPageFullscreen([[maybe_unused]] bool on) {
 #ifdef __EMSCRIPTEN__
-  EM_ASM({ Module.tolvaneSetFullscreen(!!$0); }, on);
+  SetPageFullscreenNow(on ? 1 : 0);
 #endif
 }
 
