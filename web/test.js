@@ -111,27 +111,32 @@ async function pngSize(page, file) {
 // Smaller than this a finger misses (CSS pixels).
 const kTouchTarget = 44;
 
-// The buttons shown on each page in turn (reached by the replay's clicks), each at least a finger wide
-// and high.
+// The buttons shown on each page in turn (reached by the replay's clicks): each takes a finger's width
+// and height of the screen, its own.
 async function checkTouchTargets(page) {
   const send = feeder(page);
   const ratio = await pixelRatio(page);
   const visits = [[], ['click btn_HomeSettings'], ['click btn_SettingsBack', 'click btn_HomeStatistics'],
     ['click btn_StatisticsBack', 'click btn_HomeUpgrades'], ['click btn_UpgradesBack', 'click btn_HomePlay'],
     ['click btn_Pause'], ['click btn_PauseHome']];
-  const small = [];
+  const faults = [];
   let buttons = 0;
   for (const clicks of visits) {
     for (const click of clicks) await send(click);
-    const s = await state(page);
-    for (const w of s.widgets.filter((x) => x.kind === 'button')) {
-      ++buttons;
-      const [width, height] = [w.rect.w / ratio, w.rect.h / ratio];
-      if (width < kTouchTarget || height < kTouchTarget) small.push(`${w.path} ${width.toFixed(0)} x ${height.toFixed(0)}`);
-    }
+    const shown = (await state(page)).widgets.filter((x) => x.kind === 'button');
+    buttons += shown.length;
+    shown.forEach((w, i) => {
+      const [width, height] = [w.touch.w / ratio, w.touch.h / ratio];
+      if (width < kTouchTarget || height < kTouchTarget) faults.push(`${w.path} ${width.toFixed(0)} x ${height.toFixed(0)}`);
+      // A touch area shared with another button would give neither its full size.
+      for (const o of shown.slice(i + 1)) {
+        const [a, b] = [w.touch, o.touch];
+        if (a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h) faults.push(`${w.path} overlaps ${o.path}`);
+      }
+    });
   }
   expect(buttons >= 15, `only ${buttons} buttons seen`);
-  expect(small.length === 0, `smaller than ${kTouchTarget} px: ${small.join(', ')}`);
+  expect(faults.length === 0, `touch areas under ${kTouchTarget} px: ${faults.join(', ')}`);
 }
 
 // A phone's visit: portrait with touch, installed and started as an app, then offline, then turned to
@@ -149,15 +154,16 @@ async function phoneChecks(args) {
     const s = await state(browserPage);
     expect(s.page === 'Home' && s.focusRing === null, `page ${s.page}, focus ring on ${s.focusRing}`);
     await browserPage.evaluate(() => navigator.serviceWorker.ready);
-    // Installed as the browser's own install button would, then started from the home screen.
+    // Installed from the page as the browser's own install button would, then started from the home
+    // screen with the browser's tab closed.
+    const installer = await phone.newCDPSession(browserPage);
+    const { manifest } = await installer.send('Page.getAppManifest', {});
+    await installer.send('PWA.install', { manifestId: manifest.id });
     const blank = await phone.newPage();
     const cdp = await phone.newCDPSession(blank);
-    const { manifest } = await cdp.send('Page.getAppManifest', {}).catch(() => ({}));
-    const id = (manifest && manifest.id) || url;
     await browserPage.close();
-    await cdp.send('PWA.install', { manifestId: id });
     const started = phone.waitForEvent('page');
-    await cdp.send('PWA.launch', { manifestId: id });
+    await cdp.send('PWA.launch', { manifestId: manifest.id });
     const page = await started;
     page.on('pageerror', (e) => consoleErrors.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && consoleErrors.push(m.text()));

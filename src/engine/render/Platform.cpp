@@ -281,7 +281,11 @@ void Platform::Impl::SetOwnFullscreen(bool on) {
 
 void Platform::Impl::SyncScreenSize() {
   int w = 0, h = 0;
-  if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) engine.SetScreenSize(w, h);
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  engine.SetScreenSize(w, h);
+  int points = 0, ignored = 0;
+  SDL_GetWindowSize(window, &points, &ignored);
+  if (points > 0) engine.SetPixelsPerPoint(static_cast<float>(w) / static_cast<float>(points));
 }
 
 // Window points (origin top left) to drawable pixels (origin bottom left); they differ on high-DPI screens.

@@ -130,7 +130,9 @@ RectTransform::Rect UiSystem::TouchRect(const Button& button) {
   const auto* rt = button.gameObject().GetComponent<RectTransform>();
   if (!rt) return {0, 0, 0, 0};
   RectTransform::Rect r = rt->ScreenRect();
-  const float w = std::max(r.w, kMinTouchTarget), h = std::max(r.h, kMinTouchTarget);
+  const Engine* engine = Engine::CurrentOrNull();
+  const float least = kMinTouchTarget * (engine ? engine->PixelsPerPoint() : 1.0f);
+  const float w = std::max(r.w, least), h = std::max(r.h, least);
   return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
 }
 

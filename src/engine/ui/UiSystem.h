@@ -29,8 +29,8 @@ class PointerArea;
 // that takes a finger of their own.
 class UiSystem : public Subsystem {
  public:
-  // The smallest touch area a button has, in screen pixels: a finger's width in the browser's CSS
-  // pixels, which are the page's screen pixels.
+  // The smallest touch area a button has, in points of the window (the browser's CSS pixels): a
+  // finger's width.
   static constexpr float kMinTouchTarget = 44.0f;
 
   UiSystem() : focus_(*this) {}

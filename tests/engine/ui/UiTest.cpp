@@ -289,6 +289,9 @@ TEST_F(UiDispatch, SmallButtonsTakePressesNearbyOnEmptySpaceAndThePlayArea) {
   const auto touch = UiSystem::TouchRect(lower);
   EXPECT_FLOAT_EQ(touch.h, 44.0f);
   EXPECT_FLOAT_EQ(touch.Center().y, 350.0f);
+  engine.SetPixelsPerPoint(1.5f);  // a denser screen: a finger covers more of its pixels
+  EXPECT_FLOAT_EQ(UiSystem::TouchRect(lower).h, 66.0f);
+  engine.SetPixelsPerPoint(1.0f);
   struct Case {
     Vector2 at;
     const char* clicked;  // nullptr: no button
