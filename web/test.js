@@ -1,5 +1,8 @@
 // Plays the browser build in headless Chromium through playwright-core, as a visitor would, and checks
-// what they would see. Run by web/test.sh, which serves the build and passes:
+// what they would see: a first visit on a throttled network (time to the first frame, bytes downloaded,
+// compression), installability (manifest, icons, service worker), the tutorial and the saves, a reload
+// with the network off, two tabs on one save, full screen, and a phone held both ways (installed,
+// offline, touch areas, no focus ring). Run by web/test.sh, which serves the build and passes:
 //   node web/test.js URL OUT-DIR
 // OUT-DIR receives the screenshots.
 'use strict';
@@ -9,6 +12,7 @@ const path = require('path');
 const { chromium } = require('playwright-core');
 
 const [url, outDir] = process.argv.slice(2);
+const distDir = process.env.TOLVANE_WEB_DIST;
 const chromiumPath = process.env.TOLVANE_CHROMIUM || 'chromium';
 
 const results = [];
@@ -60,6 +64,27 @@ async function distinctColours(page, png) {
     for (let i = 0; i < pixels.length; i += 4) seen.add((pixels[i] << 16) | (pixels[i + 1] << 8) | pixels[i + 2]);
     return seen.size;
   }, png.toString('base64'));
+}
+
+// Serves a folder with web/serve.sh on a free port; the server's process and its address.
+async function serve(folder) {
+  const { spawn } = require('child_process');
+  const net = require('net');
+  const port = await new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port: p } = probe.address();
+      probe.close(() => resolve(p));
+    });
+  });
+  const server = spawn(path.join(__dirname, 'serve.sh'), ['--port', String(port), folder], { stdio: 'ignore' });
+  for (let i = 0; i < 50; ++i) {
+    const up = await new Promise((resolve) => {
+      const socket = net.connect(port, '127.0.0.1', () => { socket.end(); resolve(true); }).on('error', () => resolve(false));
+    });
+    if (up) break;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  return [server, `http://127.0.0.1:${port}/`];
 }
 
 // The canvas's pixels per CSS pixel: the widget dump is in the canvas's pixels.
@@ -357,6 +382,45 @@ async function main() {
       expect(s.page === 'GamePlay', `page ${s.page}`);
       expect(s.saved.HighScore === 1, `best score ${s.saved.HighScore}`);
       expect(fromNetwork.length === 0, `from the network: ${fromNetwork.join(', ')}`);
+    });
+
+    await check('a new build takes over at the next start and the old cache goes', async () => {
+      // A copy of the build, served apart, whose service worker then changes as a new build's would.
+      const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'tolvane-update-'));
+      fs.cpSync(distDir, copy, { recursive: true });
+      fs.rmSync(path.join(copy, 'sw.js.gz'));
+      const [server, copyUrl] = await serve(copy);
+      try {
+        const visit = async () => {
+          const tab = await context.newPage();
+          await tab.goto(copyUrl);
+          await waitForFrames(tab, 1, 0);
+          await tab.evaluate(() => navigator.serviceWorker.ready);
+          return tab;
+        };
+        const first = await visit();
+        await first.waitForFunction(async () => (await caches.keys()).length === 1, null, { timeout: 30000 });
+        const before = await first.evaluate(() => caches.keys());
+        await first.close();
+        const sw = path.join(copy, 'sw.js');
+        fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '[^']*'/, "const VERSION = 'next'"));
+        const second = await visit();  // finds the new worker, which waits for the old build's pages to go
+        await second.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+        await second.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, null,
+          { timeout: 30000 });
+        await second.close();
+        const third = await visit();
+        await third.waitForFunction(async () => {
+          const names = await caches.keys();
+          return names.length === 1 && names[0] === 'tolvane-next';
+        }, null, { timeout: 30000 }).catch(async () => {
+          throw new Error(`caches ${JSON.stringify(await third.evaluate(() => caches.keys()))} after ${JSON.stringify(before)}`);
+        });
+        await third.close();
+      } finally {
+        server.kill();
+        fs.rmSync(copy, { recursive: true, force: true });
+      }
     });
 
     await check('a second tab plays in memory and says so; the first keeps writing the save', async () => {
