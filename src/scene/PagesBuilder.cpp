@@ -186,7 +186,7 @@ void BuildHome(Scene& s, Transform& pages) {
   // The other buttons on a card of their own: the slingshots and the character stand behind them in the
   // world, and bits of wood between buttons read as clutter. Its rows stand kRowPitch apart, so each
   // keeps a finger's height of its own in landscape.
-  Transform& menu = Card(s, page, {0, -330}, {1010, 630});
+  Transform& menu = Card(s, page, {0, -345}, {1010, 610});
   ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, kRowPitch}, {640, 140}}, "HOW TO PLAY",
                pal::kAction, 60);
   engine::Button& upgrades =
@@ -200,7 +200,7 @@ void BuildHome(Scene& s, Transform& pages) {
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
   engine::Image& balance =
-      ImageWidget(s, "Balance", &page, {kCentre, {0, -720}, {480, 110}}, Ui("img_buttonPlain"), pal::kWhite);
+      ImageWidget(s, "Balance", &page, {kCentre, {0, -725}, {480, 110}}, Ui("img_buttonPlain"), pal::kWhite);
   balance.preserveAspect = false;
   balance.raycastTarget = false;
   // Room for seven digits.
