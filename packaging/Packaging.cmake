@@ -15,7 +15,6 @@ set(TOLVANE_HOMEPAGE "https://tolvane.example.org" CACHE STRING "Home page named
 set(TOLVANE_SCREENSHOTS_URL "${TOLVANE_HOMEPAGE}/docs" CACHE STRING
   "Where the pictures of docs/ are published (the software centre's screenshots)")
 set(TOLVANE_MAINTAINER "The Tolvane developers <tolvane@example.org>" CACHE STRING "Maintainer of the package")
-set(TOLVANE_ICON_ART ${CMAKE_SOURCE_DIR}/assets/Images/GameObjects/Character/img_character.svg)
 set(TOLVANE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
 set(tolvane_packaging_src ${CMAKE_SOURCE_DIR}/packaging)
@@ -32,10 +31,7 @@ configure_file(${tolvane_packaging_src}/tolvane.metainfo.xml.in
 install(FILES ${tolvane_packaging_out}/${TOLVANE_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${tolvane_packaging_out}/${TOLVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Icons: made at build time by our own small tool (SDL2_image, as the game draws its art).
-add_executable(tolvane_icons ${CMAKE_SOURCE_DIR}/tools/icons/main.cpp)
-target_compile_options(tolvane_icons PRIVATE ${TOLVANE_WARNINGS})
-target_link_libraries(tolvane_icons PRIVATE PkgConfig::SDL2)
+# Icons: made at build time by our own small tool (tolvane_icons, beside the synthesiser).
 set(tolvane_icon_pngs ${tolvane_packaging_out}/icons/scalable/apps/${TOLVANE_APP_ID}.svg)
 foreach(size IN LISTS TOLVANE_ICON_SIZES)
   list(APPEND tolvane_icon_pngs ${tolvane_packaging_out}/icons/${size}x${size}/apps/${TOLVANE_APP_ID}.png)

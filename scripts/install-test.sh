@@ -132,7 +132,7 @@ missing=()
 echo "$listing" | grep -v '^\./usr/share/tolvane/' | grep -v '/$'
 echo "   and $(echo "$listing" | grep -c '^\./usr/share/tolvane/.*[^/]$') data files under ./usr/share/tolvane/"
 for f in ./usr/bin/tolvane ./usr/share/tolvane/Images/GameObjects/Character/img_character.svg \
-  ./usr/share/tolvane/Sounds/Music.wav "./usr/share/applications/$id.desktop" \
+  ./usr/share/tolvane/Sounds/Music.ogg "./usr/share/applications/$id.desktop" \
   "./usr/share/icons/hicolor/16x16/apps/$id.png" "./usr/share/icons/hicolor/512x512/apps/$id.png" \
   "./usr/share/icons/hicolor/scalable/apps/$id.svg" "./usr/share/metainfo/$id.metainfo.xml" \
   ./usr/share/man/man6/tolvane.6.gz ./usr/share/doc/tolvane/copyright ./usr/share/doc/tolvane/changelog.gz; do

@@ -8,7 +8,7 @@ TOLVANE_PLAY_PACKAGES=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   libbox2d-dev
-  libopenal-dev libsndfile1-dev
+  libopenal-dev libsndfile1-dev libvorbis-dev
   libssl-dev
   libutfcpp-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libfontconfig-dev fonts-dejavu-core

@@ -22,6 +22,7 @@ endfunction()
 
 tolvane_web_library(PkgConfig::SDL2 LIBS SDL2_ttf SDL2_image SDL2 freetype)
 tolvane_web_library(PkgConfig::OPENAL OPTIONS -lopenal)
+tolvane_web_library(PkgConfig::VORBISFILE LIBS vorbisfile vorbis ogg)
 tolvane_web_library(box2d::box2d LIBS box2d)
 tolvane_web_library(OpenSSL::Crypto LIBS crypto)
 tolvane_web_library(nlohmann_json::nlohmann_json)
@@ -34,20 +35,32 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+# Debian's Python, beside which Debian's fonttools is installed.
+find_program(TOLVANE_DEBIAN_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+
 # tolvane_web_page(target): links `target` as the page: index.html from web/shell.html, the .js and .wasm,
 # and a .data file with the art, the generated sounds (TOLVANE_WEB_SOUNDS) and the font under /assets.
+# The font is cut down by fontTools to the characters the game shows (web/font-characters.py).
 function(tolvane_web_page target)
   set(stage ${CMAKE_BINARY_DIR}/page-assets)
   file(GLOB_RECURSE art CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+  set(characters ${CMAKE_BINARY_DIR}/font-characters.txt)
+  add_custom_command(OUTPUT ${characters}
+    COMMAND ${TOLVANE_DEBIAN_PYTHON} ${CMAKE_SOURCE_DIR}/web/font-characters.py ${CMAKE_SOURCE_DIR}/src > ${characters}
+    DEPENDS ${sources} ${CMAKE_SOURCE_DIR}/web/font-characters.py
+    COMMENT "Listing the characters the game shows")
   add_custom_command(OUTPUT ${stage}/.stamp
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets ${stage}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${TOLVANE_WEB_SOUNDS} ${stage}/Sounds
     COMMAND ${CMAKE_COMMAND} -E rm -f ${stage}/Sounds/.stamp
-    COMMAND ${CMAKE_COMMAND} -E copy ${font} ${stage}/Fonts/DejaVuSans-Bold.ttf
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/Fonts
+    COMMAND ${TOLVANE_DEBIAN_PYTHON} -m fontTools.subset ${font} --unicodes-file=${characters}
+      --output-file=${stage}/Fonts/DejaVuSans-Bold.ttf
     COMMAND ${CMAKE_COMMAND} -E touch ${stage}/.stamp
-    DEPENDS ${art} ${TOLVANE_WEB_SOUNDS}/.stamp ${font}
+    DEPENDS ${art} ${TOLVANE_WEB_SOUNDS}/.stamp ${font} ${characters}
     COMMENT "Gathering the page's assets")
   add_custom_target(${target}_assets DEPENDS ${stage}/.stamp)
   add_dependencies(${target} ${target}_assets)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds Tolvane for the browser into build-web/dist/ (index.html, tolvane.js, tolvane.wasm, tolvane.data).
+# Builds Tolvane for the browser into build-web/dist/: index.html, tolvane.js, tolvane.wasm, tolvane.data,
+# the web app manifest, its icons and the service worker, and a gzip copy of each file that compresses
+# (FILE.gz, which web/serve.sh sends to browsers that take gzip).
 #
 # The libraries come from Debian's source packages (apt-get source; deb-src entries for the machine's own
 # suites are added in a sources file of their own when there are none) and are built once with Debian's
@@ -64,6 +66,15 @@ recipe_sdl2_ttf() {
   cmake_library "$1" "$2" -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
 }
 
+recipe_ogg() {
+  cmake_library "$1" "$2" -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF
+}
+
+recipe_vorbis() {
+  # The decoder and vorbisfile's stream reader; the encoder is the synthesiser's, on the build machine.
+  cmake_library "$1" "$2" -DBUILD_TESTING=OFF
+}
+
 recipe_box2d() {
   cmake_library "$1" "$2" -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_DOCS=OFF
 }
@@ -122,6 +133,8 @@ library_key freetype freetype
 library_key box2d box2d
 library_key openssl openssl
 library_key headers -
+library_key ogg libogg
+library_key vorbis libvorbis ogg
 library_key sdl2_image libsdl2-image sdl2
 library_key sdl2_ttf libsdl2-ttf sdl2 freetype
 
@@ -168,7 +181,7 @@ libs_start=$SECONDS
 (build_wave sdl2 freetype && build_wave sdl2_image sdl2_ttf) &
 sdl_chain=$!
 status=0
-build_wave box2d openssl headers || status=1
+(build_wave box2d openssl headers ogg && build_wave vorbis) || status=1
 wait $sdl_chain || status=1
 [ $status -eq 0 ] || exit 1
 echo "web: libraries ready in $((SECONDS - libs_start)) s ($PREFIX)"
@@ -176,7 +189,7 @@ echo "web: libraries ready in $((SECONDS - libs_start)) s ($PREFIX)"
 # ---- the game ----
 
 game_start=$SECONDS
-# The sound synthesiser runs on this machine, so it is built natively.
+# The sound synthesiser and the icon renderer run on this machine, so they are built natively.
 HOST="$TOLVANE_WEB_BUILD/host"
 mkdir -p "$TOLVANE_WEB_BUILD"  # a fresh tree has none yet, and the configure log goes there
 if [ ! -f "$HOST/Makefile" ]; then
@@ -186,7 +199,7 @@ if [ ! -f "$HOST/Makefile" ]; then
     exit 1
   }
 fi
-cmake --build "$HOST" -j "$TOLVANE_WEB_JOBS" --target tolvane_sounds
+cmake --build "$HOST" -j "$TOLVANE_WEB_JOBS" --target tolvane_sounds tolvane_page_icons
 
 GAME="$TOLVANE_WEB_BUILD/game"
 if [ ! -f "$GAME/build.ninja" ]; then
@@ -203,5 +216,14 @@ rm -rf "$DIST"
 mkdir -p "$DIST"
 cp "$GAME"/tolvane.js "$GAME"/tolvane.wasm "$GAME"/tolvane.data "$DIST/"
 cp "$GAME"/tolvane.html "$DIST/index.html"
-echo "web: game built in $((SECONDS - game_start)) s"
+cp "$HOST"/page-icons/*.png "$TOLVANE_ROOT/web/manifest.webmanifest" "$DIST/"
+# The service worker's cache is named after everything it keeps, so each build that changes a file
+# replaces the cache of the last.
+version=$(cd "$DIST" && cat index.html tolvane.js tolvane.wasm tolvane.data manifest.webmanifest ./*.png |
+  sha256sum | cut -c1-16)
+sed "s/@TOLVANE_BUILD_VERSION@/$version/" "$TOLVANE_ROOT/web/sw.js" >"$DIST/sw.js"
+for f in index.html tolvane.js tolvane.wasm tolvane.data manifest.webmanifest sw.js; do
+  gzip -9 -n -k "$DIST/$f"
+done
+echo "web: game built in $((SECONDS - game_start)) s (version $version)"
 ls -l "$DIST"

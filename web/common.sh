@@ -10,7 +10,7 @@ TOLVANE_WEB_JOBS="${TOLVANE_WEB_JOBS:-$(nproc)}"
 # Node from outside Debian does not look in Debian's module folder, where emscripten's acorn lives.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-TOLVANE_WEB_PACKAGES=(emscripten dpkg-dev chromium)
+TOLVANE_WEB_PACKAGES=(emscripten dpkg-dev chromium python3-fonttools)
 
 web_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi

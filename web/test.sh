@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version (web/build.sh) and plays it in Debian's Chromium, headless, driven by
-# playwright-core from npm: the page loads, draws its first frame, unlocks sound on a tap, scores the
-# tutorial's slide from a first launch, keeps the best score over a reload (IndexedDB), lets the bot play
-# a minute, and prints no console error. Exits non-zero when a check fails.
+# playwright-core from npm (web/test.js lists the checks: the first visit's size and time on a slow
+# network, installability, offline play, two tabs, full screen, touch on a phone, the tutorial and the
+# bot). Exits non-zero when a check fails.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -42,4 +42,5 @@ out="$TOLVANE_WEB_BUILD/test"
 mkdir -p "$out"
 echo "== Testing the browser build in Chromium"
 NODE_PATH="$node_dir/node_modules:$NODE_PATH" TOLVANE_CHROMIUM="$(command -v chromium)" \
+  TOLVANE_WEB_DIST="$TOLVANE_WEB_BUILD/dist" \
   node "$TOLVANE_ROOT/web/test.js" "http://127.0.0.1:$port/" "$out"

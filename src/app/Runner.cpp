@@ -113,6 +113,7 @@ std::optional<int> Runner::OpenStore() {
   try {
     engine::KeyValueStore::Options storeOptions;
     storeOptions.onWritten = onStoreWritten;
+    storeOptions.heldElsewhere = saveHeldElsewhere;
     store_ = std::make_unique<engine::KeyValueStore>(engine::DataDir::Resolve(dataDir), storeOptions);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tolvane: %s; progress will not be saved\n", e.what());

@@ -35,6 +35,9 @@ class Runner {
 
   // Runs after each write of the store, when set before Start (the page copies saves to IndexedDB).
   std::function<void()> onStoreWritten;
+  // Set before Start when another page of the game holds the save (the browser's lock): this run reads
+  // it and plays on in memory, and says so.
+  bool saveHeldElsewhere = false;
 
   // Start, Step until the run is over, Finish: the exit code.
   int Run();

@@ -6,8 +6,11 @@
 #include "app/WidgetDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
 #include "engine/store/AtomicWriter.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SavedData.h"
@@ -58,6 +61,10 @@ std::string StateDumpText(engine::Engine& engine, const RunStats& stats, int inp
   out["score"] = stats.score;
   out["inputErrors"] = inputErrors;
   out["notice"] = VisibleNotice(engine);
+  // The button the focus ring is drawn around, or null while no ring shows.
+  const engine::UiSystem* ui = engine::UiSystem::Current();
+  const engine::Button* ring = ui ? ui->Focus().RingTarget() : nullptr;
+  out["focusRing"] = ring ? nlohmann::ordered_json(ring->gameObject().Name()) : nlohmann::ordered_json();
   out["run"] = {{"frames", stats.frames},         {"simSeconds", engine.time().scaledTime},
                 {"games", stats.games},           {"landings", stats.landings},
                 {"bestScore", stats.bestScore},   {"maxDistance", stats.maxDistance},

@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/menus/PageNames.h"
 
 namespace app {
@@ -50,6 +51,7 @@ std::optional<WidgetDump::Widget> WidgetOf(engine::GameObject& go) {
   if (const auto* button = go.GetComponent<engine::Button>(); button && button->Enabled()) {
     w.kind = "button";
     w.interactable = button->interactable;
+    w.touch = engine::UiSystem::TouchRect(*button);
     if (imageShows) w.drawn = image->Fitted(w.rect);
     return w;
   }
@@ -105,7 +107,10 @@ nlohmann::ordered_json WidgetDump::ToJson(const std::vector<Widget>& widgets) {
     j["rect"] = RectJson(w.rect);
     j["drawn"] = RectJson(w.drawn);
     if (w.kind == "text") j["text"] = w.text;
-    if (w.kind == "button") j["interactable"] = w.interactable;
+    if (w.kind == "button") {
+      j["touch"] = RectJson(w.touch);
+      j["interactable"] = w.interactable;
+    }
     out.push_back(std::move(j));
   }
   return out;

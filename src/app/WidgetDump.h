@@ -25,6 +25,7 @@ class WidgetDump {
     std::string kind;           // "button", "image" or "text"
     Rect rect{};                // the widget's rectangle: where it is laid out and takes the pointer
     Rect drawn{};               // where its picture or text lands (a label's text may spill out of its rectangle)
+    Rect touch{};               // buttons only: where a finger reaches it (a small one a little beyond its edges)
     std::string text;           // a label's content
     bool interactable = false;  // buttons only
   };

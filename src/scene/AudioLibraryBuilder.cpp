@@ -23,6 +23,9 @@ engine::AudioSource& Source(engine::Scene& s, engine::Transform& group, const st
   return source;
 }
 
+constexpr int kLandingBuzzMs = 25;
+constexpr int kBreakBuzzMs = 60;
+
 }  // namespace
 
 void BuildAudioLibrary(engine::Scene& s) {
@@ -52,7 +55,12 @@ void BuildAudioLibrary(engine::Scene& s) {
   };
   for (const Group& g : groups) {
     engine::GameObject& group = s.CreateObject(g.name, &effects.transform());
-    for (const std::string& name : g.sources) Source(s, group.transform(), name, g.volume);
+    for (const std::string& name : g.sources) {
+      engine::AudioSource& source = Source(s, group.transform(), name, g.volume);
+      // A landing (its point's chime) and a break are felt as well as heard, on phones.
+      if (name == "Earned") source.vibrationMs = kLandingBuzzMs;
+      if (name == "Broken") source.vibrationMs = kBreakBuzzMs;
+    }
   }
 }
 

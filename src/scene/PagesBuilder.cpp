@@ -29,6 +29,7 @@
 #include "game/presentation/BoostIndicator.h"
 #include "game/presentation/MuteSign.h"
 #include "game/presentation/PlaySign.h"
+#include "scene/FullscreenSwitch.h"
 #include "scene/SceneKit.h"
 
 namespace scene {
@@ -47,6 +48,9 @@ constexpr const char* kUi = "Images/UI/Etc/";
 constexpr Vector2 kTop{0.5f, 1.0f};
 constexpr Vector2 kCentre{0.5f, 0.5f};
 constexpr Vector2 kBottom{0.5f, 0.0f};
+// Reference pixels between the centres of stacked buttons: 44 CSS pixels (a finger) on a phone held
+// in landscape, where 1920 reference pixels fill a height of about 390.
+constexpr float kRowPitch = 220.0f;
 
 std::string Ui(const char* name) { return std::string(kUi) + name; }
 
@@ -180,21 +184,23 @@ void BuildHome(Scene& s, Transform& pages) {
   prompt.gameObject().AddComponent<game::Anim_TapToPlay>();
 
   // The other buttons on a card of their own: the slingshots and the character stand behind them in the
-  // world, and bits of wood between buttons read as clutter.
-  Transform& menu = Card(s, page, {0, -325}, {1010, 590});
-  ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, 190}, {640, 150}}, "HOW TO PLAY", pal::kAction,
-               60);
+  // world, and bits of wood between buttons read as clutter. Its rows stand kRowPitch apart, so each
+  // keeps a finger's height of its own in landscape.
+  Transform& menu = Card(s, page, {0, -345}, {1010, 610});
+  ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, kRowPitch}, {640, 140}}, "HOW TO PLAY",
+               pal::kAction, 60);
   engine::Button& upgrades =
-      ButtonWidget(s, ButtonNames::HomeUpgrades, &menu, {kCentre, {-250, 0}, {460, 150}}, "UPGRADES", pal::kWarm, 56);
+      ButtonWidget(s, ButtonNames::HomeUpgrades, &menu, {kCentre, {-250, 0}, {460, 140}}, "UPGRADES", pal::kWarm, 56);
   Badge(s, upgrades.transform(), {-10, -10});
-  ButtonWidget(s, ButtonNames::HomeStatistics, &menu, {kCentre, {250, 0}, {460, 150}}, "STATS", pal::kAction, 56);
-  ButtonWidget(s, ButtonNames::HomeSettings, &menu, {kCentre, {-250, -190}, {460, 150}}, "SETTINGS", pal::kNeutral, 56);
-  CoinOfferButton(s, ButtonNames::HomeAddCoins, menu, {kCentre, {250, -190}, {460, 150}}, "+600", 56, 86);
+  ButtonWidget(s, ButtonNames::HomeStatistics, &menu, {kCentre, {250, 0}, {460, 140}}, "STATS", pal::kAction, 56);
+  ButtonWidget(s, ButtonNames::HomeSettings, &menu, {kCentre, {-250, -kRowPitch}, {460, 140}}, "SETTINGS",
+               pal::kNeutral, 56);
+  CoinOfferButton(s, ButtonNames::HomeAddCoins, menu, {kCentre, {250, -kRowPitch}, {460, 140}}, "+600", 56, 86);
 
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
   engine::Image& balance =
-      ImageWidget(s, "Balance", &page, {kCentre, {0, -700}, {480, 110}}, Ui("img_buttonPlain"), pal::kWhite);
+      ImageWidget(s, "Balance", &page, {kCentre, {0, -725}, {480, 110}}, Ui("img_buttonPlain"), pal::kWhite);
   balance.preserveAspect = false;
   balance.raycastTarget = false;
   // Room for seven digits.
@@ -302,8 +308,10 @@ void BuildPause(Scene& s, Transform& pages) {
   resume.cancelShortcut = true;
   resume.pauseShortcut = true;
   resume.firstFocus = true;
-  ButtonWidget(s, ButtonNames::PauseRestart, &card, {kCentre, {0, -90}, {620, 170}}, "RESTART", pal::kAction, 72);
-  ButtonWidget(s, ButtonNames::PauseHome, &card, {kCentre, {0, -300}, {620, 170}}, "HOME", pal::kNeutral, 72);
+  ButtonWidget(s, ButtonNames::PauseRestart, &card, {kCentre, {0, 120 - kRowPitch}, {620, 170}}, "RESTART",
+               pal::kAction, 72);
+  ButtonWidget(s, ButtonNames::PauseHome, &card, {kCentre, {0, 120 - 2 * kRowPitch}, {620, 170}}, "HOME", pal::kNeutral,
+               72);
 }
 
 void BuildContinue(Scene& s, Transform& pages) {
@@ -379,8 +387,9 @@ void BuildGameOver(Scene& s, Transform& pages) {
   ButtonWidget(s, ButtonNames::GameOverHome, &page, {kBottom, {0, 215}, {460, 120}}, "HOME", pal::kNeutral, 52);
 }
 
-void BackButton(Scene& s, Transform& page, const std::string& name) {
-  ButtonWidget(s, name, &page, {kBottom, {0, 215}, {560, 150}}, "BACK", pal::kNeutral, 64).cancelShortcut = true;
+// At the foot of the page, in the middle, or at `x` when it shares the row.
+void BackButton(Scene& s, Transform& page, const std::string& name, float x = 0.0f, float width = 560.0f) {
+  ButtonWidget(s, name, &page, {kBottom, {x, 215}, {width, 150}}, "BACK", pal::kNeutral, 64).cancelShortcut = true;
 }
 
 void BuildStatistics(Scene& s, Transform& pages) {
@@ -401,6 +410,13 @@ void BuildStatistics(Scene& s, Transform& pages) {
   records.rowGap = 22.0f;
   records.Build(left, right, 7);
   BackButton(s, page, ButtonNames::StatisticsBack);
+}
+
+// Beside the back button.
+void FullscreenButton(Scene& s, Transform& page) {
+  engine::Button& button = ButtonWidget(s, kFullscreenButton, &page, {kBottom, {240, 215}, {480, 150}},
+                                        FullscreenSwitch::kOff, pal::kAction, 40);
+  button.gameObject().AddComponent<FullscreenSwitch>(button.gameObject().GetComponentInChildren<engine::Text>());
 }
 
 void BuildSettings(Scene& s, Transform& pages) {
@@ -426,7 +442,8 @@ void BuildSettings(Scene& s, Transform& pages) {
       engine::TextAlign::Left;
   Label(s, "txt_ControlActions", &card, {kBottom, {200, 285}, {440, 500}}, kControlActions, 34, pal::kNeutral).align =
       engine::TextAlign::Left;
-  BackButton(s, page, ButtonNames::SettingsBack);
+  FullscreenButton(s, page);
+  BackButton(s, page, ButtonNames::SettingsBack, -260.0f, 440.0f);
 }
 
 void BuildUpgrades(Scene& s, Transform& pages) {
@@ -437,7 +454,8 @@ void BuildUpgrades(Scene& s, Transform& pages) {
   BalanceLabel(s, n.nme_UpgradeAllCoins, balance.transform(), {kCentre, {-40, 0}, {400, 100}}, 76, pal::kInk);
   CoinIcon(s, balance.transform(), kCentre, {220, 0}, 90);
 
-  GameObject& items = Widget(s, n.nme_UpgradeItemsName, &page, {kCentre, {0, -90}, {1000, 1150}});
+  // High enough over the back button that the lowest buy button keeps a row's pitch from it.
+  GameObject& items = Widget(s, n.nme_UpgradeItemsName, &page, {kCentre, {0, -65}, {1000, 1150}});
   const std::pair<const char*, const char*> rows[] = {{"Jump", "Jump force"},
                                                       {"Move", "Slide force"},
                                                       {"Dura", "Rubber durability"},

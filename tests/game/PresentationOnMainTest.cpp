@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/device/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleEffect.h"
@@ -16,6 +17,7 @@
 #include "game/core/GameSettings.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
+#include "game/presentation/AudioManager.h"
 #include "game/presentation/GameAnimation.h"
 #include "game/presentation/ResolutionScaler.h"
 #include "game/scoring/ScoreManager.h"
@@ -144,11 +146,13 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   const int soundsBefore = sound.PlayCount();
   const float dampingBefore = Framing().horizontalDamping;
   const int jumps = GroupPlays("Jumps"), wees = GroupPlays("Wees"), earned = Sound("Score/Earned").PlayCount();
+  const int buzzes = engine::Haptics::PulseCount();
   FullSlide();
   EXPECT_EQ(GroupPlays("Jumps") - jumps, 1) << "a slide plays a jump variant";
   EXPECT_EQ(GroupPlays("Wees") - wees, 1) << "and a wee with it";
   ASSERT_TRUE(StepUntil([&] { return Game().score->score == 1; }, 240)) << "the full slide lands";
   EXPECT_EQ(Sound("Score/Earned").PlayCount() - earned, 1);
+  EXPECT_EQ(engine::Haptics::PulseCount() - buzzes, 1) << "the landing buzzes once; the slide did not";
   EXPECT_LT(Framing().horizontalDamping, dampingBefore) << "the slide faded the follow damping out";
 
   // A single jump from rest always earns a combo; a touch of the frame may cost the perfect.
@@ -181,6 +185,20 @@ TEST_F(PresentationOnMain, ALandingFlashesItsCommentsOnePairAtATimeWithOneSound)
   EXPECT_EQ(std::count(shown.begin(), shown.end(), Game().lbl_CommSkipped), 0) << "no stage was skipped";
   EXPECT_EQ(sound.PlayCount() - soundsBefore, 1) << "one comment sound per landing";
   EXPECT_EQ(Framing().horizontalDamping, Game().resolution->damping) << "the landing faded the damping back in";
+}
+
+// The buzzes of a landing and a break go with the sound effects: the sounds switch stops them too.
+TEST_F(PresentationOnMain, TheSoundsSwitchSilencesTheBuzzesWithTheSounds) {
+  game::AudioManager& audio = *Game().audio;
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "sounds on" : "sounds off");
+    audio.ToggleSound(on);
+    const int buzzes = engine::Haptics::PulseCount();
+    audio.EarnedScore();
+    audio.BrokenSlingShot();
+    audio.ButtonClick();
+    EXPECT_EQ(engine::Haptics::PulseCount() - buzzes, on ? 2 : 0);
+  }
 }
 
 // The direction marker is placed once where the finger went down; as the view moves with the character
@@ -270,6 +288,7 @@ TEST_P(PresentationOnMainWear, StraightJumpsWearTheRubberUntilItBreaksAndTheFall
   engine::Transform* rubber = Game().currentStage->Find(Game().nme_SlingshotRubber);
   auto& line = *rubber->Find(Game().nme_SlingshotRubberSegments)->gameObject().GetComponent<engine::LineRenderer>();
   auto& left = *rubber->Find(Game().nme_SlingshotRubberLeft)->gameObject().GetComponent<engine::SpriteRenderer>();
+  const int buzzes = engine::Haptics::PulseCount();
   for (std::size_t k = 0; k < table.size(); ++k) {
     SCOPED_TRACE(testing::Message() << "jump " << k + 1);
     ASSERT_TRUE(JumpOnce());
@@ -278,6 +297,7 @@ TEST_P(PresentationOnMainWear, StraightJumpsWearTheRubberUntilItBreaksAndTheFall
     EXPECT_NEAR(line.startWidth, table[k].width, 1e-6);
     const bool last = k + 1 == table.size();
     EXPECT_EQ(Sound("Slingshot/Broken").PlayCount(), last ? 1 : 0);
+    EXPECT_EQ(engine::Haptics::PulseCount() - buzzes, last ? 1 : 0) << "only the break buzzes";
     EXPECT_EQ(Game().play->EnableGameOver, last);
   }
   // The broken slingshot lets go: the character falls into the sea with one splash.

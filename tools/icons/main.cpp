@@ -1,6 +1,7 @@
 // Makes the hicolor icon tree from the character art: <out>/<N>x<N>/apps/<name>.png for every size, and
 // <out>/scalable/apps/<name>.svg. Every icon keeps a clear border of kMargin of its side, so the arms
-// that touch the art's edges are not cut off. It draws with SDL2_image, the rasteriser the game draws
+// that touch the art's edges are not cut off. With --page it makes the web page's icons instead (see
+// PageIcons). It draws with SDL2_image, the rasteriser the game draws
 // all its art with, so the icons look like the character on screen and the build needs nothing more.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -21,6 +22,16 @@ namespace {
 
 constexpr double kMargin = 0.06;
 
+// How one icon is drawn: the art's clear border as a share of the side, on a transparent or an opaque
+// background.
+struct Look {
+  double margin = kMargin;
+  bool opaque = false;
+};
+
+// The page's sky, behind the icons that must not be transparent.
+constexpr Uint8 kSky[3] = {0x7c, 0xc8, 0xf0};
+
 std::string Read(const char* file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -32,8 +43,8 @@ bool MakeFolderFor(const std::filesystem::path& file) {
   return !ec;
 }
 
-bool RenderPng(const std::string& svg, int size, const std::filesystem::path& file) {
-  const int inner = std::max(1, static_cast<int>(std::lround(size * (1.0 - 2.0 * kMargin))));
+bool RenderPng(const std::string& svg, int size, const std::filesystem::path& file, Look look = {}) {
+  const int inner = std::max(1, static_cast<int>(std::lround(size * (1.0 - 2.0 * look.margin))));
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* art = rw ? IMG_LoadSizedSVG_RW(rw, inner, inner) : nullptr;
   if (rw) SDL_RWclose(rw);
@@ -41,8 +52,11 @@ bool RenderPng(const std::string& svg, int size, const std::filesystem::path& fi
   SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32);
   bool ok = icon != nullptr;
   if (ok) {
-    SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, 0));
-    SDL_SetSurfaceBlendMode(art, SDL_BLENDMODE_NONE);  // copy the art's own alpha
+    const Uint32 background =
+        look.opaque ? SDL_MapRGBA(icon->format, kSky[0], kSky[1], kSky[2], 255) : SDL_MapRGBA(icon->format, 0, 0, 0, 0);
+    SDL_FillRect(icon, nullptr, background);
+    // Transparent: copy the art's own alpha; opaque: lay the art over the sky.
+    SDL_SetSurfaceBlendMode(art, look.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_Rect at{(size - art->w) / 2, (size - art->h) / 2, art->w, art->h};
     ok = SDL_BlitSurface(art, nullptr, icon, &at) == 0 && MakeFolderFor(file) && IMG_SavePNG(icon, file.c_str()) == 0;
   }
@@ -80,11 +94,39 @@ bool ParseSize(std::string_view text, int& size) {
   return error == std::errc() && end == text.data() + text.size() && size >= 1 && size <= 4096;
 }
 
+// The web page's icons: the favicon, the touch icon of home screens that fill transparency with black
+// (opaque), the manifest's icons at 192 and 512 px, and its maskable one, whose art keeps inside the
+// centre circle that launchers may cut it to.
+int PageIcons(const char* art, const std::filesystem::path& out) {
+  struct PageIcon {
+    const char* file;
+    int size;
+    Look look;
+  };
+  const PageIcon icons[] = {{"icon-32.png", 32, {}},
+                            {"icon-180.png", 180, {0.1, true}},
+                            {"icon-192.png", 192, {}},
+                            {"icon-512.png", 512, {}},
+                            {"icon-maskable-512.png", 512, {0.2, true}}};
+  const std::string svg = Read(art);
+  for (const PageIcon& icon : icons) {
+    if (!RenderPng(svg, icon.size, out / icon.file, icon.look)) {
+      std::fprintf(stderr, "could not render %s into %s: %s\n", art, (out / icon.file).c_str(), IMG_GetError());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string_view(argv[1]) == "--page") return PageIcons(argv[2], argv[3]);
   if (argc < 5) {
-    std::fprintf(stderr, "usage: %s <square art.svg> <output folder> <icon name> <size>...\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s <square art.svg> <output folder> <icon name> <size>...\n"
+                 "       %s --page <square art.svg> <output folder>\n",
+                 argv[0], argv[0]);
     return 2;
   }
   const std::string svg = Read(argv[1]);

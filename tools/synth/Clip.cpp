@@ -48,11 +48,12 @@ bool Clip::Write(const std::string& path) const {
   SF_INFO info{};
   info.samplerate = kRate;
   info.channels = 1;
-  info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
   if (file == nullptr) return false;
-  // Clip to full scale rather than let libsndfile wrap on overflow.
-  sf_command(file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  // A mid quality: the clips are short, bright and mono, and the page downloads them all at once.
+  double level = kCompressionLevel;
+  sf_command(file, SFC_SET_COMPRESSION_LEVEL, &level, sizeof(level));
   const auto count = static_cast<sf_count_t>(samples_.size());
   const bool ok = sf_writef_float(file, samples_.data(), count) == count;
   return sf_close(file) == 0 && ok;

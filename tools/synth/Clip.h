@@ -7,8 +7,10 @@
 namespace synth {
 
 inline constexpr int kRate = 44100;
+// libsndfile's compression level for the Vorbis encoder: 0 is its best quality, 1 its smallest file.
+inline constexpr double kCompressionLevel = 0.7;
 
-// A mono buffer of float samples at kRate, written out as 16-bit PCM WAV.
+// A mono buffer of float samples at kRate, written out as Ogg Vorbis.
 class Clip {
  public:
   explicit Clip(double seconds);

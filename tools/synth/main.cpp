@@ -1,4 +1,4 @@
-// Writes the game's sound clips (16-bit mono WAV) into the folder given on the command line.
+// Writes the game's sound clips (mono Ogg Vorbis) into the folder given on the command line.
 #include <sndfile.h>
 
 #include <chrono>
@@ -42,7 +42,8 @@ std::vector<Job> Jobs() {
 double ToDb(double v) { return 20.0 * std::log10(std::max(v, 1e-9)); }
 
 // Reads a written file back and reports its length, peak and loudness, so a bad clip shows in the build log.
-bool Report(const std::string& path) {
+// The length must come back to the sample: the game times a sound's playing state by it.
+bool Report(const std::string& path, std::size_t frames) {
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (file == nullptr) return false;
@@ -59,7 +60,7 @@ bool Report(const std::string& path) {
   std::printf("%-16s %6.3f s  %d Hz  peak %6.1f dBFS  rms %6.1f dBFS  end-start %.4f\n",
               std::filesystem::path(path).filename().c_str(), static_cast<double>(info.frames) / info.samplerate,
               info.samplerate, ToDb(peak), ToDb(rms), seam);
-  return info.channels == 1 && info.samplerate == synth::kRate;
+  return info.channels == 1 && info.samplerate == synth::kRate && info.frames == static_cast<sf_count_t>(frames);
 }
 
 }  // namespace
@@ -78,8 +79,9 @@ int main(int argc, char** argv) {
   }
   const auto begin = std::chrono::steady_clock::now();
   for (const Job& job : Jobs()) {
-    const std::string path = (dir / (job.name + ".wav")).string();
-    if (!job.make().Write(path) || !Report(path)) {
+    const std::string path = (dir / (job.name + ".ogg")).string();
+    const synth::Clip clip = job.make();
+    if (!clip.Write(path) || !Report(path, clip.size())) {
       std::fprintf(stderr, "failed to write %s\n", path.c_str());
       return 1;
     }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Runner.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -27,13 +28,18 @@ void Frame(void*) {
 int RunInPage(ProgramOptions options) {
   // The bot plays on a fresh save of its own, as on the desktop; everyone else on the page's.
   if (options.dataDir.empty() && !options.autoplay) options.dataDir = kSavedFolder;
+  const bool pageSave = options.dataDir == kSavedFolder;
   auto* runner = new Runner(std::move(options));
-  // The folder is in memory; each write is copied on to IndexedDB.
+  // The folder is in memory; each write is copied on to IndexedDB, by the one page that holds the
+  // save's lock (page.js takes it before the program starts).
   runner->onStoreWritten = [] { EM_ASM(Module.tolvanePersist()); };
+  runner->saveHeldElsewhere = pageSave && EM_ASM_INT({ return Module.tolvaneSaveHeldElsewhere ? 1 : 0; }) != 0;
   if (auto code = runner->Start()) {
     delete runner;
     return *code;
   }
+  // A phone has no keys: the focus ring waits for the first key or pad press.
+  if (auto* ui = engine::UiSystem::Current()) ui->Focus().HideRing();
   gRunner = runner;
   emscripten_set_main_loop_arg(Frame, nullptr, 0, false);
   return 0;

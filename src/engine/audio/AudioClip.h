@@ -8,7 +8,7 @@
 
 namespace engine {
 
-// A sound loaded from a WAV file: mono or stereo 16-bit samples. A clip loaded by path keeps only its
+// A sound loaded from an Ogg Vorbis file: mono or stereo 16-bit samples. A clip loaded by path keeps only its
 // format and length after loading, and reads its samples again when the sound device first needs them:
 // without a device (headless, muted) they are never held.
 class AudioClip {

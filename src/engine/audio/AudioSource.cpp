@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/device/Haptics.h"
 #include "engine/loop/Engine.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ void AudioSource::Play() {
   paused_ = false;
   ++playCount_;
   if (AudioSystem* audio = AudioSystem::Current()) voice_ = audio->StartVoice(*this, clip, voice_);
+  Haptics::Pulse(vibrationMs);
 }
 
 void AudioSource::Stop() {

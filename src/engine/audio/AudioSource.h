@@ -18,6 +18,9 @@ class AudioSource : public Component {
   bool loop = false;
   // Starts when the scene starts, and again whenever the source is re-enabled after that.
   bool playOnAwake = false;
+  // A buzz of this many milliseconds each time it starts, where the device has one (Haptics); 0 for
+  // none. It comes and goes with the sound: an inactive source buzzes no more than it sounds.
+  int vibrationMs = 0;
 
   float Pitch() const { return pitch_; }
   // Takes effect at once, also on a playing source.

@@ -78,6 +78,10 @@ class Engine {
   int ScreenWidth() const { return screenWidth_; }
   int ScreenHeight() const { return screenHeight_; }
   void SetScreenSize(int width, int height);
+  // Screen pixels per point of the window (a CSS pixel in the browser): more than 1 on high-density
+  // screens, where sizes meant for a finger grow with it.
+  float PixelsPerPoint() const { return pixelsPerPoint_; }
+  void SetPixelsPerPoint(float ratio) { pixelsPerPoint_ = ratio > 0.0f ? ratio : 1.0f; }
 
   // The screen the game's rules see (Device): the window's full height and at most `widest` times as
   // wide as it is high, centred in the window; what lies beside it shows more of the same world. 0 (the
@@ -114,6 +118,7 @@ class Engine {
   int loadCount_ = 0;
   int screenWidth_ = 540;
   int screenHeight_ = 960;
+  float pixelsPerPoint_ = 1.0f;
   float widestScreenAspect_ = 0.0f;
   bool inFrame_ = false;
   bool quitRequested_ = false;

@@ -5,6 +5,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <chrono>
 #include <filesystem>
@@ -24,8 +27,15 @@
 #include "engine/render/Resources.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/render/SystemWindow.h"
+#include "engine/render/WindowControls.h"
 #include "engine/store/FileReader.h"
 #include "engine/ui/UiSystem.h"
+
+// The page's side (web/page.js).
+#ifdef __EMSCRIPTEN__
+EM_JS(int, PageFullscreenNow, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, SetPageFullscreenNow, (int on), { Module.tolvaneSetFullscreen(on != 0); });
+#endif
 
 namespace engine {
 
@@ -37,6 +47,22 @@ constexpr bool kBrowser = true;
 #else
 constexpr bool kBrowser = false;
 #endif
+
+// In the browser the page enters and leaves full screen (page.js): it may do so only around a tap, and
+// it remembers the choice for the next visit.
+bool PageFullscreen() {
+#ifdef __EMSCRIPTEN__
+  return PageFullscreenNow() != 0;
+#else
+  return false;
+#endif
+}
+
+void SetPageFullscreen([[maybe_unused]] bool on) {
+#ifdef __EMSCRIPTEN__
+  SetPageFullscreenNow(on ? 1 : 0);
+#endif
+}
 
 bool HasGpu() {
   if (kBrowser) return true;  // WebGL, if the browser has it; without it the renderer falls back to software
@@ -255,7 +281,11 @@ void Platform::Impl::SetOwnFullscreen(bool on) {
 
 void Platform::Impl::SyncScreenSize() {
   int w = 0, h = 0;
-  if (renderer && SDL_GetRendererOutputSize(renderer, &w, &h) == 0 && w > 0 && h > 0) engine.SetScreenSize(w, h);
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return;
+  engine.SetScreenSize(w, h);
+  int points = 0, ignored = 0;
+  SDL_GetWindowSize(window, &points, &ignored);
+  if (points > 0) engine.SetPixelsPerPoint(static_cast<float>(w) / static_cast<float>(points));
 }
 
 // Window points (origin top left) to drawable pixels (origin bottom left); they differ on high-DPI screens.
@@ -347,6 +377,7 @@ Platform::Platform(Engine& engine, PlatformOptions options) : impl_(std::make_un
   engine.AddSubsystem<CameraSystem>();
   engine.AddSubsystem<AudioSystem>(!options.headless && !options.mute);
   impl_->render = &engine.AddSubsystem<RenderSystem>(impl_->renderer);
+  engine.AddSubsystem<WindowControls>(*this);
 }
 
 Platform::~Platform() {
@@ -393,6 +424,7 @@ float Platform::FrameDelta() {
 
 void Platform::ToggleFullscreen() {
   if (!impl_->window) return;
+  if (kBrowser) return SetPageFullscreen(!PageFullscreen());
   if (std::exchange(impl_->fullscreenDue, false)) return;  // not yet in full screen: it stays out
   if (impl_->ownFullscreen) {
     impl_->SetOwnFullscreen(false);
@@ -406,6 +438,7 @@ void Platform::ToggleFullscreen() {
 }
 
 bool Platform::Fullscreen() const {
+  if (kBrowser) return impl_->window && PageFullscreen();
   return impl_->window && (impl_->fullscreenDue || impl_->ownFullscreen ||
                            (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0);
 }

@@ -29,7 +29,7 @@ struct PlatformOptions {
 
 // The device layer under the engine: window and renderer (none when headless), events, sound device,
 // and the subsystems that need them, installed into the engine in this order: physics, input, widgets,
-// follow cameras, sound, drawing. Windowed, the mouse and the first finger are the pointer, keys go to
+// follow cameras, sound, drawing, window controls. Windowed, the mouse and the first finger are the pointer, keys go to
 // the input by key-code name as they go down and up, game controllers (plugged in at any time) by
 // their button and axis names, F11 toggles full screen, and a resize changes the engine's screen size
 // (the drawable size in pixels). Headless, nothing is drawn unless a screenshot is asked for.

@@ -94,7 +94,7 @@ std::string Resources::Locate(std::string_view path, std::string_view extension)
 }
 
 bool Resources::Exists(std::string_view path) {
-  for (const char* ext : {".svg", ".png", ".json", ".wav"})
+  for (const char* ext : {".svg", ".png", ".json", ".ogg"})
     if (!Locate(path, ext).empty()) return true;
   return false;
 }

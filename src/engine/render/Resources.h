@@ -17,7 +17,7 @@ class Resources {
  public:
   static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
   static std::shared_ptr<Material> LoadMaterial(std::string_view path);  // .json
-  static std::shared_ptr<AudioClip> LoadClip(std::string_view path);     // .wav
+  static std::shared_ptr<AudioClip> LoadClip(std::string_view path);     // .ogg
   // Whether a resource exists at the path (any known extension).
   static bool Exists(std::string_view path);
   // The file of the resource at `path` in the first of AssetFolders that holds it; empty when none does.

@@ -187,7 +187,7 @@ void KeyValueStore::Open(const fs::path& dataDir) {
   fs::path file = dataDir / kFileName;
   FileReader::Result read = ReadStoreFile(file);
   std::string lockWhy;
-  const bool locked = read.outcome != FileReader::Outcome::Refused && Lock(dataDir, lockWhy);
+  const bool locked = read.outcome != FileReader::Outcome::Refused && !options_.heldElsewhere && Lock(dataDir, lockWhy);
   // Again under the lock: the instance that held it before may have written since.
   if (locked) read = ReadStoreFile(file);
   if (read.outcome == FileReader::Outcome::Refused) {

@@ -61,6 +61,9 @@ class KeyValueStore {
     bool writerThread = kThreads;
     // Runs after each successful write, on the thread that wrote.
     std::function<void()> onWritten;
+    // The platform says another instance writes this folder (the browser's lock, held by another tab,
+    // which a file lock cannot see): the store reads it and keeps to memory, as if it held the file lock.
+    bool heldElsewhere = false;
   };
 
   // Memory only: nothing is read or written.

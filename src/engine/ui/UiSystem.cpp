@@ -1,5 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "engine/loop/Engine.h"
@@ -65,7 +68,8 @@ void CallAll(const std::vector<std::function<void()>>& listeners) {
     if (l) l();
 }
 
-GameObject* HitTestIn(const std::vector<GameObject*>& order, Vector2 screen) {
+// The topmost hit target whose own rectangle holds the point.
+GameObject* ExactHitIn(const std::vector<GameObject*>& order, Vector2 screen) {
   for (auto it = order.rbegin(); it != order.rend(); ++it)
     if (IsHitTarget(**it) && (*it)->GetComponent<RectTransform>()->ScreenRect().Contains(screen)) return *it;
   return nullptr;
@@ -79,7 +83,40 @@ Vector2 CentreOf(const Button& button) {
 bool ReachableIn(const std::vector<GameObject*>& order, const Button& button) {
   if (!button.IsActiveAndEnabled() || !button.gameObject().GetComponent<RectTransform>()) return false;
   const Vector2 centre = CentreOf(button);
-  return OnScreen(centre) && ReceiverOf(HitTestIn(order, centre)).button == &button;
+  return OnScreen(centre) && ReceiverOf(ExactHitIn(order, centre)).button == &button;
+}
+
+// How far the point lies outside the rectangle (0 inside).
+float DistanceOutside(const RectTransform::Rect& r, Vector2 p) {
+  const float dx = std::max({r.x - p.x, 0.0f, p.x - (r.x + r.w)});
+  const float dy = std::max({r.y - p.y, 0.0f, p.y - (r.y + r.h)});
+  return std::hypot(dx, dy);
+}
+
+// A press that found no button: the nearest reachable button whose touch area holds the point.
+GameObject* NearbyButtonIn(const std::vector<GameObject*>& order, Vector2 screen) {
+  GameObject* nearest = nullptr;
+  float best = std::numeric_limits<float>::max();
+  for (GameObject* go : order) {
+    const Button* button = go->GetComponent<Button>();
+    if (!button || !UiSystem::TouchRect(*button).Contains(screen) || !ReachableIn(order, *button)) continue;
+    const float distance = DistanceOutside(go->GetComponent<RectTransform>()->ScreenRect(), screen);
+    if (distance < best) {
+      best = distance;
+      nearest = go;
+    }
+  }
+  return nearest;
+}
+
+// A press on empty space or the play field may go to a button nearby; one on a button, or on a widget
+// that swallows presses (a panel, the banner), stays where it is.
+GameObject* HitTestIn(const std::vector<GameObject*>& order, Vector2 screen) {
+  GameObject* hit = ExactHitIn(order, screen);
+  const Receiver receiver = ReceiverOf(hit);
+  if (hit && !receiver.area) return hit;
+  GameObject* nearby = NearbyButtonIn(order, screen);
+  return nearby ? nearby : hit;
 }
 
 }  // namespace
@@ -87,6 +124,16 @@ bool ReachableIn(const std::vector<GameObject*>& order, const Button& button) {
 UiSystem* UiSystem::Current() {
   Engine* engine = Engine::CurrentOrNull();
   return engine ? engine->GetSubsystem<UiSystem>() : nullptr;
+}
+
+RectTransform::Rect UiSystem::TouchRect(const Button& button) {
+  const auto* rt = button.gameObject().GetComponent<RectTransform>();
+  if (!rt) return {0, 0, 0, 0};
+  RectTransform::Rect r = rt->ScreenRect();
+  const Engine* engine = Engine::CurrentOrNull();
+  const float least = kMinTouchTarget * (engine ? engine->PixelsPerPoint() : 1.0f);
+  const float w = std::max(r.w, least), h = std::max(r.h, least);
+  return {r.x - (w - r.w) / 2, r.y - (h - r.h) / 2, w, h};
 }
 
 GameObject* UiSystem::HitTest(Vector2 screen) const { return HitTestIn(Canvas::ObjectsInDrawOrder(), screen); }

@@ -7,6 +7,7 @@
 #include "engine/loop/Subsystem.h"
 #include "engine/scene/Math.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -20,14 +21,22 @@ class PointerArea;
 // A hit target is an object active in the hierarchy with a RectTransform and an enabled Image with
 // raycastTarget, a Text with raycastTarget, a Button or a PointerArea. A press or release goes to the
 // topmost hit target, or to its nearest ancestor with a Button or PointerArea; a target without either
-// swallows it.
+// swallows it. A button smaller than a finger is hit a little beyond its edges too: a press on empty
+// space or on a play area goes to the nearest reachable button whose touch area (its rectangle grown
+// about its centre to kMinTouchTarget each way) holds the point.
 //
 // Keys and pads reach the widgets through the focus ring, the buttons' shortcuts, and the play field
 // that takes a finger of their own.
 class UiSystem : public Subsystem {
  public:
+  // The smallest touch area a button has, in points of the window (the browser's CSS pixels): a
+  // finger's width.
+  static constexpr float kMinTouchTarget = 44.0f;
+
   UiSystem() : focus_(*this) {}
   static UiSystem* Current();
+  // Where a press reaches the button (screen pixels, origin bottom left).
+  static RectTransform::Rect TouchRect(const Button& button);
   // Pointer events in screen pixels (origin bottom left), as the input system reports them.
   void PointerDown(Vector2 screen);
   void PointerUp(Vector2 screen);

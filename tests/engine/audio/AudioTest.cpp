@@ -1,12 +1,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -230,31 +234,35 @@ TEST_F(AudioDevice, DeviceVoicesFollowTheSources) {
       ::testing::ExitedWithCode(0), ::testing::Eq(""));
 }
 
-// A 16-bit PCM WAV file, written by hand: sample i is i * 37 * step.
-void WriteWav(const std::filesystem::path& file, int channels, int rate, int frames, int step = 1) {
-  std::ofstream out(file, std::ios::binary);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  const std::uint32_t bytes = static_cast<std::uint32_t>(frames * channels * 2);
-  out.write("RIFF", 4);
-  u32(36 + bytes);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(static_cast<std::uint16_t>(channels));
-  u32(static_cast<std::uint32_t>(rate));
-  u32(static_cast<std::uint32_t>(rate * channels * 2));
-  u16(static_cast<std::uint16_t>(channels * 2));
-  u16(16);
-  out.write("data", 4);
-  u32(bytes);
-  for (int i = 0; i < frames * channels; ++i) u16(static_cast<std::uint16_t>(i * 37 * step));
+// An Ogg Vorbis file of a 441 Hz tone at `level` of full scale, written through libsndfile as the
+// synthesiser writes the game's sounds.
+void WriteClip(const std::filesystem::path& file, int channels, int rate, int frames, double level) {
+  SF_INFO info{};
+  info.samplerate = rate;
+  info.channels = channels;
+  info.format = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+  SNDFILE* out = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(out, nullptr) << sf_strerror(nullptr);
+  std::vector<float> samples(static_cast<std::size_t>(frames * channels));
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const double t = static_cast<double>(i / channels) / rate;
+    samples[i] = static_cast<float>(level * std::sin(2.0 * std::numbers::pi * 441.0 * t));
+  }
+  EXPECT_EQ(sf_writef_float(out, samples.data(), frames), frames);
+  sf_close(out);
 }
 
-TEST(AudioClipLoading, LoadsWavByPathAndYieldsNoneForMissingOnes) {
+double PeakLevel(const std::vector<std::int16_t>& samples) {
+  int peak = 0;
+  for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return peak / 32768.0;
+}
+
+TEST(AudioClipLoading, LoadsOggByPathAndYieldsNoneForMissingOrDamagedOnes) {
   const auto root = std::filesystem::temp_directory_path() / ("tolvane-clips-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "Sounds");
-  WriteWav(root / "Sounds" / "Chime.wav", 2, 22050, 11025);
+  WriteClip(root / "Sounds" / "Chime.ogg", 2, 22050, 11025, 0.5);
+  std::ofstream(root / "Sounds" / "Damaged.ogg") << "OggS but not really";
   setenv("TOLVANE_ASSETS", root.c_str(), 1);
   engine::Log::Capture(16);
 
@@ -262,12 +270,15 @@ TEST(AudioClipLoading, LoadsWavByPathAndYieldsNoneForMissingOnes) {
   ASSERT_NE(clip, nullptr);
   EXPECT_EQ(clip->Channels(), 2);
   EXPECT_EQ(clip->SampleRate(), 22050);
-  EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
-  EXPECT_EQ(clip->Samples()[3], 3 * 37);
+  EXPECT_DOUBLE_EQ(clip->Length(), 0.5);  // to the sample, as the playing state is timed by it
+  ASSERT_EQ(clip->Samples().size(), 2u * 11025u);
+  EXPECT_NEAR(PeakLevel(clip->Samples()), 0.5, 0.05);
   EXPECT_EQ(engine::Resources::LoadClip("Sounds/Chime"), clip);  // cached while in use
 
   EXPECT_EQ(engine::Resources::LoadClip("Sounds/Nothing"), nullptr);
   EXPECT_TRUE(engine::Log::CapturedContaining("Sounds/Nothing"));
+  EXPECT_EQ(engine::Resources::LoadClip("Sounds/Damaged"), nullptr);
+  EXPECT_TRUE(engine::Log::CapturedContaining("Sounds/Damaged could not be read"));
 
   engine::Log::Capture(0);
   unsetenv("TOLVANE_ASSETS");
@@ -277,16 +288,16 @@ TEST(AudioClipLoading, LoadsWavByPathAndYieldsNoneForMissingOnes) {
 TEST(AudioClipLoading, SamplesAreReadOnlyWhenFirstNeeded) {
   const auto root = std::filesystem::temp_directory_path() / ("tolvane-lazy-" + std::to_string(getpid()));
   std::filesystem::create_directories(root / "Sounds");
-  WriteWav(root / "Sounds" / "Loop.wav", 1, 8000, 4000);
+  WriteClip(root / "Sounds" / "Loop.ogg", 1, 8000, 4000, 0.25);
   setenv("TOLVANE_ASSETS", root.c_str(), 1);
   const auto clip = engine::Resources::LoadClip("Sounds/Loop");
   ASSERT_NE(clip, nullptr);
-  // Rewritten before anything played it: the samples come from the file as it is when first needed,
-  // while the length is the one read at load.
-  WriteWav(root / "Sounds" / "Loop.wav", 1, 8000, 4000, 2);
+  // Rewritten louder before anything played it: the samples come from the file as it is when first
+  // needed, while the length is the one read at load.
+  WriteClip(root / "Sounds" / "Loop.ogg", 1, 8000, 8000, 0.75);
   EXPECT_DOUBLE_EQ(clip->Length(), 0.5);
-  ASSERT_EQ(clip->Samples().size(), 4000u);
-  EXPECT_EQ(clip->Samples()[3], 3 * 37 * 2);
+  ASSERT_EQ(clip->Samples().size(), 8000u);
+  EXPECT_NEAR(PeakLevel(clip->Samples()), 0.75, 0.05);
   unsetenv("TOLVANE_ASSETS");
   std::filesystem::remove_all(root);
 }

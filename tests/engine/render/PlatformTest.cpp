@@ -7,9 +7,15 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Platform.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "scene/FullscreenSwitch.h"
 
 using engine::Engine;
+using engine::GameObject;
 using engine::InputSystem;
 using engine::Platform;
 using engine::Vector2;
@@ -154,6 +160,35 @@ TEST_F(WindowEvents, FocusLossIsReportedAndClosingEndsTheLoop) {
   e.type = SDL_QUIT;
   Push(e);
   EXPECT_FALSE(platform->PumpEvents());
+}
+
+}  // namespace
+
+// The settings page's full-screen button: its caption says what the window is, whatever changed it.
+namespace {
+
+TEST_F(WindowEvents, TheFullscreenSwitchTogglesTheWindowAndItsCaptionFollowsF11Too) {
+  engine->RegisterScene("Settings", [](engine::Scene& s) {
+    GameObject& button = s.CreateObject("btn_Fullscreen");
+    button.AddComponent<engine::Button>();
+    GameObject& caption = s.CreateObject("Caption", &button.transform());
+    button.AddComponent<scene::FullscreenSwitch>(&caption.AddComponent<engine::Text>());
+  });
+  engine->LoadScene("Settings");
+  GameObject& button = *engine->scene().Find("btn_Fullscreen");
+  auto& click = *button.GetComponent<engine::Button>();
+  const auto& text = *button.GetComponentInChildren<engine::Text>();
+  Step();
+  EXPECT_EQ(text.GetText(), scene::FullscreenSwitch::kOff);
+  click.Click();
+  Step();
+  EXPECT_TRUE(platform->Fullscreen());
+  EXPECT_EQ(text.GetText(), scene::FullscreenSwitch::kOn);
+  Key(SDL_KEYDOWN, SDLK_F11);
+  Key(SDL_KEYUP, SDLK_F11);
+  Step();
+  EXPECT_FALSE(platform->Fullscreen());
+  EXPECT_EQ(text.GetText(), scene::FullscreenSwitch::kOff);
 }
 
 }  // namespace

@@ -582,6 +582,28 @@ TEST_F(KeyValueStoreTest, ASecondStoreOnTheFolderReadsTheSaveButNeverWritesIt) {
   EXPECT_FALSE(next.IsUnsaved()) << "the lock goes with the store";
 }
 
+// The browser's tabs share one folder in memory each, which no file lock spans: the page's own lock says
+// another tab writes the save, and the store then behaves as the second instance above, on its own.
+TEST_F(KeyValueStoreTest, AStoreToldTheSaveIsHeldElsewhereReadsItAndKeepsToMemory) {
+  WriteFile(file(), R"({"a":"saved"})");
+  {
+    engine::KeyValueStore::Options options;
+    options.heldElsewhere = true;
+    int writes = 0;
+    options.onWritten = [&writes] { ++writes; };
+    engine::KeyValueStore tab(dir_, options);
+    EXPECT_TRUE(tab.IsUnsaved());
+    EXPECT_EQ(tab.GetString("a"), "saved");
+    EXPECT_THAT(Notices(), testing::ElementsAre(testing::HasSubstr("progress here will not be saved")));
+    tab.SetString("a", "changed");
+    EXPECT_TRUE(tab.Flush());
+    EXPECT_EQ(writes, 0) << "nothing to copy on to where saves last";
+    engine::KeyValueStore writer(dir_);
+    EXPECT_FALSE(writer.IsUnsaved()) << "the file lock was never taken";
+  }
+  EXPECT_EQ(ReadFile(file()), R"({"a":"saved"})");
+}
+
 // A file the store cannot read at all is not damaged data: it is left alone, and nothing is saved over it.
 TEST_F(KeyValueStoreTest, AStoreFileThatCannotBeReadIsLeftAloneAndNothingIsSaved) {
   struct Case {

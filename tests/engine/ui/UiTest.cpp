@@ -276,6 +276,50 @@ TEST_F(UiDispatch, PointerAreaGetsThePressAndTheNextReleaseAnywhere) {
   EXPECT_EQ(events.size(), 4u);
 }
 
+// Buttons smaller than a finger (here 20 screen pixels, 40 reference) are reached a little beyond their
+// edges, up to a touch area of kMinTouchTarget; between two, the nearer takes the press.
+TEST_F(UiDispatch, SmallButtonsTakePressesNearbyOnEmptySpaceAndThePlayArea) {
+  ASSERT_EQ(UiSystem::kMinTouchTarget, 44.0f);  // 88 reference pixels at this screen's scale
+  GameObject& field = NewRect("PlayArea", &page->transform(), {540, 300}, {1080, 600});
+  int fieldPresses = 0;
+  field.AddComponent<PointerArea>().onPointerDown.push_back([&] { ++fieldPresses; });
+  Button& lower = NewButton("Lower", {300, 700}, {40, 40});
+  NewButton("Upper", {300, 790}, {40, 40});
+  NewButton("OnField", {800, 300}, {40, 40});
+  const auto touch = UiSystem::TouchRect(lower);
+  EXPECT_FLOAT_EQ(touch.h, 44.0f);
+  EXPECT_FLOAT_EQ(touch.Center().y, 350.0f);
+  engine.SetPixelsPerPoint(1.5f);  // a denser screen: a finger covers more of its pixels
+  EXPECT_FLOAT_EQ(UiSystem::TouchRect(lower).h, 66.0f);
+  engine.SetPixelsPerPoint(1.0f);
+  struct Case {
+    Vector2 at;
+    const char* clicked;  // nullptr: no button
+  };
+  const Case cases[] = {
+      {{300, 730}, "Lower"},    // 10 outside Lower, 40 outside Upper
+      {{300, 750}, "Upper"},    // 30 outside Lower, 20 outside Upper
+      {{300, 656}, "Lower"},    // on the edge of its touch area (88 reference pixels about its centre)
+      {{300, 654}, nullptr},    // just beyond it
+      {{343, 700}, "Lower"},    // beside it too
+      {{800, 340}, "OnField"},  // a press on the play area near a button
+      {{800, 400}, nullptr},    // and one farther off
+  };
+  for (const Case& c : cases) {
+    clicks.clear();
+    Tap(c.at);
+    EXPECT_EQ(clicks, c.clicked ? std::vector<std::string>{c.clicked} : std::vector<std::string>{})
+        << c.at.x << ", " << c.at.y;
+  }
+  EXPECT_EQ(fieldPresses, 1);
+  // A widget that swallows presses keeps them, however near a button.
+  GameObject& panel = NewRect("Panel", &page->transform(), {300, 735}, {100, 20});
+  panel.AddComponent<Image>();
+  clicks.clear();
+  Tap({300, 735});
+  EXPECT_TRUE(clicks.empty());
+}
+
 }  // namespace
 
 namespace {
