@@ -74,6 +74,26 @@ TEST_F(ScenePhysicsTest, ATapAtRestRisesAndSettlesBackInTheSameRubber) {
   EXPECT_FALSE(Game().play->EnableGameOver);
 }
 
+// Two taps as the character plunges into the band from a high pump can leave it lying still there
+// without falling again; it may still jump once it lies still.
+TEST_F(ScenePhysicsTest, TapsWhileItPlungesIntoTheBandLeaveItFreeToJumpOnceStill) {
+  ASSERT_TRUE(StartGame());
+  Step(kSettleFrames);
+  if (Engine().time().frameCount % 2 == 1) Step();
+  // In the zone above the band, plunging as after a pump 7 units high; the second tap's release comes
+  // on an odd frame, so its mark is not cleared while the character still sinks.
+  Game().trans_Character->SetPosition({0.0f, Game().currentStage->Position().y + 2.1f, 0.0f});
+  Game().rb2d_Character->SetVelocity({0.0f, -21.0f});
+  Step();
+  TapJump();
+  TapJump();
+  ASSERT_EQ(Game().play->jumpCount, 2) << "both taps jumped";
+  ASSERT_TRUE(StepUntil([&] { return FastestFor(30) < 0.01f; }, 600)) << "lies still in the band";
+  EXPECT_TRUE(CanAct());
+  TapJump();
+  EXPECT_EQ(Game().play->jumpCount, 3);
+}
+
 // A fall from up to 30 units above the band (45 units/s) stays in the band's jump zone, and settles.
 class ScenePhysicsHardLanding : public ScenePhysicsTest, public ::testing::WithParamInterface<float> {};
 
