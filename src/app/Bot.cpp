@@ -32,12 +32,10 @@ namespace {
 constexpr float kDragRadius = 220.0f;  // pixels between the press and the finger on a slide
 constexpr float kStepSeconds = 0.02f;  // a release pushes for one fixed step
 // Where the bot means to come down: the middle of the next stage's arrival area, just above it (or,
-// without one, this high above the stage).
+// without one, this high above the stage). The area is wide and tall, so a throw through its middle
+// forgives a slip either way.
 constexpr float kAimAboveArea = 0.2f;
 constexpr float kAimAboveStage = 1.2f;
-// A touch right of the middle: the landing counts the moment the character touches the area, a little
-// before it reaches the aim.
-constexpr float kAimRightOfMiddle = 0.25f;
 // The flight tops out this far above the aim, to come down into the band rather than across its edge.
 constexpr float kClearance = 0.5f;
 // A flight is judged this long after the release, once the rubber has let go.
@@ -260,8 +258,7 @@ std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
   if (auto* detector = next->gameObject().GetComponentInChildren<game::GO_StageDetector>(true))
     if (auto* area = detector->gameObject().GetComponent<engine::BoxCollider2D>()) {
       const engine::Vector3 p = detector->transform().Position();
-      aim = {p.x + area->Offset().x + kAimRightOfMiddle,
-             p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
+      aim = {p.x + area->Offset().x, p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
     }
   return engine::Vector2{aim.x - me.x, aim.y - me.y};
 }
@@ -314,6 +311,7 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
   if (!(pastTop || atRest || leaving || holdFrames_ > 600)) return;
+  if (!atRest && holdFrames_ <= 600 && BetterFromRest(*aim, vy)) return;
   if (lateFrames_ > 0 && !leaving) {
     --lateFrames_;
     return;
@@ -330,6 +328,15 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
     return;
   }
   Release(engine, game, model_->BestEffort(*aim, vy));
+}
+
+// A stage in reach from rest is better thrown at from rest when the throw from rest moves the landing
+// less per slip of the hand than a throw now: the stronger forces of upgrades make a throw at the top of
+// a bounce fly high and far, where a slip costs the most.
+bool Bot::BetterFromRest(engine::Vector2 aim, float vy) const {
+  const auto fromRest = model_->Sensitivity(aim, 0.0f);
+  const auto fromNow = model_->Sensitivity(aim, vy);
+  return fromRest && (!fromNow || *fromRest <= *fromNow);
 }
 
 // The tutorial says what it wants through its panels: hold on, let go, lean all the way.

@@ -52,6 +52,8 @@ class Bot {
   void CountLandings(game::GameAssets& game);
   // Where to come down, relative to the character: just above the next stage's band.
   std::optional<engine::Vector2> NextAim(game::GameAssets& game) const;
+  // Whether waiting for the band to come to rest makes a surer throw at `aim` than one rising at `vy`.
+  bool BetterFromRest(engine::Vector2 aim, float vy) const;
   // The height at which the character leaves its band's jump zone.
   float BandExit(game::GameAssets& game) const;
 
