@@ -96,6 +96,12 @@ Novice::Finger Novice::Hold(const Sight& sight, long frame) {
     phase_ = Phase::Flying;
     return {};
   }
+  if (letGo_) {
+    // The release did nothing: the player waits for the band to calm and does the move again.
+    letGo_ = false;
+    phase_ = Phase::Planning;
+    return {};
+  }
   // Missed the moment and the band has calmed: start the move again.
   if (stillFrames_ > kStartOverAfter) {
     phase_ = Phase::Planning;
@@ -106,8 +112,8 @@ Novice::Finger Novice::Hold(const Sight& sight, long frame) {
     return {true, lean_};
   }
   if (frame < releaseAt_) return {true, lean_};
-  // Let go; if it was not the moment, the finger goes down again for the next rise.
   releaseAt_ = -1;
+  letGo_ = true;
   launchX_ = sight.character.x;
   // A release that came as the character already fell says nothing about the lean: the player saw it.
   learned_ = sight.velocity.y <= 0.0f;

@@ -64,6 +64,7 @@ class Novice {
   int stillFrames_ = 0;
   long releaseAt_ = -1;  // the frame the pending release comes in, or none
   bool tapDown_ = false;
+  bool letGo_ = false;  // the finger has just come up for the slide
   float previousVy_ = 0.0f;
 };
 
