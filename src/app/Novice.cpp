@@ -93,6 +93,7 @@ Novice::Finger Novice::Tap(const Sight& sight, long frame) {
 
 Novice::Finger Novice::Hold(const Sight& sight, long frame) {
   if (sight.flying) {
+    letGo_ = false;
     phase_ = Phase::Flying;
     return {};
   }
