@@ -90,7 +90,7 @@ void AddStageBody(Scene& s, Transform& stage) {
   frame.AddComponent<engine::PolygonCollider2D>(
       std::vector<Vector2>{{-kArmTipX - 0.05f, top}, {kArmTipX + 0.05f, top}, {0.22f, foot}, {-0.22f, foot}});
 
-  // Side limiters from just inside the arms outward keep a bouncing character in its band. They reach
+  // Side limiters from the arm tips outward keep a bouncing character in its band. They reach
   // well above the arrival trigger, so a character that has arrived, however fast it flies sideways,
   // stays between them.
   const float inner = kArmTipX;

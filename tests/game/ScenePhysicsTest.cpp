@@ -94,6 +94,36 @@ TEST_F(ScenePhysicsTest, TapsWhileItPlungesIntoTheBandLeaveItFreeToJumpOnceStill
   EXPECT_EQ(Game().play->jumpCount, 3);
 }
 
+// Slides found to come down at an edge of the next stage's arrival area, still moving sideways: each is
+// caught between the side limiters and kept in the band, free to jump again.
+struct EdgeLanding {
+  float dx, dy;
+  int taps;
+  int frames;  // after the turn upward that follows the taps
+  float strength;
+};
+
+class ScenePhysicsEdgeLanding : public ScenePhysicsTest, public ::testing::WithParamInterface<EdgeLanding> {};
+
+TEST_P(ScenePhysicsEdgeLanding, IsKeptInTheBand) {
+  const EdgeLanding e = GetParam();
+  ASSERT_TRUE(StartGame({e.dy >= 0.0f ? -2.0f : -2.0f - e.dy, e.dx, e.dy}));
+  Step(kSettleFrames);
+  ASSERT_TRUE(TapThenPress(e.taps));
+  ASSERT_TRUE(StepToTurn());
+  Step(e.frames);
+  ReleaseSlide(e.strength);
+  ASSERT_TRUE(Game().play->moved);
+  ASSERT_TRUE(StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600));
+  ASSERT_EQ(Score(), 1);
+  StepSeconds(4.0);
+  EXPECT_FALSE(Game().play->isGameOver);
+  EXPECT_TRUE(CanAct()) << "out of the band at height " << HeightInStage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, ScenePhysicsEdgeLanding,
+                         ::testing::Values(EdgeLanding{8.7f, 0.0f, 2, 3, 1.0f}, EdgeLanding{6.0f, 5.0f, 2, 8, 0.42f}));
+
 // A fall from up to 30 units above the band (45 units/s) stays in the band's jump zone, and settles.
 class ScenePhysicsHardLanding : public ScenePhysicsTest, public ::testing::WithParamInterface<float> {};
 
@@ -186,7 +216,8 @@ class ScenePhysicsReach : public ScenePhysicsTest, public ::testing::WithParamIn
     if (!SlideFrom(pumps, frame, strength)) return false;
     StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600);
     StepSeconds(5.0);
-    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver;
+    // Held in the band: in its jump zone, free to jump again.
+    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver && CanAct();
   }
 };
 
@@ -270,7 +301,7 @@ class ScenePhysicsWindows : public ScenePhysicsTest {
     if (!Begin(layout, level) || !SlideAfterTaps(taps, frame, strength)) return false;
     StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600);
     StepSeconds(3.0);
-    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver;
+    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver && CanAct();
   }
 };
 
