@@ -4,8 +4,10 @@
 # windowed program's start-up to its first presented frame beside a bare SDL program's (median of 20),
 # its peak memory over 10 s of play beside a plain SDL program drawing the same frame (under Xvfb when
 # there is no display), the headless program's peak memory, the bot's landings per game, its first
-# games, its simulated speed and how often the view framed its play, and the reach table of the slide:
-# the window of strengths that lands per placement of the next stage and pumps taken, and the skips.
+# games, its simulated speed and how often the view framed its play, and with every upgrade at 5; the
+# novice player's (--novice) lesson, first game after it and landings per game, at level 0 and with every
+# upgrade at 5; and the reach table of the slide: the window of strengths that lands per placement of the
+# next stage and pumps taken, the skips, and the release windows in time and in lean.
 # With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
 # game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
 # the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
@@ -262,12 +264,14 @@ if instructions:
                 note="first launch")
 
 
-def past_tutorial():
-    """A data folder whose save has the tutorial done, enciphered by openssl as the game stores it."""
+def past_tutorial(level=0):
+    """A data folder whose save has the tutorial done and every upgrade at `level`, enciphered by openssl as
+    the game stores it."""
     text = open(settings).read()
     key = re.search(r'kSaveKey = "([^"]*)"', text).group(1)
     marker = re.search(r'kSaveMarker = "([^"]*)"', text).group(1)
     record = {"isRestart": 0, "isFirstPlay": 0, "isTutorOn": 0, "isSoundsOn": 1, "isMusicOn": 1}
+    record.update({"Level_" + k: level for k in ("Jump", "Move", "Dura", "Cmul", "Pmul")})
     plain = "p" * 32 + marker + "{32}" + json.dumps(record, separators=(",", ":")) + "s" * 32
     cipher = subprocess.run(["openssl", "enc", "-e", "-aes-256-ecb", "-base64", "-A", "-K", key.encode().hex()],
                             input=plain, capture_output=True, text=True, check=True).stdout
@@ -283,6 +287,59 @@ def past_tutorial():
 GAME = re.compile(r"^game \d+: score (\d+), landings (\d+),")
 
 
+def mean(values):
+    return statistics.mean(values) if values else 0.0
+
+
+def games_of(args, data_dir):
+    """Seeds 1 to 10, ten simulated minutes each: each seed's landings per ended game, and its saved record."""
+    runs = []
+    for seed in range(1, 11):
+        state = os.path.join(work, f"play-{seed}.json")
+        _, _, out, _ = run(["--headless", "--seed", str(seed), "--seconds", "600", "--data-dir", data_dir(),
+                            "--state-out", state] + args)
+        games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
+        try:
+            saved = json.load(open(state))["saved"]
+        except (OSError, ValueError, KeyError):
+            saved = {}
+        runs.append((games, saved))
+    return runs
+
+
+def upgraded_share(name, level0, upgraded, budget):
+    share = upgraded / level0 if level0 > 0 else 0.0
+    row(name, f"{100.0 * share:.0f}%", f">= {budget:.0f}%", f"{upgraded:.1f} against {level0:.1f}",
+        share * 100.0 >= budget)
+
+
+def novice():
+    """The novice from a first launch: whether the lesson landed, the game after the lesson's, and landings
+    a game; then with every upgrade at 5. Returns the per-seed lines."""
+    first = games_of(["--novice"], fresh)
+    lessons = sum(1 for _, saved in first if saved.get("isTutorOn") == 0)
+    row("novice: the lesson lands", f"{lessons} of 10", "all", "seeds 1 to 10, first launch", lessons == 10)
+    # The lesson ends at its own landing, in the first game that scores; the game after it is the first
+    # the player starts alone.
+    after = []
+    for games, _ in first:
+        lesson = next((i for i, g in enumerate(games) if g > 0), None)
+        after.append(games[lesson + 1] if lesson is not None and lesson + 1 < len(games) else 0)
+    scored = sum(1 for g in after if g > 0)
+    row("novice: first game after the lesson scores", f"{scored} of 10", ">= 9", f"landings {after}", scored >= 9)
+    level0 = mean([g for games, _ in first for g in games])
+    row("novice landings per game, level 0", f"{level0:.1f}", ">= 5",
+        f"{sum(len(g) for g, _ in first)} games", level0 >= 5.0)
+    top = games_of(["--novice"], lambda: past_tutorial(5))
+    upgraded = mean([g for games, _ in top for g in games])
+    row("novice landings per game, every upgrade at 5", f"{upgraded:.1f}", "-", f"{sum(len(g) for g, _ in top)} games",
+        None)
+    upgraded_share("  novice, upgraded / level 0", level0, upgraded, 80.0)
+    return [f"novice seed {i + 1}: lesson {'landed' if saved.get('isTutorOn') == 0 else 'not landed'}, games "
+            f"{games[:6]}{' ...' if len(games) > 6 else ''}; upgraded {top[i][0][:6]}"
+            for i, (games, saved) in enumerate(first)]
+
+
 def bot(label, data_dir, budgeted):
     landings, firsts, per_seed, walls, peaks, sims, play, framed = [], [], [], [], [], 0.0, 0, 0
     for seed in range(1, 11):
@@ -291,11 +348,13 @@ def bot(label, data_dir, budgeted):
                                      "--data-dir", data_dir(), "--state-out", state])
         games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
         summary = re.search(r"([\d.]+) s simulated", out)
+        total = re.search(r"(\d+) landings, best score", out)
         sims += float(summary.group(1)) if summary else 0.0
         walls.append(wall)
         peaks.append(peak or 0)
         landings += games
-        firsts.append(games[0] if games else 0)
+        # A first game still going at the end of the run counts with the landings it has.
+        firsts.append(games[0] if games else (int(total.group(1)) if total else 0))
         try:
             figures = json.load(open(state))["run"]
             play += figures["playFrames"]
@@ -303,10 +362,10 @@ def bot(label, data_dir, budgeted):
         except (OSError, ValueError, KeyError):
             pass
         per_seed.append(f"seed {seed}: {len(games)} games, {statistics.mean(games) if games else 0.0:.1f}")
-    mean = statistics.mean(landings) if landings else 0.0
+    mean_landings = statistics.mean(landings) if landings else 0.0
     speed = sims / sum(walls) if sum(walls) > 0 else 0.0
-    row(f"bot landings per game, {label}", f"{mean:.1f}", ">= 10", f"{len(landings)} games",
-        (mean >= 10.0) if budgeted else None)
+    row(f"bot landings per game, {label}", f"{mean_landings:.1f}", ">= 10", f"{len(landings)} games",
+        (mean_landings >= 10.0) if budgeted else None)
     scored = sum(1 for f in firsts if f > 0)
     row(f"bot first games that score, {label}", f"{scored} of {len(firsts)}", "all", f"landings {firsts}",
         (scored == len(firsts)) if budgeted else None)
@@ -317,20 +376,32 @@ def bot(label, data_dir, budgeted):
         (speed >= 2000.0) if budgeted else None)
     if any(peaks):
         row(f"peak memory, headless bot, {label}", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
-    return f"bot per seed, {label}: " + "; ".join(per_seed)
+    return mean_landings, f"bot per seed, {label}: " + "; ".join(per_seed)
 
 
-seeds = [bot("first launch", fresh, True)]
+seeds = [bot("first launch", fresh, True)[1]]
 try:
-    seeds.append(bot("past the tutorial", past_tutorial, False))
+    level0, line = bot("past the tutorial", past_tutorial, False)
+    seeds.append(line)
+    upgraded, line = bot("every upgrade at 5", lambda: past_tutorial(5), False)
+    seeds.append(line)
+    upgraded_share("  bot, upgraded / past the tutorial at level 0", level0, upgraded, 85.0)
+    seeds += novice()
 except (OSError, subprocess.CalledProcessError, AttributeError):
     row("bot past the tutorial", "skipped", "", "no openssl or settings", None)
 
-# The reach table: the scene's physics tests search it on the real scene and print it.
+# The reach table: the scene's physics tests search it on the real scene and print it, with the release
+# windows in time and in lean.
 reach = subprocess.run([os.path.join(build, "tolvane_tests"),
-                        "--gtest_filter=LayoutRange/ScenePhysicsReach.*:ScenePhysicsTest.ASkip*"],
+                        "--gtest_filter=LayoutRange/ScenePhysicsReach.*:ScenePhysicsTest.ASkip*:ScenePhysicsWindows.*"],
                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-table = [l for l in reach.stdout.splitlines() if l.startswith(("reach ", "skip", "skips within skill"))]
+table = [l for l in reach.stdout.splitlines()
+         if l.startswith(("reach ", "skip", "skips within skill", "window ", "fresh pair", "placements within"))]
+fresh_window = re.search(r"fresh pair, one tap: full lean (\d+) frames", reach.stdout)
+if fresh_window:
+    frames = int(fresh_window.group(1))
+    row("release window, one tap at rest, fresh pair", f"{frames} frames", ">= 15", f"{frames / 60.0:.2f} s",
+        frames >= 15)
 windows = []
 for line in table:
     if line.startswith("reach "):

@@ -32,12 +32,10 @@ namespace {
 constexpr float kDragRadius = 220.0f;  // pixels between the press and the finger on a slide
 constexpr float kStepSeconds = 0.02f;  // a release pushes for one fixed step
 // Where the bot means to come down: the middle of the next stage's arrival area, just above it (or,
-// without one, this high above the stage).
+// without one, this high above the stage). The area is wide and tall, so a throw through its middle
+// forgives a slip either way.
 constexpr float kAimAboveArea = 0.2f;
 constexpr float kAimAboveStage = 1.2f;
-// A touch right of the middle: the landing counts the moment the character touches the area, a little
-// before it reaches the aim.
-constexpr float kAimRightOfMiddle = 0.25f;
 // The flight tops out this far above the aim, to come down into the band rather than across its edge.
 constexpr float kClearance = 0.5f;
 // A flight is judged this long after the release, once the rubber has let go.
@@ -77,7 +75,9 @@ const char* BackButton(const std::string& page) {
 
 }  // namespace
 
-Bot::Bot(std::uint32_t seed) : random_(seed) {}
+Bot::Bot(std::uint32_t seed, bool novice) : random_(seed) {
+  if (novice) novice_.emplace(random_);
+}
 
 float Bot::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random_); }
 
@@ -227,8 +227,8 @@ void Bot::Play(engine::Engine& engine, game::GameAssets& game) {
   WatchFlight(engine, game);
   if (game.settings->isEnableInGameTutorial && game.settings->isGameTutorialStarted)
     FollowTutorial(engine, game);
-  else
-    Aim(engine, game);
+  else if (!GiveUpIfLost(engine, game))
+    novice_ ? PlayAsNovice(engine, game) : Aim(engine, game);
   previousVy_ = game.rb2d_Character->Velocity().y;
 }
 
@@ -246,22 +246,27 @@ void Bot::WatchFlight(engine::Engine& engine, game::GameAssets& game) {
   flight_.reset();
 }
 
-std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
-  if (!game.trans_SlingshotsParent) return std::nullopt;
+engine::Transform* Bot::NextStage(game::GameAssets& game) const {
+  if (!game.trans_SlingshotsParent) return nullptr;
   const engine::Vector3 me = game.trans_Character->Position();
   engine::Transform* next = nullptr;
   for (engine::Transform* stage : game.trans_SlingshotsParent->Children()) {
     const float dx = stage->Position().x - me.x;
     if (dx > 2.0f && (!next || stage->Position().x < next->Position().x)) next = stage;
   }
+  return next;
+}
+
+std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
+  engine::Transform* next = NextStage(game);
   if (!next) return std::nullopt;
+  const engine::Vector3 me = game.trans_Character->Position();
   // Drop in through the top of the stage's arrival area, the way into its band between the arms.
   engine::Vector2 aim{next->Position().x, next->Position().y + kAimAboveStage};
   if (auto* detector = next->gameObject().GetComponentInChildren<game::GO_StageDetector>(true))
     if (auto* area = detector->gameObject().GetComponent<engine::BoxCollider2D>()) {
       const engine::Vector3 p = detector->transform().Position();
-      aim = {p.x + area->Offset().x + kAimRightOfMiddle,
-             p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
+      aim = {p.x + area->Offset().x, p.y + area->Offset().y + area->Size().y * 0.5f + kAimAboveArea};
     }
   return engine::Vector2{aim.x - me.x, aim.y - me.y};
 }
@@ -275,19 +280,23 @@ float Bot::BandExit(game::GameAssets& game) const {
   return body->Position().y + zone->Offset().y + zone->Size().y * 0.5f + shape->Radius();
 }
 
+bool Bot::GiveUpIfLost(engine::Engine& engine, game::GameAssets& game) {
+  const game::Gameplay& play = *game.play;
+  const bool canAct = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
+  const double now = engine.time().scaledTime;
+  if (canAct || lastInBand_ > now) lastInBand_ = now;
+  if (now - lastInBand_ <= kGiveUpAfter || play.isGameOver) return false;
+  // The character is lost and the game does not end: a person would pause and go home.
+  abandon_ = true;
+  lastInBand_ = now;
+  Input(engine).Click(ButtonNames::Pause);
+  return true;
+}
+
 void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const game::Gameplay& play = *game.play;
   const bool canAct = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
   const float vy = game.rb2d_Character->Velocity().y;
-  const double now = engine.time().scaledTime;
-  if (canAct || lastInBand_ > now) lastInBand_ = now;
-  if (now - lastInBand_ > kGiveUpAfter && !play.isGameOver) {
-    // The character is lost and the game does not end: a person would pause and go home.
-    abandon_ = true;
-    lastInBand_ = now;
-    Input(engine).Click(ButtonNames::Pause);
-    return;
-  }
   if (!canAct) {
     // Out of the band: the finger has nothing to do.
     if (pressed_ && !play.EnableJump) {
@@ -314,6 +323,7 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
   if (!(pastTop || atRest || leaving || holdFrames_ > 600)) return;
+  if (!atRest && holdFrames_ <= 600 && BetterFromRest(*aim, vy)) return;
   if (lateFrames_ > 0 && !leaving) {
     --lateFrames_;
     return;
@@ -330,6 +340,40 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
     return;
   }
   Release(engine, game, model_->BestEffort(*aim, vy));
+}
+
+// A stage in reach from rest is better thrown at from rest when the throw from rest moves the landing
+// less per slip of the hand than a throw now: the stronger forces of upgrades make a throw at the top of
+// a bounce fly high and far, where a slip costs the most.
+bool Bot::BetterFromRest(engine::Vector2 aim, float vy) const {
+  const auto fromRest = model_->Sensitivity(aim, 0.0f);
+  const auto fromNow = model_->Sensitivity(aim, vy);
+  return fromRest && (!fromNow || *fromRest <= *fromNow);
+}
+
+// The novice decides from what the screen shows; the hand here only carries it out.
+void Bot::PlayAsNovice(engine::Engine& engine, game::GameAssets& game) {
+  const game::Gameplay& play = *game.play;
+  Novice::Sight sight;
+  sight.lit = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
+  sight.flying = play.moved;
+  const engine::Vector3 p = game.trans_Character->Position();
+  sight.character = {p.x, p.y};
+  sight.velocity = game.rb2d_Character->Velocity();
+  if (game.currentStage) {
+    const engine::Vector3 band = game.currentStage->Position();
+    sight.band = {band.x, band.y};
+    if (engine::Transform* next = NextStage(game))
+      sight.next = engine::Vector2{next->Position().x - band.x, next->Position().y - band.y};
+  }
+  const Novice::Finger finger = novice_->Next(sight, ++noviceFrames_);
+  if (finger.down && !pressed_) {
+    Press(engine, {Uniform(230.0f, 320.0f), Uniform(380.0f, 460.0f)});
+  } else if (finger.down && finger.lean > 0.0f) {
+    DragToStrength(engine, finger.lean);
+  } else if (!finger.down && pressed_) {
+    Release(engine, game, finger.lean);
+  }
 }
 
 // The tutorial says what it wants through its panels: hold on, let go, lean all the way.

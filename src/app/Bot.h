@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/LaunchModel.h"
+#include "app/Novice.h"
 #include "engine/scene/Math.h"
 
 namespace engine {
 class Engine;
-}
+class Transform;
+}  // namespace engine
 
 namespace game {
 class GameAssets;
@@ -23,10 +25,11 @@ namespace app {
 // page, restarts after each game over, watches the character and the stages, presses, drags to the tilt
 // it wants and releases while the character rises in the rubber. It follows the first launch's tutorial
 // by its panels, closes adverts once they can be closed and now and then watches the video to continue.
-// Call Act before every frame.
+// As a novice it plays the way a new player does after the lesson (app/Novice.h). Call Act before every
+// frame.
 class Bot {
  public:
-  explicit Bot(std::uint32_t seed);
+  explicit Bot(std::uint32_t seed, bool novice = false);
 
   void Act(engine::Engine& engine);
   // Called once for every ended game with its summary line.
@@ -48,10 +51,17 @@ class Bot {
   void Play(engine::Engine& engine, game::GameAssets& game);
   void FollowTutorial(engine::Engine& engine, game::GameAssets& game);
   void Aim(engine::Engine& engine, game::GameAssets& game);
+  void PlayAsNovice(engine::Engine& engine, game::GameAssets& game);
+  // Pauses and goes home when the character has been lost for a while without a game over.
+  bool GiveUpIfLost(engine::Engine& engine, game::GameAssets& game);
   void WatchFlight(engine::Engine& engine, game::GameAssets& game);
   void CountLandings(game::GameAssets& game);
+  // The first stage ahead of the character.
+  engine::Transform* NextStage(game::GameAssets& game) const;
   // Where to come down, relative to the character: just above the next stage's band.
   std::optional<engine::Vector2> NextAim(game::GameAssets& game) const;
+  // Whether waiting for the band to come to rest makes a surer throw at `aim` than one rising at `vy`.
+  bool BetterFromRest(engine::Vector2 aim, float vy) const;
   // The height at which the character leaves its band's jump zone.
   float BandExit(game::GameAssets& game) const;
 
@@ -64,6 +74,8 @@ class Bot {
 
   std::mt19937 random_;
   std::optional<LaunchModel> model_;
+  std::optional<Novice> novice_;
+  long noviceFrames_ = 0;
   std::optional<Flight> flight_;
   engine::Vector2 pressAt_{270, 400};
   engine::Vector2 pointer_{};

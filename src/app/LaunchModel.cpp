@@ -42,6 +42,12 @@ std::optional<float> LaunchModel::StrengthFor(engine::Vector2 aim, float vy) con
   return strength;
 }
 
+std::optional<float> LaunchModel::Sensitivity(engine::Vector2 aim, float vy) const {
+  if (!StrengthFor(aim, vy)) return std::nullopt;
+  const auto t = DescentTime(aim.y - offset_.y, vy + vertical_);
+  return horizontal_ * Reach(*t);
+}
+
 float LaunchModel::BestEffort(engine::Vector2 aim, float vy) const {
   if (auto s = StrengthFor(aim, vy)) return *s;
   const float vy0 = std::max(vy + vertical_, 0.1f);

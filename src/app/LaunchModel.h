@@ -20,6 +20,9 @@ class LaunchModel {
   // The slide strength (0.1 to 1) that, released now while rising at `vy`, comes down through `aim`
   // (relative to the character); none when out of reach at this speed.
   std::optional<float> StrengthFor(engine::Vector2 aim, float vy) const;
+  // How far the landing moves per unit of strength for a release now at `vy` towards `aim` (none when
+  // out of reach): the smaller, the more a slip of the hand is forgiven.
+  std::optional<float> Sensitivity(engine::Vector2 aim, float vy) const;
   // Like StrengthFor, clamped to what the hand can do: the best try when out of reach.
   float BestEffort(engine::Vector2 aim, float vy) const;
 

@@ -49,6 +49,9 @@ void AddOptions(CLI::App& cli, ProgramOptions& o, Typed& t) {
   cli.add_flag("--autoplay", o.autoplay,
                "The built-in player starts games and plays them (without --data-dir, on a fresh save that is "
                "removed at exit)");
+  cli.add_flag("--novice", o.novice,
+               "The built-in player plays as a new player after the lesson would, from what the screen shows "
+               "and with a human hand (implies --autoplay)");
   cli.add_option("--seed", o.seed, "Seed of the game's random generator (0 to 4294967295)")->option_text("N");
   auto* framesOption =
       cli.add_option("--frames", t.frames, "Run this many frames (" + frames + "), then exit")->option_text("N");
@@ -165,6 +168,7 @@ CommandLine ParseCommandLine(int argc, const char* const* argv, ProgramOptions& 
     result.error = "tolvane: " + engine::Printable(e.what(), 300) + " (see --help)";
     return result;
   }
+  options.autoplay = options.autoplay || options.novice;
   if (auto error = Check(cli, typed, options)) {
     result.exitCode = 2;
     result.error = "tolvane: " + *error + " (see --help)";

@@ -14,6 +14,7 @@ struct ProgramOptions {
 
   bool headless = false;
   bool autoplay = false;
+  bool novice = false;  // the built-in player plays as a new player would (implies autoplay)
   std::uint32_t seed = 1;
   std::int64_t frames = -1;  // -1: not set
   double seconds = -1.0;     // simulated (scaled) seconds; -1: not set

@@ -150,7 +150,7 @@ void Runner::StartEngine() {
   input_ = engine.GetSubsystem<engine::InputSystem>();
 
   if (options_.autoplay) {
-    bot_ = std::make_unique<Bot>(options_.seed);
+    bot_ = std::make_unique<Bot>(options_.seed, options_.novice);
     bot_->onGameEnded = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
   }
 }

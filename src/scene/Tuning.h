@@ -73,15 +73,26 @@ inline constexpr bool kBuoyancyCharacterOnly = true;
 // above the surface, so a character bouncing in the band stays in it and may jump.
 inline constexpr float kZoneHalfWidth = 0.25f;
 inline constexpr float kZoneBottom = -3.0f;
-inline constexpr float kZoneTop = 1.0f;
+// The release is open for the whole rise after a pump: the throw after one tap at rest tops out 1.9
+// above the band, inside the zone, so every frame of that rise can throw (20 frames, 0.33 s, against 12
+// when the zone ended at 1.0); a tap from rest still leaves the zone (it tops out 3.1 up).
+inline constexpr float kZoneTop = 1.8f;
 
-// Landing: the arrival trigger is 1.3 wide, so a character whose centre comes down within 1.05 of the
-// stage's middle has landed. The side limiters' inner faces stand at 0.93 and they are 0.6 thick, so a
-// character caught at the trigger's edge is always pushed inward, into the band.
-inline constexpr float kDetectorHalfWidth = 0.65f;
-// The trigger's top stands 1.2 above the zone's, more than a fall of 50 units/s moves in a step.
-inline constexpr float kDetectorAboveZone = 1.2f;
-inline constexpr float kLimiterWidth = 0.6f;
+// Landing: the arrival trigger is 1.8 wide, so a character whose centre comes down within 1.3 of the
+// stage's middle has landed: a full slide from rest at level 0 reaches the fresh layout's second stage,
+// and a throw after one tap lands at full lean from every frame of its rise. The side limiters' inner
+// faces stand under the arm tips.
+inline constexpr float kDetectorHalfWidth = 0.9f;
+// The trigger's top stands 1.05 above the zone's, more than a fall of 50 units/s moves in a step, and
+// below where a continue puts the character (4 above a stage), so the drop in is seen as an arrival.
+inline constexpr float kDetectorAboveZone = 1.05f;
+// The limiters are 1.2 thick, so their middles stand 1.65 out: a character caught at the trigger's edge (centre 1.3
+// out) that moves on sideways for a step before they close is still inward of them and pushed into the band (0.6 thick
+// let 2 of 662 such landings out, where nothing ends the game).
+inline constexpr float kLimiterWidth = 1.2f;
+// The limiters reach this far above the trigger's top: a character that arrives flying sideways at the
+// trigger's top is still between them.
+inline constexpr float kLimiterAboveDetector = 1.45f;
 
 // The sea holds up whoever falls in: twice the character's density, so it floats half under, and thick
 // enough that a hard fall sinks once and rises to float without leaving the water again.

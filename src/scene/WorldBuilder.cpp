@@ -90,14 +90,17 @@ void AddStageBody(Scene& s, Transform& stage) {
   frame.AddComponent<engine::PolygonCollider2D>(
       std::vector<Vector2>{{-kArmTipX - 0.05f, top}, {kArmTipX + 0.05f, top}, {0.22f, foot}, {-0.22f, foot}});
 
-  // Side limiters from just inside the arms outward keep a bouncing character in its band. They reach
+  // Side limiters from the arm tips outward keep a bouncing character in its band. They reach
   // well above the arrival trigger, so a character that has arrived, however fast it flies sideways,
   // stays between them.
-  const float inner = kArmTipX - 0.12f;
+  const float inner = kArmTipX;
+  constexpr float kLimiterBottom = -0.65f;
+  const float limiterTop = t::kZoneTop + t::kDetectorAboveZone + t::kLimiterAboveDetector;
   for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -inner - t::kLimiterWidth * 0.5f},
                                 std::pair{n.nme_SlingshotBody_imgRightLimiter, inner + t::kLimiterWidth * 0.5f}}) {
-    GameObject& limiter = Node(s, name, &body.transform(), {x, 1.5f, 0.0f});
-    limiter.AddComponent<engine::BoxCollider2D>(Vector2{t::kLimiterWidth, 4.3f}).SetFriction(0.0f);
+    GameObject& limiter = Node(s, name, &body.transform(), {x, (limiterTop + kLimiterBottom) * 0.5f, 0.0f});
+    limiter.AddComponent<engine::BoxCollider2D>(Vector2{t::kLimiterWidth, limiterTop - kLimiterBottom})
+        .SetFriction(0.0f);
   }
 
   // Arrival: entering this trigger is landing in the stage. It wraps the top and the sides of the jump

@@ -397,7 +397,7 @@ TEST(ProgramCommandLine, AScreenshotIsAPngOfTheWindowSize) {
 // to the saved coins and whose best score is the saved best.
 TEST_F(ProgramE2e, TheBotReportsEveryGameItPlays) {
   StartAfterTutorial();
-  last_ = RunProgram({"--headless", "--no-ads", "--autoplay", "--seed", "3", "--seconds", "300", "--data-dir", Data(),
+  last_ = RunProgram({"--headless", "--no-ads", "--autoplay", "--seed", "3", "--seconds", "900", "--data-dir", Data(),
                       "--state-out", StateFile()});
   ASSERT_EQ(last_.exitCode, 0) << last_.err;
   const std::regex line(

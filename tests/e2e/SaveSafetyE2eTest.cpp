@@ -41,7 +41,8 @@ TEST(SaveSafety, TheDemoPlaysOnAFreshSaveOfItsOwnAndLeavesThePlayersUntouched) {
       std::regex_match(first, m, std::regex(R"(tolvane: the demo plays on a fresh save in (\S+), removed at exit.*)")))
       << r.out;
   EXPECT_EQ(fs::path(m[1].str()).parent_path(), temp.Path());
-  EXPECT_THAT(r.out, HasSubstr("game 1: score"));  // it did play, and save
+  // It did play, and save: a landing saves the new best score.
+  EXPECT_THAT(r.out, testing::ContainsRegex(" [1-9][0-9]* landings, best score [1-9]"));
   EXPECT_THAT(Everything(home.Path()), testing::IsEmpty());
   EXPECT_THAT(Everything(temp.Path()), testing::IsEmpty()) << "the demo's save is removed at exit";
 }

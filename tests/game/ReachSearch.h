@@ -238,6 +238,89 @@ class ReachSearch : public PlayDriver {
     return Game().play->moved;
   }
 
+  // Straight jumps, the first from where the character is and each later one at the top of the throw
+  // (or, `early`, as soon as the character turns upward in the rubber, for a lower throw); then the
+  // finger goes down for the slide. False if a tap could not be taken.
+  bool TapThenPress(int taps, bool early = false) {
+    for (int i = 0; i < taps; ++i) {
+      PressForSlide();
+      if (i > 0 && !(early ? StepToTurn() : StepToTopOfThrow())) return false;
+      if (!CanAct()) return false;
+      Release(kPressX, kPressY);
+    }
+    PressForSlide();
+    return true;
+  }
+
+  // What a release can start from after `taps` straight jumps (each later one at the top of the throw):
+  // at rest the one state; after taps, one entry per frame of the next rise, from the frame the character
+  // falls back into the jump zone to the top of that rise (entry f: a release sent with the f-th frame).
+  std::vector<State> RiseAfterTaps(int taps, bool early = false) {
+    if (!TapThenPress(taps, early)) return {};
+    if (taps == 0) return {Now()};
+    std::vector<State> states{{{}, {}, false}};  // no release can use the frame already stepped
+    bool back = false, rising = false;
+    for (int f = 1; f < 240; ++f) {
+      Step();
+      const State s = Now();
+      if (back && !s.canAct) break;
+      back = back || s.canAct;
+      rising = rising || (back && s.v.y > 0.5f);
+      if (rising && s.v.y < 0.0f) break;
+      states.push_back(s);
+    }
+    return states;
+  }
+
+  // The release windows of a list of states: the longest run of frames in a row that land in
+  // stages[target] at one lean, and the widest run of leans that lands from one frame.
+  struct Windows {
+    int frames = 0;          // frames in a row, at the lean below
+    float lean = 0.0f;       // that lean's strength
+    int firstFrame = -1;     // where that run starts
+    int fullLeanFrames = 0;  // frames in a row at the full lean
+    int fullLeanFirst = -1;  // where that run starts
+    float strengths = 0.0f;  // the widest run of strengths from one frame
+    float Seconds() const { return static_cast<float>(frames) / 60.0f; }
+    float Degrees() const { return strengths * 50.0f; }
+  };
+  Windows WindowsOf(const std::vector<State>& states, int target, const std::vector<engine::Transform*>& stages) {
+    constexpr int kLeans = 91;  // strengths 0.1 to 1 in steps of kStrengthStep
+    std::vector<std::vector<bool>> lands(states.size(), std::vector<bool>(kLeans, false));
+    Windows w;
+    for (std::size_t f = 0; f < states.size(); ++f) {
+      if (!states[f].canAct) continue;
+      const Window across = WindowFrom(states[f], static_cast<int>(f), target, stages);
+      w.strengths = std::max(w.strengths, across.Width());
+      for (int i = 0; i < kLeans; ++i) lands[f][i] = Fly(states[f], LeanAt(i), stages) == target;
+    }
+    for (int i = 0; i < kLeans; ++i) {
+      int run = 0;
+      for (std::size_t f = 0; f < states.size(); ++f) {
+        run = lands[f][i] ? run + 1 : 0;
+        const int first = static_cast<int>(f) - run + 1;
+        if (run > w.frames) {
+          w.frames = run;
+          w.lean = LeanAt(i);
+          w.firstFrame = first;
+        }
+        if (i == kLeans - 1 && run > w.fullLeanFrames) {
+          w.fullLeanFrames = run;
+          w.fullLeanFirst = first;
+        }
+      }
+    }
+    return w;
+  }
+  // Replays a release found from RiseAfterTaps: the same taps, then a slide in frame `frame`.
+  bool SlideAfterTaps(int taps, int frame, float strength, bool early = false) {
+    if (!TapThenPress(taps, early)) return false;
+    if (taps > 0) Step(frame - 1);
+    ReleaseSlide(strength);
+    return Game().play->moved;
+  }
+  static float LeanAt(int i) { return std::min(0.1f + static_cast<float>(i) * kStrengthStep, 1.0f); }
+
   // Steps until the character, back in the rubber, rises and stops gaining speed: the moment a player
   // lets go to throw it highest.
   bool StepToTopOfThrow() {

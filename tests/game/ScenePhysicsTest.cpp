@@ -74,6 +74,56 @@ TEST_F(ScenePhysicsTest, ATapAtRestRisesAndSettlesBackInTheSameRubber) {
   EXPECT_FALSE(Game().play->EnableGameOver);
 }
 
+// Two taps as the character plunges into the band from a high pump can leave it lying still there
+// without falling again; it may still jump once it lies still.
+TEST_F(ScenePhysicsTest, TapsWhileItPlungesIntoTheBandLeaveItFreeToJumpOnceStill) {
+  ASSERT_TRUE(StartGame());
+  Step(kSettleFrames);
+  if (Engine().time().frameCount % 2 == 1) Step();
+  // In the zone above the band, plunging as after a pump 7 units high; the second tap's release comes
+  // on an odd frame, so its mark is not cleared while the character still sinks.
+  Game().trans_Character->SetPosition({0.0f, Game().currentStage->Position().y + 2.1f, 0.0f});
+  Game().rb2d_Character->SetVelocity({0.0f, -21.0f});
+  Step();
+  TapJump();
+  TapJump();
+  ASSERT_EQ(Game().play->jumpCount, 2) << "both taps jumped";
+  ASSERT_TRUE(StepUntil([&] { return FastestFor(30) < 0.01f; }, 600)) << "lies still in the band";
+  EXPECT_TRUE(CanAct());
+  TapJump();
+  EXPECT_EQ(Game().play->jumpCount, 3);
+}
+
+// Slides found to come down at an edge of the next stage's arrival area, still moving sideways: each is
+// caught between the side limiters and kept in the band, free to jump again.
+struct EdgeLanding {
+  float dx, dy;
+  int taps;
+  int frames;  // after the turn upward that follows the taps
+  float strength;
+};
+
+class ScenePhysicsEdgeLanding : public ScenePhysicsTest, public ::testing::WithParamInterface<EdgeLanding> {};
+
+TEST_P(ScenePhysicsEdgeLanding, IsKeptInTheBand) {
+  const EdgeLanding e = GetParam();
+  ASSERT_TRUE(StartGame({e.dy >= 0.0f ? -2.0f : -2.0f - e.dy, e.dx, e.dy}));
+  Step(kSettleFrames);
+  ASSERT_TRUE(TapThenPress(e.taps));
+  ASSERT_TRUE(StepToTurn());
+  Step(e.frames);
+  ReleaseSlide(e.strength);
+  ASSERT_TRUE(Game().play->moved);
+  ASSERT_TRUE(StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600));
+  ASSERT_EQ(Score(), 1);
+  StepSeconds(4.0);
+  EXPECT_FALSE(Game().play->isGameOver);
+  EXPECT_TRUE(CanAct()) << "out of the band at height " << HeightInStage();
+}
+
+INSTANTIATE_TEST_SUITE_P(Slides, ScenePhysicsEdgeLanding,
+                         ::testing::Values(EdgeLanding{8.7f, 0.0f, 2, 3, 1.0f}, EdgeLanding{6.0f, 5.0f, 2, 8, 0.42f}));
+
 // A fall from up to 30 units above the band (45 units/s) stays in the band's jump zone, and settles.
 class ScenePhysicsHardLanding : public ScenePhysicsTest, public ::testing::WithParamInterface<float> {};
 
@@ -166,7 +216,8 @@ class ScenePhysicsReach : public ScenePhysicsTest, public ::testing::WithParamIn
     if (!SlideFrom(pumps, frame, strength)) return false;
     StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600);
     StepSeconds(5.0);
-    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver;
+    // Held in the band: in its jump zone, free to jump again.
+    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver && CanAct();
   }
 };
 
@@ -213,6 +264,100 @@ TEST_P(ScenePhysicsReach, EveryPlacementHasAWindowOfStrengthsAndPumpsDoNotOversh
 
 INSTANTIATE_TEST_SUITE_P(LayoutRange, ScenePhysicsReach, ::testing::ValuesIn(kLayoutRange),
                          [](const auto& info) { return Name(info.param); });
+
+// ---- the release window: frames in a row that land at one lean, and leans that land from one frame ----
+
+class ScenePhysicsWindows : public ScenePhysicsTest {
+ protected:
+  // Jump and Move at `level`, the forces an upgraded player throws with.
+  void Upgrade(int level) {
+    if (level == 0) return;
+    Game().data->SetInt("isTutorOn", 0);
+    Game().data->SetInt("Level_Jump", level);
+    Game().data->SetInt("Level_Move", level);
+  }
+  bool Begin(const PlayLayout& layout, int level) {
+    if (!StartGame(layout)) return false;
+    Upgrade(level);
+    Step(kSettleFrames);
+    return true;
+  }
+  Windows Measure(const PlayLayout& layout, int taps, int level, bool early = false) {
+    if (!Begin(layout, level)) return {};
+    const std::vector<State> states = RiseAfterTaps(taps, early);
+    return WindowsOf(states, 0, {&Object("Stage2")->transform()});
+  }
+  // The wider of the two ways to time the later taps, in lean and in time.
+  Windows Widest(const PlayLayout& layout, int taps, int level) {
+    Windows w = Measure(layout, taps, level);
+    if (taps < 2) return w;
+    const Windows early = Measure(layout, taps, level, true);
+    w.strengths = std::max(w.strengths, early.strengths);
+    w.frames = std::max(w.frames, early.frames);
+    return w;
+  }
+  // Plays a slide after taps for real; true if it lands in the next stage and the rubber keeps it.
+  bool Lands(const PlayLayout& layout, int level, int taps, int frame, float strength) {
+    if (!Begin(layout, level) || !SlideAfterTaps(taps, frame, strength)) return false;
+    StepUntil([&] { return Score() > 0 || Game().play->isGameOver; }, 600);
+    StepSeconds(3.0);
+    return Score() == 1 && Current() == "Stage2" && !Game().play->isGameOver && CanAct();
+  }
+};
+
+// The lesson's move in a fresh game: one tap at rest, then the full lean let go while the character
+// rises. A quarter of a second of release moments in a row lands, and so does a full slide from rest.
+TEST_F(ScenePhysicsWindows, OneTapAtRestGivesTheFullLeanAQuarterSecondToLandInTheFreshSecondStage) {
+  const PlayLayout fresh;
+  const Windows w = Measure(fresh, 1, 0);
+  std::printf("fresh pair, one tap: full lean %d frames from frame %d; best lean %.2f %d frames\n", w.fullLeanFrames,
+              w.fullLeanFirst, w.lean, w.frames);
+  ASSERT_GE(w.fullLeanFrames, 15);
+  for (int frame : {w.fullLeanFirst, w.fullLeanFirst + w.fullLeanFrames / 2, w.fullLeanFirst + w.fullLeanFrames - 1})
+    EXPECT_TRUE(Lands(fresh, 0, 1, frame, 1.0f)) << "released in frame " << frame;
+  EXPECT_TRUE(Lands(fresh, 0, 0, 0, 1.0f)) << "a full slide from rest";
+}
+
+// The window per placement and taps, in seconds and in degrees of lean, at level 0 and with Jump and
+// Move at 5. The upgraded forces throw further for the same lean, so the same stage takes less lean and
+// its window of lean narrows at most as the force grows (2000 to 2500); they bring more placements
+// within one tap.
+TEST_F(ScenePhysicsWindows, UpgradesNarrowTheLeanNoMoreThanTheForceGrowsAndBringMorePlacementsWithinOneTap) {
+  std::vector<Placement> placements{{8.7f, 0.0f}};
+  placements.insert(placements.end(), std::begin(kLayoutRange), std::end(kLayoutRange));
+  int withinOneTap[2] = {0, 0};
+  for (const Placement& p : placements) {
+    const PlayLayout layout{p.dy >= 0.0f ? -2.0f : -2.0f - p.dy, p.dx, p.dy};
+    std::string row = Row("window", p);
+    float degrees[2] = {0.0f, 0.0f};
+    for (int level : {0, 5}) {
+      const int at = level ? 1 : 0;
+      bool oneTap = false;
+      for (int taps = 0; taps <= 2; ++taps) {
+        const Windows w = Widest(layout, taps, level);
+        degrees[at] = std::max(degrees[at], w.Degrees());
+        oneTap = oneTap || (taps <= 1 && w.frames > 0);
+        char cell[80];
+        if (taps == 0)
+          std::snprintf(cell, sizeof cell, " | L%d rest %4.1f deg", level, w.Degrees());
+        else
+          std::snprintf(cell, sizeof cell, " | %d tap%s %.2f s %4.1f deg", taps, taps > 1 ? "s" : "", w.Seconds(),
+                        w.Degrees());
+        row += cell;
+      }
+      withinOneTap[at] += oneTap ? 1 : 0;
+    }
+    std::printf("%s\n", row.c_str());
+    // A stage close ahead and high above takes two taps at level 0; the upgraded forces reach it with
+    // one, but two upgraded taps throw so high that its window shrinks to three quarters (17 degrees
+    // against 23): short of the forces' ratio, held here so it does not shrink further.
+    const bool closeAndHigh = p.dx <= 5.0f && p.dy >= 9.5f;
+    EXPECT_GE(degrees[1], (closeAndHigh ? 0.7f : 0.8f) * degrees[0] - 0.5f) << "the row above";
+  }
+  std::printf("placements within one tap: %d of %zu at level 0, %d with Jump and Move at 5\n", withinOneTap[0],
+              placements.size(), withinOneTap[1]);
+  EXPECT_GT(withinOneTap[1], withinOneTap[0]);
+}
 
 // ---- skips: over the next stage into the one after it -------------------------------------------
 

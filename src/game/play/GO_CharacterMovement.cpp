@@ -15,6 +15,7 @@
 // The first point scored switches the tutorial off (ScoreManager).
 #include "game/play/GO_CharacterMovement.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/device/Log.h"
@@ -57,6 +58,13 @@ float GO_CharacterMovement::VerticalVelocity() const { return Character->Velocit
 
 bool GO_CharacterMovement::IsEvenFrame() const {
   return engine::Time::FrameCount() % Game->settings->UpdateFrameSkipper == 0;
+}
+
+bool GO_CharacterMovement::SettledSinceJump() {
+  if (!IsEvenFrame()) return false;
+  // The jump's force acts in the step after the release, so one still frame is not yet rest.
+  stillFramesSinceJump_ = VerticalVelocity() == 0.0f ? std::min(stillFramesSinceJump_ + 1, 2) : 0;
+  return stillFramesSinceJump_ >= 2;
 }
 
 float GO_CharacterMovement::ReadRelease() {
@@ -134,6 +142,7 @@ void GO_CharacterMovement::Jump() {
   const float jumpForce = Game->settings->jumpForce;
   engine::Log::Info("Jump detected. Adding jump force of [" + FormatFloat(jumpForce) + "]");
   play.Action_Jumped();
+  stillFramesSinceJump_ = 0;
   Character->AddForce({Character->Velocity().x, jumpForce});
   Game->audio->Jump();
 }
@@ -157,7 +166,10 @@ void GO_CharacterMovement::Move(float distance) {
 
 void GO_CharacterMovement::Listener_Character() {
   GameSettings& settings = *Game->settings;
-  if (VerticalVelocity() < 0.0f && IsEvenFrame()) Game->play->Jumped = false;
+  // A jump taken while the character still sank can leave it lying still in the band without ever
+  // falling again; it may jump once more then too, or no release would ever act again.
+  const bool settled = SettledSinceJump();
+  if ((VerticalVelocity() < 0.0f || settled) && IsEvenFrame()) Game->play->Jumped = false;
   if (settings.isGamePlayPressed && !Game->go_Direction->ActiveSelf() && IsEvenFrame()) {
     Game->cont_Direction->SetPosition(FirstPressWorldPoint(1.0f));
     Game->go_Direction->SetActive(true);

@@ -44,6 +44,11 @@ class GO_CharacterMovement : public engine::Component {
   bool IsEvenFrame() const;
   // Records the release point and returns the slide strength of the drag.
   float ReadRelease();
+  // Whether the character, having jumped, lies still in the band: held there on two even frames running.
+  bool SettledSinceJump();
+
+  // Even frames in a row, since the last jump, on which the character did not move up or down.
+  int stillFramesSinceJump_ = 0;
 };
 
 }  // namespace game
