@@ -11,7 +11,8 @@
 # With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
 # game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
 # the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
-# raw Box2D stepping the same world. These counts are the stable figures on a noisy machine.
+# raw Box2D stepping the same world with the same glue (frozen axis, buoyancy, contact listener; the
+# character's height after the steps must agree). These counts are the stable figures on a noisy machine.
 # With --soak, only the soak runs instead (bench/soak.py): the bot for ten simulated hours, with peak memory
 # after its first game and at the end, frames per wall second and the largest distance from the origin.
 # Usage: bench/run.sh [--instructions | --soak] [build dir]   (default: build-bench next to this folder).
@@ -225,6 +226,13 @@ def instructions_per_item(args, items):
     return None
 
 
+def height(args):
+    """The character's height that a physics program prints after its steps."""
+    out = subprocess.run(args, capture_output=True, text=True, timeout=600).stdout
+    m = re.search(r"character y (-?[\d.]+)", out)
+    return float(m.group(1)) if m else None
+
+
 def counted_row(name, ir, ns, note=""):
     wall = f"{ns / 1e6:.3g} ms" if ns and ns >= 1e5 else (f"{ns / 1e3:.3g} us" if ns else "?")
     row(name, f"{ir / 1e6:.2f} M" if ir >= 1e6 else f"{ir / 1e3:.1f} K", "-", f"{wall} wall {note}".strip(), None)
@@ -256,9 +264,17 @@ if instructions:
     if subprocess.run([measure, "capture-world", world_file]).returncode == 0:
         game_step = instructions_per_item([measure, "physics", str(steps)], steps)
         peer_step = instructions_per_item([box2d_peer, world_file, str(steps)], steps)
+        bare_step = instructions_per_item([box2d_peer, world_file, str(steps), "bare"], steps)
         counted_row("instructions, physics step of the game world", game_step, per_item([measure, "physics", "5000"]))
-        counted_row("  raw Box2D, the same world", peer_step, per_item([box2d_peer, world_file, "5000"]))
-        ratio_row("  game / raw Box2D", game_step / peer_step, 1.5)
+        counted_row("  raw Box2D with the same glue, same path", peer_step, per_item([box2d_peer, world_file, "5000"]))
+        ratio_row("  game / raw Box2D with the glue", game_step / peer_step, 1.2)
+        # The peer is only fair while it steps the same world: the character ends at the same height.
+        game_y, peer_y = height([measure, "physics", str(steps)]), height([box2d_peer, world_file, str(steps)])
+        same = game_y is not None and peer_y is not None and abs(game_y - peer_y) <= 0.001
+        row(f"  character's height after {steps} steps", f"{game_y} m", "= peer", f"peer {peer_y} m", same)
+        bare_y = height([box2d_peer, world_file, str(steps), "bare"])
+        counted_row("  (old peer) Box2D without the glue", bare_step, None, note=f"character ends at {bare_y} m")
+        row("  (old ratio) game / Box2D without the glue", f"{game_step / bare_step:.2f}x", "-", "dropped next release", None)
     headless = instructions_per_item([measure, "headless", str(play)], play)
     counted_row("instructions, headless frame of the bot's play", headless, per_item([measure, "headless", "3600"]),
                 note="first launch")

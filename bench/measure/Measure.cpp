@@ -199,6 +199,26 @@ struct World {
   }
 };
 
+const engine::Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<const engine::Collider2D*>(f->GetUserData().pointer);
+}
+
+const b2Body* BodyOf(engine::PhysicsWorld::Impl& impl, const engine::Rigidbody2D& rb) {
+  for (b2Body* b = impl.world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetUserData().pointer == reinterpret_cast<std::uintptr_t>(&rb)) return b;
+  return nullptr;
+}
+
+// A fixture's place in the order the capture writes them: bodies in list order, each body's fixtures in
+// its list order.
+int FixtureIndex(const b2World& world, const b2Fixture* wanted) {
+  int i = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext(), ++i)
+      if (f == wanted) return i;
+  return -1;
+}
+
 // One line per body (in the world's list order), then its fixtures, then the joints: enough for a
 // plain Box2D program to build the same world.
 int CaptureWorld(const std::string& file) {
@@ -231,6 +251,42 @@ int CaptureWorld(const std::string& file) {
           out << " " << polygon->m_vertices[i].x << " " << polygon->m_vertices[i].y;
       }
       out << "\n";
+    }
+  }
+  // The glue a plain program needs too: the frozen axes, the fluids with the bodies in them now, and
+  // which body is the character.
+  auto* impl = &w.physics.impl();
+  for (const engine::Rigidbody2D* rb : impl->bodies) {
+    const std::uint32_t c = rb->Constraints();
+    const b2Body* b = BodyOf(*impl, *rb);
+    if (!b) continue;
+    if (c & (engine::FreezePositionX | engine::FreezePositionY))
+      out << "freeze " << index.at(b) << " " << ((c & engine::FreezePositionX) != 0) << " "
+          << ((c & engine::FreezePositionY) != 0) << "\n";
+    if (rb->gameObject().CompareTag("Player")) out << "character " << index.at(b) << "\n";
+  }
+  for (const engine::BuoyancyEffector2D* e : impl->effectors) {
+    int trigger = -1;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (f->IsSensor() && &ColliderOf(f)->gameObject() == &e->gameObject()) trigger = FixtureIndex(world, f);
+    out << "fluid " << trigger << " " << e->SurfaceY() << " " << e->density << " " << e->linearDrag << " "
+        << e->angularDrag << " " << e->dragOnlyWhenSinking << " " << e->dryDrag << " " << e->dryDragBelowSpeed;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      const auto* rb = reinterpret_cast<const engine::Rigidbody2D*>(b->GetUserData().pointer);
+      if (b->GetType() == b2_dynamicBody && rb &&
+          (e->affectedTag.empty() || rb->gameObject().CompareTag(e->affectedTag)))
+        out << " " << index.at(b);
+    }
+    out << "\n";
+    for (const auto& p : impl->touching.Pairs()) {
+      if (!p.trigger) continue;
+      const engine::Collider2D* other = &p.a->gameObject() == &e->gameObject()   ? p.b
+                                        : &p.b->gameObject() == &e->gameObject() ? p.a
+                                                                                 : nullptr;
+      const engine::Rigidbody2D* rb = other ? other->AttachedRigidbody() : nullptr;
+      if (rb && (e->affectedTag.empty() || rb->gameObject().CompareTag(e->affectedTag)))
+        if (const b2Body* b = BodyOf(*impl, *rb)) out << "inside " << trigger << " " << index.at(b) << "\n";
     }
   }
   for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
@@ -275,6 +331,9 @@ int main(int argc, char** argv) {
   if (what == "physics") {
     World w;
     Measure([&] { w.physics.FixedStep(0.02f); }, Count(argv[2]));
+    // Where the character ends up, for checking that the physics peer steps the same world.
+    if (const engine::GameObject* character = w.engine.scene().Find("Character"))
+      std::printf("character y %.4f\n", character->transform().Position().y);
     return 0;
   }
   std::fprintf(stderr, "%s: unknown measurement %s\n", argv[0], argv[1]);
