@@ -8,8 +8,12 @@
 //                                     for two builds that draw every frame alike
 //   tolvane_measure headless N        N frames of the bot playing headless from a first launch
 //   tolvane_measure physics N         N fixed steps of the benchmarks' game world, settled in its rubber
+//   tolvane_measure live N [F]        N live frames of the bot's play from frame F (1200 by default), each
+//                                     played and then drawn (only the drawing is counted), software 540x960
 //   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling or mirrored textures
 //                                     (DIR/list.txt) and every texture it uses (DIR/<id>.png)
+//   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
+//                                     frame's list after a line "frame"
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
 
 #include <SDL2/SDL.h>
@@ -58,6 +62,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kDrawnFrame = 1500;
+// The live frames measured: 600 frames of play from frame 1200.
+constexpr int kLiveFirst = 1200;
+constexpr int kLiveFrames = 600;
 
 // The real scene, headless on a fixed clock with a memory-only store, played by the bot.
 struct Game {
@@ -98,6 +105,39 @@ bool SaveTexture(SDL_Renderer* renderer, SDL_Texture* texture, const std::string
   return ok;
 }
 
+// The calls of one frame, textures named by their ids.
+void WriteCalls(std::ostream& out, const engine::DrawList& list, const std::map<const void*, int>& ids) {
+  for (const auto& c : list.calls) {
+    const int id = c.texture ? ids.at(c.texture) : -1;
+    const auto& k = c.colour;
+    switch (c.kind) {
+      case engine::DrawList::Call::Kind::Clear:
+        out << "clear " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
+        break;
+      case engine::DrawList::Call::Kind::Fill:
+        out << "fill " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend;
+        for (float v : c.target) out << " " << v;
+        out << "\n";
+        break;
+      case engine::DrawList::Call::Kind::Copy:
+        out << "copy " << id << " " << c.wholeSource;
+        for (int v : c.source) out << " " << v;
+        for (float v : c.target) out << " " << v;
+        out << " " << c.angle << " " << c.centre[0] << " " << c.centre[1] << " " << c.flip;
+        out << " " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
+        break;
+      case engine::DrawList::Call::Kind::Geometry:
+        out << "geometry " << id << " " << c.blend << " " << c.vertices.size() << " " << c.indices.size();
+        for (const auto& v : c.vertices)
+          out << " " << v.x << " " << v.y << " " << +v.colour[0] << " " << +v.colour[1] << " " << +v.colour[2] << " "
+              << +v.colour[3] << " " << v.u << " " << v.v;
+        for (int i : c.indices) out << " " << i;
+        out << "\n";
+        break;
+    }
+  }
+}
+
 int CaptureDraw(const std::string& dir) {
   Game game;
   game.Play(kDrawnFrame);
@@ -117,35 +157,7 @@ int CaptureDraw(const std::string& dir) {
       if (c.texture && !ids.contains(c.texture)) ids.emplace(c.texture, static_cast<int>(ids.size()));
     std::ofstream out(dir + "/list.txt");
     out << "size " << kWidth << " " << kHeight << "\n";
-    for (const auto& c : list.calls) {
-      const int id = c.texture ? ids.at(c.texture) : -1;
-      const auto& k = c.colour;
-      switch (c.kind) {
-        case engine::DrawList::Call::Kind::Clear:
-          out << "clear " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
-          break;
-        case engine::DrawList::Call::Kind::Fill:
-          out << "fill " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend;
-          for (float v : c.target) out << " " << v;
-          out << "\n";
-          break;
-        case engine::DrawList::Call::Kind::Copy:
-          out << "copy " << id << " " << c.wholeSource;
-          for (int v : c.source) out << " " << v;
-          for (float v : c.target) out << " " << v;
-          out << " " << c.angle << " " << c.centre[0] << " " << c.centre[1] << " " << c.flip;
-          out << " " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
-          break;
-        case engine::DrawList::Call::Kind::Geometry:
-          out << "geometry " << id << " " << c.blend << " " << c.vertices.size() << " " << c.indices.size();
-          for (const auto& v : c.vertices)
-            out << " " << v.x << " " << v.y << " " << +v.colour[0] << " " << +v.colour[1] << " " << +v.colour[2] << " "
-                << +v.colour[3] << " " << v.u << " " << v.v;
-          for (int i : c.indices) out << " " << i;
-          out << "\n";
-          break;
-      }
-    }
+    WriteCalls(out, list, ids);
     for (const auto& [texture, id] : ids)
       if (!SaveTexture(renderer, const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(texture)),
                        dir + "/" + std::to_string(id) + ".png")) {
@@ -154,6 +166,59 @@ int CaptureDraw(const std::string& dir) {
       }
     if (IMG_SavePNG(surface, (dir + "/frame.png").c_str()) != 0) status = 1;
     std::printf("%zu calls, %zu textures\n", list.calls.size(), ids.size());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  return status;
+}
+
+// Frames first .. first + count of the bot's play as the game draws them live (culled, art and labels made
+// as they are first needed): each frame's draw list, its textures named by their pixels (a texture freed
+// and another made at its address are told apart), and every distinct texture once.
+int CaptureLive(const std::string& dir, int first, int count) {
+  Game game;
+  game.Play(first);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) return 1;
+  int status = 0;
+  {
+    engine::ScenePainter painter(renderer);
+    painter.cullOffView = painter.bakeFlips = painter.fillRows = false;
+    engine::DrawList list;
+    painter.record = &list;
+    std::map<std::string, int> byPixels;
+    std::ofstream out(dir + "/list.txt");
+    out << "size " << kWidth << " " << kHeight << "\n";
+    for (int frame = 0; frame < count && status == 0; ++frame) {
+      game.Play(1);
+      list.Clear();
+      painter.Paint(game.engine->scene(), kWidth, kHeight);
+      SDL_RenderPresent(renderer);
+      std::map<const void*, int> ids;
+      for (const auto& c : list.calls) {
+        if (!c.texture || ids.contains(c.texture)) continue;
+        auto* texture = const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(c.texture));
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        SDL_Surface* pixels = engine::PlainCopy::ReadBack(renderer, texture, w, h);
+        if (!pixels) {
+          status = 1;
+          break;
+        }
+        std::string key = std::to_string(w) + "x" + std::to_string(h) + ":";
+        for (int y = 0; y < h; ++y)
+          key.append(static_cast<const char*>(pixels->pixels) + y * pixels->pitch, static_cast<std::size_t>(w) * 4);
+        auto [at, fresh] = byPixels.emplace(std::move(key), static_cast<int>(byPixels.size()));
+        if (fresh && IMG_SavePNG(pixels, (dir + "/" + std::to_string(at->second) + ".png").c_str()) != 0) status = 1;
+        SDL_FreeSurface(pixels);
+        ids.emplace(c.texture, at->second);
+      }
+      out << "frame\n";
+      WriteCalls(out, list, ids);
+    }
+    if (IMG_SavePNG(surface, (dir + "/frame.png").c_str()) != 0) status = 1;  // the last frame
+    std::printf("%d frames, %zu textures\n", count, byPixels.size());
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
@@ -306,9 +371,10 @@ int Count(const char* text) { return std::max(1, std::atoi(text)); }
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  if (argc != 3 && !(argc == 4 && what == "draw")) {
+  if (argc != 3 && !(argc == 4 && (what == "draw" || what == "live" || what == "capture-live"))) {
     std::fprintf(stderr,
-                 "usage: %s draw N [FRAME], or paint|headless|physics N, or capture-draw DIR, or capture-world FILE\n",
+                 "usage: %s draw|live N [FRAME], or paint|headless|physics N, or capture-draw DIR, or capture-live "
+                 "DIR [FRAME], or capture-world FILE\n",
                  argv[0]);
     return 2;
   }
@@ -323,6 +389,23 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "paint") return Paint(Count(argv[2]));
+  if (what == "capture-live") return CaptureLive(argv[2], argc == 4 ? Count(argv[3]) : kLiveFirst, kLiveFrames);
+  if (what == "live") {
+    // Only the drawing is counted: the play between frames happens outside MeasuredWork.
+    Game game;
+    game.Play(argc == 4 ? Count(argv[3]) : kLiveFirst);
+    engine::SoftwareTarget target;
+    const int frames = Count(argv[2]);
+    std::chrono::duration<double, std::nano> spent{};
+    for (int i = 0; i < frames; ++i) {
+      game.Play(1);
+      const auto start = std::chrono::steady_clock::now();
+      MeasuredWork([&] { target.Render(*game.engine); }, 1);
+      spent += std::chrono::steady_clock::now() - start;
+    }
+    std::printf("ns per item %.0f\n", spent.count() / frames);
+    return 0;
+  }
   if (what == "headless") {
     Game game;
     Measure([&] { game.Play(1); }, Count(argv[2]));
