@@ -87,6 +87,20 @@ SDL_FRect ToTopLeft(const RectTransform::Rect& r, int height) {
 
 std::array<std::uint8_t, 4> Bytes(const SDL_Color& c) { return {c.r, c.g, c.b, c.a}; }
 
+// A label's colours: the outline fades with the label, its shadow is the outline half as strong.
+TextCache::Tint TintOf(const Text& text) {
+  TextCache::Tint tint;
+  tint.fill = Bytes(ToSdl(text.color));
+  Color o = text.outlineColor;
+  o.a *= text.color.a;
+  tint.outline = Bytes(ToSdl(o));
+  if (text.shadow) {
+    o.a *= 0.5f;
+    tint.shadow = Bytes(ToSdl(o));
+  }
+  return tint;
+}
+
 }  // namespace
 
 // Whether a rectangle in renderer coordinates misses a view of `width` x `height`: nothing of it would
@@ -610,28 +624,20 @@ void ScenePainter::DrawText(const Text& text) {
   const SDL_FRect box = ToTopLeft(rt->ScreenRect(), height_);
   const TextCache::Layout layout = TextMeasure::LayoutOf(text);
   if (layout.pixelSize <= 0) return;
-  const auto rendered = texts_.Get(layout);
+  const auto rendered = texts_.Get(layout, TintOf(text));
   if (!rendered.fill) return;
   const float w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
   // Whole pixels keep labels sharp and on the renderers' plain copy path.
   const SDL_FRect dst{std::round(box.x + TextMeasure::AlignedOffset(text.align, box.w - w)),
                       std::round(box.y + TextMeasure::AlignedOffset(text.verticalAlign, box.h - h)), w, h};
   if (Hidden(dst, static_cast<float>(width_), static_cast<float>(height_))) return;
-  if (rendered.outline) {
-    Color o = text.outlineColor;
-    o.a *= text.color.a;
-    if (text.shadow) {
-      // The rim once more, half as strong, dropped down and a little to the right.
-      Color shade = o;
-      shade.a *= 0.5f;
-      Modulate(rendered.outline, shade);
-      const float drop = std::round(static_cast<float>(layout.outline) * 1.5f);
-      Copy(rendered.outline, nullptr, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
-    }
-    Modulate(rendered.outline, o);
-    Copy(rendered.outline, nullptr, dst);
+  // The textures are in their final colours: drawn untinted.
+  if (rendered.shadow) {
+    // The rim once more, dropped down and a little to the right.
+    const float drop = std::round(static_cast<float>(layout.outline) * 1.5f);
+    Copy(rendered.shadow, nullptr, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
   }
-  Modulate(rendered.fill, text.color);
+  if (rendered.outline) Copy(rendered.outline, nullptr, dst);
   Copy(rendered.fill, nullptr, dst);
 }
 

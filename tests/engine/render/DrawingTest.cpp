@@ -452,6 +452,46 @@ TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
   EXPECT_GT(ink, 0) << "still drawn";
 }
 
+TEST_F(Drawing, LabelsAreComposedInTheirFinalColoursAndRecolourWithoutANewLabel) {
+  engine::Text* label = nullptr;
+  Build([&label](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Label", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Stretch();
+    label = &go.AddComponent<engine::Text>("MM", 80);
+    label->outline = label->shadow = true;
+  });
+  Render();
+  engine::ScenePainter& painter = *target.Painter();
+  auto drawn = [&](Color fill) {
+    label->color = fill;
+    engine::DrawList list;
+    painter.record = &list;
+    Render();
+    painter.record = nullptr;
+    int copies = 0;
+    for (const auto& call : list.calls) {
+      if (call.kind != engine::DrawList::Call::Kind::Copy) continue;
+      ++copies;
+      EXPECT_EQ(call.colour, (std::array<std::uint8_t, 4>{255, 255, 255, 255})) << "drawn untinted";
+    }
+    EXPECT_EQ(copies, 3) << "shadow, outline and fill";
+    const std::vector<Color> pixels = Pixels();
+    return std::count_if(pixels.begin(), pixels.end(), [&](Color p) {
+      return Near(p, {fill.r * fill.a, fill.g * fill.a, fill.b * fill.a, 1.0f}, 0.01f);
+    });
+  };
+  EXPECT_GT(drawn(Color{1.0f, 0.0f, 0.0f, 1.0f}), 200) << "the glyphs' insides in red";
+  EXPECT_GT(drawn(Color{0.0f, 0.0f, 1.0f, 0.5f}), 200) << "a half-faded blue";
+  EXPECT_EQ(painter.Texts().Count(), 1u) << "one label, recoloured";
+  const std::vector<Color> blue = Pixels();
+  for (float a : {0.4f, 0.3f, 0.2f, 0.1f}) drawn(Color{0.0f, 0.0f, 1.0f, a});  // fading on
+  EXPECT_GT(PixelsDifferingFrom(blue), 200);
+  drawn(Color{0.0f, 0.0f, 1.0f, 0.5f});
+  EXPECT_EQ(PixelsDifferingFrom(blue), 0) << "a tint drawn again looks the same";
+}
+
 struct ButtonLook {
   const char* name;
   bool interactable, pressed;
