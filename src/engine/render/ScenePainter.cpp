@@ -606,7 +606,10 @@ void ScenePainter::DrawImage(const Image& image) {
   if (!image.sprite) {
     const SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    // An opaque fill blended gives the same pixels as one written over, at many times the cost.
+    if (s.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     Fill(dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   const auto tex =
