@@ -10,8 +10,8 @@
 //   tolvane_measure physics N         N fixed steps of the benchmarks' game world, settled in its rubber
 //   tolvane_measure live N [F]        N live frames of the bot's play from frame F (1200 by default), each
 //                                     played and then drawn (only the drawing is counted), software 540x960
-//   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling or mirrored textures
-//                                     (DIR/list.txt) and every texture it uses (DIR/<id>.png)
+//   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling, mirrored textures or
+//                                     composed labels (DIR/list.txt) and every texture it uses (DIR/<id>.png)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
 //                                     frame's list after a line "frame"
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
@@ -149,7 +149,7 @@ int CaptureDraw(const std::string& dir) {
     engine::ScenePainter painter(renderer);
     painter.Paint(game.engine->scene(), kWidth, kHeight);  // art and labels made before the recorded frame
     engine::DrawList list;
-    painter.cullOffView = painter.bakeFlips = painter.fillRows = false;
+    painter.cullOffView = painter.bakeFlips = painter.fillRows = painter.composeLabels = false;
     painter.record = &list;
     painter.Paint(game.engine->scene(), kWidth, kHeight);
     std::map<const void*, int> ids;
@@ -184,7 +184,7 @@ int CaptureLive(const std::string& dir, int first, int count) {
   int status = 0;
   {
     engine::ScenePainter painter(renderer);
-    painter.cullOffView = painter.bakeFlips = painter.fillRows = false;
+    painter.cullOffView = painter.bakeFlips = painter.fillRows = painter.composeLabels = false;
     engine::DrawList list;
     painter.record = &list;
     std::map<std::string, int> byPixels;

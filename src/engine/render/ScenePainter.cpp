@@ -101,6 +101,12 @@ TextCache::Tint TintOf(const Text& text) {
   return tint;
 }
 
+// The same label in white, to be tinted as it is drawn.
+TextCache::Tint White(const TextCache::Tint& tint) {
+  constexpr TextCache::Colour kWhite{255, 255, 255, 255};
+  return {kWhite, kWhite, tint.shadow[3] > 0 ? kWhite : TextCache::Colour{}};
+}
+
 }  // namespace
 
 // Whether a rectangle in renderer coordinates misses a view of `width` x `height`: nothing of it would
@@ -627,21 +633,29 @@ void ScenePainter::DrawText(const Text& text) {
   const SDL_FRect box = ToTopLeft(rt->ScreenRect(), height_);
   const TextCache::Layout layout = TextMeasure::LayoutOf(text);
   if (layout.pixelSize <= 0) return;
-  const auto rendered = texts_.Get(layout, TintOf(text));
+  const TextCache::Tint tint = TintOf(text);
+  const auto rendered = texts_.Get(layout, composeLabels ? tint : White(tint));
   if (!rendered.fill) return;
   const float w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
   // Whole pixels keep labels sharp and on the renderers' plain copy path.
   const SDL_FRect dst{std::round(box.x + TextMeasure::AlignedOffset(text.align, box.w - w)),
                       std::round(box.y + TextMeasure::AlignedOffset(text.verticalAlign, box.h - h)), w, h};
   if (Hidden(dst, static_cast<float>(width_), static_cast<float>(height_))) return;
-  // The textures are in their final colours: drawn untinted.
+  // Composed textures are in their final colours and drawn untinted; white ones are tinted now.
+  auto copy = [&](SDL_Texture* texture, const TextCache::Colour& k, const SDL_FRect& at) {
+    if (!composeLabels) {
+      SDL_SetTextureColorMod(texture, k[0], k[1], k[2]);
+      SDL_SetTextureAlphaMod(texture, k[3]);
+    }
+    Copy(texture, nullptr, at);
+  };
   if (rendered.shadow) {
     // The rim once more, dropped down and a little to the right.
     const float drop = std::round(static_cast<float>(layout.outline) * 1.5f);
-    Copy(rendered.shadow, nullptr, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
+    copy(rendered.shadow, tint.shadow, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
   }
-  if (rendered.outline) Copy(rendered.outline, nullptr, dst);
-  Copy(rendered.fill, nullptr, dst);
+  if (rendered.outline) copy(rendered.outline, tint.outline, dst);
+  copy(rendered.fill, tint.fill, dst);
 }
 
 }  // namespace engine

@@ -52,6 +52,9 @@ class ScenePainter {
   // Big untinted art with see-through parts and many rows of one colour (the sea) is kept and drawn in
   // runs of rows, those rows filled; off, it is copied whole like any art (for measuring what that saves).
   bool fillRows = true;
+  // Labels are drawn from textures composed in their final colours; off, from white ones tinted at every
+  // draw, the ordinary way (for measuring what composing saves).
+  bool composeLabels = true;
   // When set, every call sent to the renderer is also written here.
   DrawList* record = nullptr;
 
