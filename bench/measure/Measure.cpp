@@ -9,7 +9,8 @@
 //   tolvane_measure headless N        N frames of the bot playing headless from a first launch
 //   tolvane_measure physics N         N fixed steps of the benchmarks' game world, settled in its rubber
 //   tolvane_measure live N [F]        N live frames of the bot's play from frame F (1200 by default), each
-//                                     played and then drawn (only the drawing is counted), software 540x960
+//                                     played and then drawn (only the drawing is counted, the frames before
+//                                     F drawn uncounted), software 540x960
 //   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling, mirrored textures or
 //                                     composed labels (DIR/list.txt) and every texture it uses (DIR/<id>.png)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
@@ -391,11 +392,16 @@ int main(int argc, char** argv) {
   if (what == "paint") return Paint(Count(argv[2]));
   if (what == "capture-live") return CaptureLive(argv[2], argc == 4 ? Count(argv[3]) : kLiveFirst, kLiveFrames);
   if (what == "live") {
-    // Only the drawing is counted: the play between frames happens outside MeasuredWork.
+    // Only the drawing is counted: the play between frames happens outside MeasuredWork. Every frame
+    // before is drawn too, uncounted, as a live run would have drawn it.
     Game game;
-    game.Play(argc == 4 ? Count(argv[3]) : kLiveFirst);
     engine::SoftwareTarget target;
+    for (int i = argc == 4 ? Count(argv[3]) : kLiveFirst; i > 0; --i) {
+      game.Play(1);
+      target.Render(*game.engine);
+    }
     const int frames = Count(argv[2]);
+    const std::uint64_t before = target.Painter() ? target.Painter()->Textures().Rasterisations() : 0;
     std::chrono::duration<double, std::nano> spent{};
     for (int i = 0; i < frames; ++i) {
       game.Play(1);
@@ -404,6 +410,8 @@ int main(int argc, char** argv) {
       spent += std::chrono::steady_clock::now() - start;
     }
     std::printf("ns per item %.0f\n", spent.count() / frames);
+    std::printf("rasterisations %llu\n",
+                static_cast<unsigned long long>(target.Painter()->Textures().Rasterisations() - before));
     return 0;
   }
   if (what == "headless") {
