@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Release benchmarks and prints every figure beside its budget; budgets of time are also
 # shown as a share of the 16.7 ms frame of a 60 Hz screen. Besides the Google Benchmark figures: the
-# windowed program's start-up to its first presented frame beside a bare SDL program's (median of 20),
-# its peak memory over 10 s of play beside a plain SDL program drawing the same frame (under Xvfb when
-# there is no display), the headless program's peak memory, the bot's landings per game, its first
-# games, its simulated speed and how often the view framed its play, and with every upgrade at 5; the
-# novice player's (--novice) lesson, first game after it and landings per game, at level 0 and with every
-# upgrade at 5; and the reach table of the slide: the window of strengths that lands per placement of the
-# next stage and pumps taken, the skips, and the release windows in time and in lean.
+# windowed program's start-up to its first presented frame beside a plain SDL program that rasterises the
+# same art and draws the same first frame on the same renderer (median of 20), its peak memory over 10 s of
+# play beside a lean SDL program drawing frame 1500 that keeps only its textures (under Xvfb when there is
+# no display), the headless program's peak memory, the bot's landings per game, its first games, its
+# simulated speed and how often the view framed its play, and with every upgrade at 5; the novice player's
+# (--novice) lesson, first game after it and landings per game, at level 0 and with every upgrade at 5;
+# and the reach table of the slide: the window of strengths that lands per placement of the next stage and
+# pumps taken, the skips, and the release windows in time and in lean.
 # With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
-# game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
-# the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
+# game over 600 live frames, of a headless frame of the bot's play and of a physics step, beside their
+# peers in bench/peers: the same frames replayed by a competent plain SDL program (culled, mirrored copies
+# made once, labels tinted the ordinary way or composed once in their final colours) and
 # raw Box2D stepping the same world with the same glue (frozen axis, buoyancy, contact listener; the
 # character's height after the steps must agree). These counts are the stable figures on a noisy machine.
 # With --soak, only the soak runs instead (bench/soak.py): the bot for ten simulated hours, with peak memory
@@ -166,11 +168,18 @@ captured = subprocess.run([tool("tolvane_measure"), "capture-draw", frame_dir], 
 # bot playing in the window, beside the drawing peer showing the same frame in a window for 10 s.
 if display:
     env = dict(os.environ, DISPLAY=display)
-    starts, bare, bare_software = [], [], []
+    first_dir = os.path.join(work, "first")
+    os.makedirs(first_dir)
+    first = subprocess.run([tool("tolvane_measure"), "capture-draw", first_dir, "1"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL).returncode == 0
+    starts, bare, bare_software, same_frame = [], [], [], []
     for _ in range(20):
         wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], env)
         if code == 0:
             starts.append(wall * 1000.0)
+        wall, _, code = timed([tool("tolvane_peer_draw"), first_dir, "first", "0"], env) if first else (0, None, 1)
+        if code == 0:
+            same_frame.append(wall * 1000.0)
         wall, _, code = timed([tool("tolvane_peer_window")], env)
         if code == 0:
             bare.append(wall * 1000.0)
@@ -180,17 +189,24 @@ if display:
     if starts:
         ms = statistics.median(starts)
         row("start-up to first presented frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
-    if bare:
-        peer = statistics.median(bare)
-        row("  bare SDL window, default renderer", f"{peer:.0f} ms", "-", f"median of {len(bare)}", None)
+    if same_frame:
+        peer = statistics.median(same_frame)
+        row("  peer loading the art, drawing the same first frame", f"{peer:.0f} ms", "-", "the game's renderer",
+            None)
         if starts:
             ratio = statistics.median(starts) / peer
-            row("  start-up / bare SDL window", f"{ratio:.2f}x", "<= 1.1x", "", ratio <= 1.1)
+            row("  start-up / same first frame", f"{ratio:.2f}x", "<= 1.1x", "", ratio <= 1.1)
     if bare_software:
         peer = statistics.median(bare_software)
         row("  bare SDL window, software renderer", f"{peer:.0f} ms", "-", "the game's renderer here", None)
         if starts:
             row("  start-up / bare software window", f"{statistics.median(starts) / peer:.2f}x", "-", "", None)
+    if bare:  # the peer of earlier releases, on another renderer: kept beside for one release
+        peer = statistics.median(bare)
+        row("  (old peer) bare SDL window, default renderer", f"{peer:.0f} ms", "-", f"median of {len(bare)}", None)
+        if starts:
+            row("  (old ratio) start-up / bare SDL window", f"{statistics.median(starts) / peer:.2f}x", "-",
+                "dropped next release", None)
     _, peak, _, code = run(["--frames", "600", "--autoplay", "--mute", "--data-dir", fresh()], env)
     if peak and code == 0:
         row("peak memory, windowed", f"{peak / 1024:.1f} MB", "64 MB", "600 frames of play", peak < 64 * 1024)
@@ -200,10 +216,10 @@ if display:
     if peak and code == 0:
         row("peak memory, windowed, 10 s of play", f"{peak / 1024:.1f} MB", "-", "", None)
     if peer_peak and peer_code == 0:
-        row("  peer drawing the same frame, 10 s", f"{peer_peak / 1024:.1f} MB", "-", "", None)
+        row("  lean peer drawing frame 1500, 10 s", f"{peer_peak / 1024:.1f} MB", "-", "textures only", None)
         if peak and code == 0:
             ratio = peak / peer_peak
-            row("  peak memory / peer", f"{ratio:.2f}x", "<= 1.25x", "", ratio <= 1.25)
+            row("  peak memory / lean peer", f"{ratio:.2f}x", "<= 1.15x", "", ratio <= 1.15)
 else:
     row("windowed figures", "skipped", "", "no display and no Xvfb", None)
 
@@ -246,20 +262,33 @@ if instructions:
     print("run.sh: counting instructions with callgrind", file=sys.stderr)
     frames, steps, play = 20, 500, 1800
     measure, draw_peer, box2d_peer = tool("tolvane_measure"), tool("tolvane_peer_draw"), tool("tolvane_peer_box2d")
+    # The drawn frame over 600 live frames (1200 to 1800 of the bot's play), beside the competent peer
+    # replaying the same frames: labels tinted the ordinary way, and labels composed once.
+    live_dir = os.path.join(work, "live")
+    os.makedirs(live_dir)
+    if subprocess.run([measure, "capture-live", live_dir], stdout=subprocess.DEVNULL).returncode == 0:
+        live = 600
+        game_live = instructions_per_item([measure, "live", str(live)], live)
+        tinted = instructions_per_item([draw_peer, live_dir, "skip", str(live)], live)
+        composed = instructions_per_item([draw_peer, live_dir, "composed", str(live)], live)
+        counted_row("instructions, drawn frame over 600 live frames", game_live, per_item([measure, "live", str(live)]),
+                    note="540x960 software")
+        counted_row("  peer, labels tinted the ordinary way", tinted, per_item([draw_peer, live_dir, "skip", str(live)]))
+        counted_row("  peer, labels composed once", composed, per_item([draw_peer, live_dir, "composed", str(live)]))
+        ratio_row("  game / peer with tinted labels", game_live / tinted, 0.7)
+        ratio_row("  game / peer with composed labels", game_live / composed, 1.05)
+    else:
+        row("live drawing peers", "skipped", "", "the frames could not be captured", None)
+    # The figures of earlier releases, one frame drawn again with warm caches, kept beside for one release.
     game_draw = instructions_per_item([measure, "draw", str(frames)], frames)
-    game_draw_ns = per_item([measure, "draw", "200"])
     if captured:
         peer_all = instructions_per_item([draw_peer, frame_dir, "all", str(frames)], frames)
         peer_skip = instructions_per_item([draw_peer, frame_dir, "skip", str(frames)], frames)
-        peer_all_ns = per_item([draw_peer, frame_dir, "all", "200"])
-        peer_skip_ns = per_item([draw_peer, frame_dir, "skip", "200"])
-        counted_row("instructions, real game frame 540x960 software", game_draw, game_draw_ns, note="frame 1500")
-        counted_row("  peer replaying everything the game sends", peer_all, peer_all_ns)
-        counted_row("  peer skipping off-screen draws", peer_skip, peer_skip_ns)
-        ratio_row("  game / everything", game_draw / peer_all, 0.6)
-        ratio_row("  game / skipping", game_draw / peer_skip, 1.1)
-    else:
-        row("drawing peers", "skipped", "", "the frame could not be captured", None)
+        counted_row("  (old) frame 1500 drawn again", game_draw, per_item([measure, "draw", "200"]))
+        counted_row("  (old) peer replaying everything the game sends", peer_all, None)
+        counted_row("  (old) peer skipping off-screen draws", peer_skip, None)
+        row("  (old ratio) game / everything", f"{game_draw / peer_all:.2f}x", "-", "dropped next release", None)
+        row("  (old ratio) game / skipping", f"{game_draw / peer_skip:.2f}x", "-", "dropped next release", None)
     world_file = os.path.join(work, "world.txt")
     if subprocess.run([measure, "capture-world", world_file]).returncode == 0:
         game_step = instructions_per_item([measure, "physics", str(steps)], steps)
@@ -357,7 +386,7 @@ def novice():
 
 
 def bot(label, data_dir, budgeted):
-    landings, firsts, per_seed, walls, peaks, sims, play, framed = [], [], [], [], [], 0.0, 0, 0
+    landings, firsts, per_seed, walls, peaks, sims, play, framed, speeds = [], [], [], [], [], 0.0, 0, 0, []
     for seed in range(1, 11):
         state = os.path.join(work, f"bot-{seed}.json")
         wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600",
@@ -366,6 +395,7 @@ def bot(label, data_dir, budgeted):
         summary = re.search(r"([\d.]+) s simulated", out)
         total = re.search(r"(\d+) landings, best score", out)
         sims += float(summary.group(1)) if summary else 0.0
+        speeds.append(float(summary.group(1)) / wall if summary and wall > 0 else 0.0)
         walls.append(wall)
         peaks.append(peak or 0)
         landings += games
@@ -379,7 +409,8 @@ def bot(label, data_dir, budgeted):
             pass
         per_seed.append(f"seed {seed}: {len(games)} games, {statistics.mean(games) if games else 0.0:.1f}")
     mean_landings = statistics.mean(landings) if landings else 0.0
-    speed = sims / sum(walls) if sum(walls) > 0 else 0.0
+    # The median of the runs' own speeds: a run slowed by another program on the machine counts once.
+    speed = statistics.median(speeds) if speeds else 0.0
     row(f"bot landings per game, {label}", f"{mean_landings:.1f}", ">= 10", f"{len(landings)} games",
         (mean_landings >= 10.0) if budgeted else None)
     scored = sum(1 for f in firsts if f > 0)
@@ -388,8 +419,8 @@ def bot(label, data_dir, budgeted):
     share = 100.0 * framed / play if play else 0.0
     row(f"framing in play, {label}", f"{share:.1f}%", ">= 95%", f"{framed} of {play} frames",
         (share >= 95.0) if budgeted else None)
-    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 2000", f"{sims:.0f} s in {sum(walls):.1f} s",
-        (speed >= 2000.0) if budgeted else None)
+    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 3000",
+        f"median of {len(speeds)}, {sims:.0f} s in {sum(walls):.1f} s", (speed >= 3000.0) if budgeted else None)
     if any(peaks):
         row(f"peak memory, headless bot, {label}", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
     return mean_landings, f"bot per seed, {label}: " + "; ".join(per_seed)

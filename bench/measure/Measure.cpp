@@ -11,8 +11,10 @@
 //   tolvane_measure live N [F]        N live frames of the bot's play from frame F (1200 by default), each
 //                                     played and then drawn (only the drawing is counted, the frames before
 //                                     F drawn uncounted), software 540x960
-//   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling, mirrored textures or
-//                                     composed labels (DIR/list.txt) and every texture it uses (DIR/<id>.png)
+//   tolvane_measure capture-draw DIR [F]  that frame's draw list as sent without culling, mirrored textures
+//                                     or composed labels (DIR/list.txt), every texture it uses (DIR/<id>.png)
+//                                     and the art file and size each texture of art was made from
+//                                     (DIR/sources.txt)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
 //                                     frame's list after a line "frame"
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
@@ -139,9 +141,9 @@ void WriteCalls(std::ostream& out, const engine::DrawList& list, const std::map<
   }
 }
 
-int CaptureDraw(const std::string& dir) {
+int CaptureDraw(const std::string& dir, int frame) {
   Game game;
-  game.Play(kDrawnFrame);
+  game.Play(frame);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) return 1;
@@ -159,6 +161,11 @@ int CaptureDraw(const std::string& dir) {
     std::ofstream out(dir + "/list.txt");
     out << "size " << kWidth << " " << kHeight << "\n";
     WriteCalls(out, list, ids);
+    // Where each texture of art came from, for a program that makes them itself.
+    std::ofstream sources(dir + "/sources.txt");
+    for (const auto& [texture, id] : ids)
+      if (const auto origin = painter.Textures().OriginOf(static_cast<const SDL_Texture*>(texture)))
+        sources << id << " " << origin->width << " " << origin->height << " " << origin->file << "\n";
     for (const auto& [texture, id] : ids)
       if (!SaveTexture(renderer, const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(texture)),
                        dir + "/" + std::to_string(id) + ".png")) {
@@ -372,14 +379,15 @@ int Count(const char* text) { return std::max(1, std::atoi(text)); }
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  if (argc != 3 && !(argc == 4 && (what == "draw" || what == "live" || what == "capture-live"))) {
+  if (argc != 3 &&
+      !(argc == 4 && (what == "draw" || what == "live" || what == "capture-live" || what == "capture-draw"))) {
     std::fprintf(stderr,
-                 "usage: %s draw|live N [FRAME], or paint|headless|physics N, or capture-draw DIR, or capture-live "
+                 "usage: %s draw|live N [FRAME], or paint|headless|physics N, or capture-draw|capture-live "
                  "DIR [FRAME], or capture-world FILE\n",
                  argv[0]);
     return 2;
   }
-  if (what == "capture-draw") return CaptureDraw(argv[2]);
+  if (what == "capture-draw") return CaptureDraw(argv[2], argc == 4 ? Count(argv[3]) : kDrawnFrame);
   if (what == "capture-world") return CaptureWorld(argv[2]);
   if (what == "draw") {
     Game game;

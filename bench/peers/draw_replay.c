@@ -11,6 +11,10 @@
  *                                     in its final colour and alpha, made when that colour is first drawn
  *   tolvane_peer_draw DIR window S    the composed replay in a window for S seconds, its copies made
  *                                     beforehand and the loaded pixels then freed (memory)
+ *   tolvane_peer_draw DIR first 0     start-up: a window on the renderer the game picks, the frame's art
+ *                                     rasterised from its SVG files at the sizes drawn (DIR/sources.txt;
+ *                                     labels and other textures loaded from their PNGs), the frame drawn
+ *                                     and presented once, then exit
  */
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -117,14 +121,42 @@ static int Load(const char* dir) {
   return width > 0 && height > 0;
 }
 
-static int MakeTextures(SDL_Renderer* renderer, const char* dir) {
+/* The art of texture `id` rasterised from its SVG file at its drawn size, as DIR/sources.txt names it;
+ * none when it names no file for it. */
+static SDL_Surface* FromSource(const char* dir, int id) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/sources.txt", dir);
+  FILE* in = fopen(path, "r");
+  if (!in) return NULL;
+  int at = 0, w = 0, h = 0;
+  SDL_Surface* out = NULL;
+  while (!out && fscanf(in, "%d %d %d %4095s", &at, &w, &h, path) == 4) {
+    if (at != id || strstr(path, ".svg") == NULL) continue;
+    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+    out = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : NULL;
+    if (rw) SDL_RWclose(rw);
+    if (out && (out->w != w || out->h != h)) { /* the loader keeps the aspect: stretch to the drawn size */
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (argb && sized) SDL_SoftStretchLinear(argb, NULL, sized, NULL);
+      SDL_FreeSurface(argb);
+      SDL_FreeSurface(out);
+      out = sized;
+    }
+  }
+  fclose(in);
+  return out;
+}
+
+static int MakeTextures(SDL_Renderer* renderer, const char* dir, int fromSources) {
   textures = calloc((size_t)textureCount + 1, sizeof *textures);
   pixels = calloc((size_t)textureCount + 1, sizeof *pixels);
   for (int f = 0; f < 4; ++f) mirrored[f] = calloc((size_t)textureCount + 1, sizeof **mirrored);
   for (int id = 0; id < textureCount; ++id) {
     char path[4096];
     snprintf(path, sizeof path, "%s/%d.png", dir, id);
-    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* loaded = fromSources ? FromSource(dir, id) : NULL;
+    if (!loaded) loaded = IMG_Load(path);
     if (!loaded) continue; /* an id no call uses */
     pixels[id] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -283,7 +315,7 @@ static void MakeCopiesAndFreePixels(SDL_Renderer* renderer) {
   }
 }
 
-static int Window(const char* dir, double seconds) {
+static int Window(const char* dir, double seconds, int first) {
   /* The game's own choice where there is no GPU: SDL's software renderer, presented without OpenGL. */
   if (access("/dev/dri", F_OK) != 0) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -292,7 +324,12 @@ static int Window(const char* dir, double seconds) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
-  if (!renderer || !MakeTextures(renderer, dir)) return 1;
+  if (!renderer || !MakeTextures(renderer, dir, first)) return 1;
+  if (first) {
+    Draw(renderer, COMPOSED, 0);
+    SDL_Quit();
+    return 0;
+  }
   MakeCopiesAndFreePixels(renderer);
   const Uint64 end = SDL_GetTicks64() + (Uint64)(seconds * 1000.0);
   for (int frame = 0; SDL_GetTicks64() < end; frame = (frame + 1) % frameCount) {
@@ -308,14 +345,17 @@ static int Window(const char* dir, double seconds) {
 
 int main(int argc, char** argv) {
   if (argc != 4 || !Load(argv[1])) {
-    fprintf(stderr, "usage: %s DIR all|skip|composed N | DIR window SECONDS (DIR from tolvane_measure capture-draw)\n",
+    fprintf(stderr,
+            "usage: %s DIR all|skip|composed N | DIR window SECONDS | DIR first 0 (DIR from tolvane_measure "
+            "capture-draw)\n",
             argv[0]);
     return 2;
   }
-  if (strcmp(argv[2], "window") == 0) return Window(argv[1], atof(argv[3]));
+  if (strcmp(argv[2], "window") == 0 || strcmp(argv[2], "first") == 0)
+    return Window(argv[1], atof(argv[3]), strcmp(argv[2], "first") == 0);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : NULL;
-  if (!renderer || !MakeTextures(renderer, argv[1])) return 1;
+  if (!renderer || !MakeTextures(renderer, argv[1], 0)) return 1;
   const enum Mode mode = strcmp(argv[2], "skip") == 0 ? SKIP : strcmp(argv[2], "composed") == 0 ? COMPOSED : ALL;
   /* One frame: its copies made before the count, as the game's are. Live frames: made as they come. */
   if (frameCount == 1) Draw(renderer, mode, 0);

@@ -382,6 +382,13 @@ int TextureCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFra
   return freed;
 }
 
+std::optional<TextureCache::Origin> TextureCache::OriginOf(const SDL_Texture* texture) const {
+  for (const auto& [file, art] : art_)
+    for (const Entry& e : art.textures)
+      if (e.tex.texture == texture && e.flip == 0 && !e.runs) return Origin{file, e.tex.width, e.tex.height};
+  return std::nullopt;
+}
+
 std::size_t TextureCache::TextureCount() const {
   std::size_t n = 0;
   for (const auto& [file, art] : art_) n += art.textures.size();
