@@ -33,11 +33,13 @@
 
 #include "GameWorld.h"
 #include "app/Bot.h"
+#include "app/TemporaryFolder.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PlainCopy.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Platform.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/render/SoftwareTarget.h"
@@ -401,7 +403,10 @@ int main(int argc, char** argv) {
   if (what == "capture-live") return CaptureLive(argv[2], argc == 4 ? Count(argv[3]) : kLiveFirst, kLiveFrames);
   if (what == "live") {
     // Only the drawing is counted: the play between frames happens outside MeasuredWork. Every frame
-    // before is drawn too, uncounted, as a live run would have drawn it.
+    // before is drawn too, uncounted, as a live run would have drawn it, keeping its rasters on disk as a
+    // windowed run does.
+    app::TemporaryFolder rasters("measure-rasters");
+    engine::RasterCache::SetFolder(rasters.Path());
     Game game;
     engine::SoftwareTarget target;
     for (int i = argc == 4 ? Count(argv[3]) : kLiveFirst; i > 0; --i) {

@@ -62,21 +62,6 @@ SDL_FRect Snapped(const TextureCache::Texture& tex, const SDL_FRect& dst) {
   return {std::round(dst.x + (dst.w - w) * 0.5f), std::round(dst.y + (dst.h - h) * 0.5f), w, h};
 }
 
-void Collect(GameObject& go, std::vector<ScenePainter::Item>& out) {
-  if (go.IsDestroyed() || !go.ActiveSelf()) return;
-  for (const auto& owned : go.Components()) {
-    Component* c = owned.get();
-    if (!c->Enabled()) continue;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c))
-      out.push_back({s->sortingOrder, c, ScenePainter::Item::Kind::Sprite});
-    else if (auto* l = dynamic_cast<LineRenderer*>(c))
-      out.push_back({l->sortingOrder, c, ScenePainter::Item::Kind::Line});
-    else if (auto* p = dynamic_cast<ParticleEffect*>(c))
-      out.push_back({p->sortingOrder, c, ScenePainter::Item::Kind::Particles});
-  }
-  for (Transform* child : go.transform().Children()) Collect(child->gameObject(), out);
-}
-
 // Widgets without a RectTransform fill their parent's rectangle.
 const RectTransform* RectOf(const GameObject& go) { return go.GetComponentInParent<RectTransform>(); }
 
@@ -218,15 +203,53 @@ std::vector<int>& ScenePainter::Indices() {
   return scratch_->indices;
 }
 
-// Kept from frame to frame, and sorted by order then collection order, so that a frame allocates nothing
-// for it.
+// Where a renderer stands in hierarchy order (depth first, parents before children, earlier siblings
+// first, then its place on its object), as a path from its root; false when it does not draw (disabled,
+// or under an inactive object).
+bool ScenePainter::HierarchyPath(const Component& c, std::vector<std::uint64_t>& path) {
+  path.clear();
+  const GameObject& go = c.gameObject();
+  if (!c.Enabled() || go.IsDestroyed()) return false;
+  const auto& components = go.Components();
+  std::size_t slot = 0;
+  while (slot < components.size() && components[slot].get() != &c) ++slot;
+  path.push_back(slot);
+  for (const Transform* t = &go.transform(); t; t = t->Parent()) {
+    if (!t->gameObject().ActiveSelf()) return false;
+    const Transform* parent = t->Parent();
+    if (!parent) {
+      path.push_back(t->gameObject().CreationIndex());
+      break;
+    }
+    const auto& siblings = parent->Children();
+    path.push_back(static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
+// The scene keeps a list of each kind of renderer: those that draw, sorted by order then hierarchy
+// order. Kept from frame to frame, so that a frame allocates nothing for it.
 const std::vector<ScenePainter::Item>& ScenePainter::WorldItems(Scene& scene) {
   items_.clear();
-  for (const auto& go : scene.Objects())
-    if (!go->transform().Parent()) Collect(*go, items_);
-  for (std::size_t i = 0; i < items_.size(); ++i) items_[i].sequence = static_cast<int>(i);
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+  paths_.clear();
+  auto collect = [&](const std::vector<Component*>& renderers, Item::Kind kind, auto* type) {
+    using Renderer = std::remove_pointer_t<decltype(type)>;
+    for (Component* c : renderers) {
+      if (!HierarchyPath(*c, path_)) continue;
+      items_.push_back({static_cast<const Renderer*>(c)->sortingOrder, c, kind, static_cast<int>(paths_.size()),
+                        static_cast<int>(path_.size())});
+      paths_.insert(paths_.end(), path_.begin(), path_.end());
+    }
+  };
+  collect(scene.Registered<SpriteRenderer>(), Item::Kind::Sprite, static_cast<SpriteRenderer*>(nullptr));
+  collect(scene.Registered<LineRenderer>(), Item::Kind::Line, static_cast<LineRenderer*>(nullptr));
+  collect(scene.Registered<ParticleEffect>(), Item::Kind::Particles, static_cast<ParticleEffect*>(nullptr));
+  const std::uint64_t* paths = paths_.data();
+  std::sort(items_.begin(), items_.end(), [paths](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return std::lexicographical_compare(paths + a.path, paths + a.path + a.pathLength, paths + b.path,
+                                        paths + b.path + b.pathLength);
   });
   return items_;
 }

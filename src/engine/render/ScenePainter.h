@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -64,7 +65,8 @@ class ScenePainter {
     int sortingOrder;
     Component* component;
     Kind kind;
-    int sequence = 0;  // in hierarchy order
+    int path = 0;  // its place in hierarchy order: a path of this length in the painter's list of paths
+    int pathLength = 0;
   };
 
  private:
@@ -80,6 +82,7 @@ class ScenePainter {
   // The drawn size in pixels of a sprite renderer whose transform has the world scale `scale`.
   // The enabled renderers of active objects, sorted by sorting order, equal orders in hierarchy order.
   const std::vector<Item>& WorldItems(Scene& scene);
+  static bool HierarchyPath(const Component& c, std::vector<std::uint64_t>& path);
   static Vector2 SpriteSize(const View& view, const SpriteRenderer& r, Vector3 scale);
   bool CoversView(const View& view, const SpriteRenderer& r);
   // The art of a renderer that fills the view, at the view's size.
@@ -116,6 +119,8 @@ class ScenePainter {
   int width_ = 0;
   int height_ = 0;
   std::vector<Item> items_;
+  std::vector<std::uint64_t> paths_;
+  std::vector<std::uint64_t> path_;
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
 };
