@@ -452,6 +452,21 @@ TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
   EXPECT_GT(ink, 0) << "still drawn";
 }
 
+// A turned sprite is drawn turned by the renderer when its angle is new, and from a rotated copy once the
+// angle comes back: both show it in the same place.
+TEST_F(Drawing, TurnedArtLooksTheSameDrawnTurnedOrFromItsRotatedCopy) {
+  SpriteRenderer* sprite = nullptr;
+  Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0.2f, -0.1f}); });
+  sprite->transform().SetLocalRotation(30.0f);
+  Render();
+  const std::vector<Color> turnedByTheRenderer = Pixels();
+  Render();
+  Render();
+  EXPECT_LE(PixelsDifferingFrom(turnedByTheRenderer), 4 * 100) << "at most the edges, a pixel deep";
+  EXPECT_TRUE(Near(At(0.2f, -0.1f), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(At(0.2f + 0.6f, -0.1f), kBackground)) << "a corner turned away";
+}
+
 TEST_F(Drawing, LabelsAreComposedInTheirFinalColoursAndRecolourWithoutANewLabel) {
   engine::Text* label = nullptr;
   Build([&label](Scene& s) {
