@@ -185,10 +185,14 @@ struct ScenePainter::Scratch {
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer),
       rotations_(renderer),
+      tints_(renderer),
       textures_(renderer),
       texts_(renderer),
       scratch_(std::make_unique<Scratch>()) {
-  textures_.onDestroy = [this](SDL_Texture* t) { rotations_.Forget(t); };
+  textures_.onDestroy = [this](SDL_Texture* t) {
+    rotations_.Forget(t);
+    tints_.Forget(t);
+  };
 }
 
 ScenePainter::~ScenePainter() = default;
@@ -295,6 +299,7 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
   textures_.EndFrame();
   texts_.EndFrame();
   rotations_.EndFrame();
+  tints_.EndFrame();
 }
 
 // The drawn size in pixels of a sprite renderer.
@@ -373,8 +378,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
       return;
     }
     if (!tex.texture) return;
-    Modulate(tex, r.color);
-    Copy(tex.texture, nullptr, {0.0f, 0.0f, view.width, view.height});
+    Copy(Tinted(tex, r.color), nullptr, {0.0f, 0.0f, view.width, view.height});
     return;
   }
   const Transform& t = r.transform();
@@ -418,8 +422,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
         return;
       }
     }
-    Modulate(tex, r.color);
-    Copy(tex.texture, nullptr, dst, angle, &centre, drawFlip);
+    Copy(Tinted(tex, r.color), nullptr, dst, angle, &centre, drawFlip);
     return;
   }
   // Tiles keep the art's aspect at the drawn height, the last one cut to fit. A strip wholly off the
@@ -439,7 +442,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     exact = upright && whole.w == static_cast<float>(tex.width);
   }
   if (!tex.Drawable()) return;
-  if (!tex.runs) Modulate(tex, r.color);
+  SDL_Texture* drawn = tex.runs ? nullptr : Tinted(tex, r.color);
   const float step = exact ? whole.w : tileW;
   const float total = exact ? std::round(w) : w;
   const float left = exact ? std::round(at.x - centre.x) : at.x - centre.x;
@@ -460,8 +463,23 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     }
     const SDL_Rect src{cutX, 0, cut, tex.height};
     const SDL_FPoint turn{centre.x - x0, centre.y};
-    Copy(tex.texture, &src, {left + x0, top, part, height}, angle, &turn, drawFlip);
+    Copy(drawn, &src, {left + x0, top, part, height}, angle, &turn, drawFlip);
   }
+}
+
+// The texture to copy for art drawn in colour `c`, set to be drawn so: in software, once a tint holds
+// for more than a frame, a copy composed in it, drawn untinted on the renderer's plain path; else the
+// art itself, tinted as it is drawn.
+SDL_Texture* ScenePainter::Tinted(const TextureCache::Texture& tex, Color c) {
+  const SDL_Color k = ToSdl(c);
+  const bool tinted = k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255;
+  SDL_Texture* composed = tinted && textures_.ExactSizes() ? tints_.Get(tex.texture, {k.r, k.g, k.b, k.a}) : nullptr;
+  if (!composed) {
+    Modulate(tex, c);
+    return tex.texture;
+  }
+  SDL_SetTextureBlendMode(composed, tex.opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return composed;
 }
 
 void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
@@ -644,9 +662,8 @@ void ScenePainter::DrawImage(const Image& image) {
   const auto tex =
       textures_.Get(*image.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
   if (!tex.texture) return;
-  Modulate(tex, c);
   dst = Snapped(tex, dst);
-  Copy(tex.texture, nullptr, dst);
+  Copy(Tinted(tex, c), nullptr, dst);
 }
 
 void ScenePainter::DrawText(const Text& text) {

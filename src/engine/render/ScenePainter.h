@@ -8,6 +8,7 @@
 #include "engine/render/RotationCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TintCache.h"
 #include "engine/scene/Math.h"
 
 struct SDL_Renderer;
@@ -88,6 +89,7 @@ class ScenePainter {
   // The art of a renderer that fills the view, at the view's size.
   TextureCache::Texture Backdrop(const View& view, const SpriteRenderer& r);
   TextureCache::Use UseFor(Color c, bool upright, int width, int height) const;
+  SDL_Texture* Tinted(const TextureCache::Texture& tex, Color c);
   void DrawSprite(const View& view, const SpriteRenderer& r);
   // Art in runs of rows with its top left at (x, y), at its own size: the rows of one colour filled across
   // `width` pixels (tiles side by side share them), and the texture's rows copied from `sourceX` on.
@@ -113,7 +115,8 @@ class ScenePainter {
   void DrawRoundedBand(float x, float y, float w, float h, float radius, float gap, float width, Color color);
 
   SDL_Renderer* renderer_;
-  RotationCache rotations_;  // before the art it is made from: outlives it
+  RotationCache rotations_;  // before the art they are made from: outlive it
+  TintCache tints_;
   TextureCache textures_;
   TextCache texts_;
   int width_ = 0;

@@ -467,6 +467,40 @@ TEST_F(Drawing, TurnedArtLooksTheSameDrawnTurnedOrFromItsRotatedCopy) {
   EXPECT_TRUE(Near(At(0.2f + 0.6f, -0.1f), kBackground)) << "a corner turned away";
 }
 
+// Art drawn in one tint frame after frame is drawn from a copy in that tint, untinted, from its second
+// frame on; a tint that changes every frame is applied as it is drawn. Either way it looks the same.
+TEST_F(Drawing, ArtInASteadyTintIsDrawnFromACopyInThatTint) {
+  engine::Image* image = nullptr;
+  Build([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Button", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Stretch(50.0f);
+    image = &go.AddComponent<engine::Image>(Resources::LoadSprite("T/white"), Color{0.5f, 0.25f, 1.0f, 1.0f});
+  });
+  engine::ScenePainter* painter = nullptr;
+  auto copyColour = [&] {
+    engine::DrawList list;
+    if (painter) painter->record = &list;
+    Render();
+    painter = target.Painter();
+    painter->record = nullptr;
+    for (const auto& call : list.calls)
+      if (call.kind == engine::DrawList::Call::Kind::Copy) return call.colour;
+    return std::array<std::uint8_t, 4>{};
+  };
+  copyColour();  // the tint's first frame
+  const std::vector<Color> tintedAsDrawn = Pixels();
+  EXPECT_EQ(copyColour(), (std::array<std::uint8_t, 4>{255, 255, 255, 255})) << "from the copy";
+  EXPECT_EQ(PixelsDifferingFrom(tintedAsDrawn), 0) << "opaque art looks the same";
+  EXPECT_TRUE(Near(target.PixelAt(100, 100), {0.5f, 0.25f, 1.0f, 1.0f}));
+  for (float a : {0.9f, 0.8f, 0.7f}) {
+    image->color.a = a;
+    const auto colour = copyColour();
+    EXPECT_EQ(colour[3], static_cast<std::uint8_t>(std::lround(a * 255.0f))) << "a fade is tinted as drawn";
+  }
+}
+
 TEST_F(Drawing, LabelsAreComposedInTheirFinalColoursAndRecolourWithoutANewLabel) {
   engine::Text* label = nullptr;
   Build([&label](Scene& s) {
