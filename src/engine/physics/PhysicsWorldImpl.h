@@ -55,6 +55,7 @@ struct Joint2D::Impl {
     bool operator==(const Inputs&) const = default;
   };
   Inputs refreshed;
+  const Rigidbody2D* refreshedConnection = nullptr;  // `connectedBody` when last refreshed
   bool everRefreshed = false;
 };
 
@@ -148,6 +149,21 @@ struct PhysicsWorld::Impl {
   std::uint64_t queriedFixtureChanges = 0;
   // Bodies under a fluid's dry friction this step, with the friction's deceleration.
   std::vector<std::pair<b2Body*, float>> underDryFriction;
+  std::vector<b2Body*> insideFluid;  // kept so that a step allocates nothing for it
+  // Told by Box2D of every touch that begins or ends: while none does, the touching pairs stay as they are.
+  struct TouchListener : b2ContactListener {
+    bool changed = true;
+    void BeginContact(b2Contact*) override { changed = true; }
+    void EndContact(b2Contact*) override { changed = true; }
+  };
+  TouchListener touches;
+  std::uint64_t collectedFixtureChanges = 0;
+  // Counts what joints depend on: bodies coming and going, their types and masses, joints added or lost.
+  std::uint64_t bodyChanges = 1;
+  std::uint64_t refreshedBodyChanges = 0;
+  std::uint64_t refreshedFixtureChanges = 0;
+  // Set by whatever may move a body that is not dynamic (teleports, changes of type).
+  bool stillMayHaveMoved = true;
 
  private:
   void RefreshJoints();
@@ -163,6 +179,7 @@ struct PhysicsWorld::Impl {
   // Queries the still pairs again when something they depend on changed; true when it did.
   bool CollectKinematicTriggers();
   bool StillBodiesChanged();
+  bool KinematicUnderWay() const;
   void DeliverEvents();
   void DeliverTo(Collider2D& self, Collider2D& other, EventKind kind);
   void CreateFixture(Collider2D& c);
