@@ -338,6 +338,7 @@ void PhysicsWorld::Impl::Purge(Collider2D& c) {
 void PhysicsWorld::Impl::ForgetTouching(const Collider2D& c) {
   touching.Forget(c);
   still.Forget(c);
+  ++touchingChanges;
 }
 
 void PhysicsWorld::Impl::PairSet::Index() {
@@ -502,7 +503,10 @@ void PhysicsWorld::Impl::AddEffector(BuoyancyEffector2D& e) {
   if (std::find(effectors.begin(), effectors.end(), &e) == effectors.end()) effectors.push_back(&e);
 }
 
-void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) { Erase(effectors, &e); }
+void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) {
+  Erase(effectors, &e);
+  std::erase_if(fluids, [&](const Fluid& f) { return f.effector == &e; });
+}
 
 // ---- one step ------------------------------------------------------------------------------------
 
@@ -542,21 +546,30 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   syncedStamp = now;
 }
 
+// The bodies held on an axis, found again only when bodies come, go, or change type or constraints.
+const std::vector<Rigidbody2D*>& PhysicsWorld::Impl::FrozenBodies() {
+  if (frozenFound == bodyChanges) return frozen;
+  frozenFound = bodyChanges;
+  frozen.clear();
+  for (Rigidbody2D* rb : bodies)
+    if (rb->constraints_ & FreezePosition) frozen.push_back(rb);
+  return frozen;
+}
+
 void PhysicsWorld::Impl::HoldFrozenAxesBefore() {
-  for (Rigidbody2D* rb : bodies) {
-    if (!(rb->constraints_ & FreezePosition)) continue;
+  for (Rigidbody2D* rb : FrozenBodies()) {
     b2Body* body = rb->body_->body;
     rb->body_->lockPosition = body->GetPosition();
     b2Vec2 v = body->GetLinearVelocity();
     if (rb->constraints_ & FreezePositionX) v.x = 0.0f;
     if (rb->constraints_ & FreezePositionY) v.y = 0.0f;
     body->SetLinearVelocity(v);
+    if (body->GetType() == b2_kinematicBody) ++velocityChanges;
   }
 }
 
 void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
-  for (Rigidbody2D* rb : bodies) {
-    if (!(rb->constraints_ & FreezePosition)) continue;
+  for (Rigidbody2D* rb : FrozenBodies()) {
     b2Body* body = rb->body_->body;
     b2Vec2 p = body->GetPosition();
     b2Vec2 v = body->GetLinearVelocity();
@@ -570,7 +583,10 @@ void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
     }
     body->SetTransform(p, body->GetAngle());
     body->SetLinearVelocity(v);
-    if (body->GetType() != b2_dynamicBody) stillMayHaveMoved = true;
+    if (body->GetType() != b2_dynamicBody) {
+      stillMayHaveMoved = true;
+      ++velocityChanges;
+    }
   }
 }
 
@@ -602,9 +618,19 @@ void PhysicsWorld::Impl::HoldUnderDryFriction(float dt) {
   }
 }
 
-void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
-  // Dynamic bodies touching a trigger on the effector's object (as of the last step).
-  std::vector<b2Body*>& inside = insideFluid;
+// Dynamic bodies touching a trigger on the effector's object (as of the last step), found again only
+// when the touching pairs or the bodies changed.
+const std::vector<b2Body*>& PhysicsWorld::Impl::BodiesIn(const BuoyancyEffector2D& e) {
+  auto cached = std::find_if(fluids.begin(), fluids.end(), [&](const Fluid& f) { return f.effector == &e; });
+  if (cached == fluids.end()) cached = fluids.insert(fluids.end(), Fluid{&e});
+  if (cached->touchingChanges == touchingChanges && cached->bodyChanges == bodyChanges &&
+      cached->fixtureChanges == fixtureChanges && cached->affectedTag == e.affectedTag)
+    return cached->bodies;
+  cached->touchingChanges = touchingChanges;
+  cached->bodyChanges = bodyChanges;
+  cached->fixtureChanges = fixtureChanges;
+  cached->affectedTag = e.affectedTag;
+  std::vector<b2Body*>& inside = cached->bodies;
   inside.clear();
   // Still pairs too: a body may have turned dynamic since the last step.
   for (const PairSet* set : {&touching, &still})
@@ -619,6 +645,11 @@ void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
       if (!e.affectedTag.empty() && !RigidbodyOf(body)->gameObject().CompareTag(e.affectedTag)) continue;
       if (std::find(inside.begin(), inside.end(), body) == inside.end()) inside.push_back(body);
     }
+  return inside;
+}
+
+void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
+  const std::vector<b2Body*>& inside = BodiesIn(e);
   const float surfaceY = e.SurfaceY();
   const b2Vec2 gravity = world.GetGravity();
   for (b2Body* body : inside) {
@@ -664,8 +695,21 @@ void PhysicsWorld::Impl::WriteBack() {
     std::stable_sort(bodies.begin(), bodies.end(),
                      [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->body_->depth < y->body_->depth; });
     bodiesSorted = true;
+    ++sorts;
   }
-  for (Rigidbody2D* rb : bodies) {
+  // Only these can have moved in the step: dynamic bodies, kinematic ones while one is under way, and
+  // bodies under another body (teleports were written when they were synced).
+  const bool kinematicMoves = KinematicUnderWay();
+  if (moversFound != std::tuple{bodyChanges, sorts, kinematicMoves}) {
+    moversFound = {bodyChanges, sorts, kinematicMoves};
+    movers.clear();
+    for (Rigidbody2D* rb : bodies) {
+      const b2BodyType type = rb->body_->body->GetType();
+      if (type == b2_dynamicBody || rb->body_->underBody || (type == b2_kinematicBody && kinematicMoves))
+        movers.push_back(rb);
+    }
+  }
+  for (Rigidbody2D* rb : movers) {
     Rigidbody2D::Body& state = *rb->body_;
     const b2Body* body = state.body;
     if (body->GetType() == b2_staticBody) continue;
@@ -724,14 +768,18 @@ void PhysicsWorld::Impl::CollectTouching() {
     if (!p.trigger && !before(p)) events.push_back({EventKind::CollisionEnter, p.a, p.b});
   touching.Swap(nextTouching);
   if (requeried) still.Swap(nextStill);
+  ++touchingChanges;
 }
 
-bool PhysicsWorld::Impl::KinematicUnderWay() const {
-  return std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody2D* rb) {
-    const b2Body* b = rb->body_->body;
-    return b->GetType() == b2_kinematicBody &&
-           (!(b->GetLinearVelocity() == b2Vec2_zero) || b->GetAngularVelocity() != 0.0f);
-  });
+bool PhysicsWorld::Impl::KinematicUnderWay() {
+  // Kinematic bodies change speed only when told to, or when bodies come, go or change type.
+  if (kinematicChecked == std::pair{bodyChanges, velocityChanges}) return kinematicUnderWay;
+  kinematicChecked = {bodyChanges, velocityChanges};
+  return kinematicUnderWay = std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody2D* rb) {
+           const b2Body* b = rb->body_->body;
+           return b->GetType() == b2_kinematicBody &&
+                  (!(b->GetLinearVelocity() == b2Vec2_zero) || b->GetAngularVelocity() != 0.0f);
+         });
 }
 
 // Whether a body that is not dynamic moved, appeared, left or changed type since the last call.
