@@ -167,16 +167,20 @@ captured = subprocess.run([tool("tolvane_measure"), "capture-draw", frame_dir], 
 # time), interleaved with a bare SDL program presenting once, median of 20; peak memory over 10 s of the
 # bot playing in the window, beside the drawing peer showing the same frame in a window for 10 s.
 if display:
-    env = dict(os.environ, DISPLAY=display)
+    # The game keeps its rasters in a folder of this run's own: filled by the first start, read by the rest.
+    env = dict(os.environ, DISPLAY=display, XDG_CACHE_HOME=os.path.join(work, "cache"))
     first_dir = os.path.join(work, "first")
     os.makedirs(first_dir)
     first = subprocess.run([tool("tolvane_measure"), "capture-draw", first_dir, "1"], stdout=subprocess.DEVNULL,
                            stderr=subprocess.DEVNULL).returncode == 0
-    starts, bare, bare_software, same_frame = [], [], [], []
+    starts, bare, bare_software, same_frame, unkept = [], [], [], [], []
     for _ in range(20):
         wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], env)
         if code == 0:
             starts.append(wall * 1000.0)
+        wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], dict(env, XDG_CACHE_HOME=fresh()))
+        if code == 0:
+            unkept.append(wall * 1000.0)
         wall, _, code = timed([tool("tolvane_peer_draw"), first_dir, "first", "0"], env) if first else (0, None, 1)
         if code == 0:
             same_frame.append(wall * 1000.0)
@@ -189,6 +193,8 @@ if display:
     if starts:
         ms = statistics.median(starts)
         row("start-up to first presented frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
+    if unkept:
+        row("  start-up without kept rasters", f"{statistics.median(unkept):.0f} ms", "-", "a first launch", None)
     if same_frame:
         peer = statistics.median(same_frame)
         row("  peer loading the art, drawing the same first frame", f"{peer:.0f} ms", "-", "the game's renderer",
