@@ -72,7 +72,7 @@ echo "run.sh: running the benchmarks" >&2
 
 echo "run.sh: timing the program and its bot" >&2
 python3 - "$work" "$build/tolvane" "$display" "$build/generated/BuildSettings.h" "$build" "$instructions" <<'PY'
-import json, os, re, statistics, subprocess, sys, tempfile, time
+import json, os, re, statistics, subprocess, sys, tempfile, threading, time
 
 work, program, display, settings, build, instructions = sys.argv[1:7]
 instructions = instructions == "1"
@@ -119,20 +119,32 @@ for pattern, budget, what in BUDGETS:
         row(f"({what})", "missing", f"{budget:.4g} ms", "", None)
 
 
+def finished(args, env, stdout, timeout=300):
+    """Runs a command to its end; returns (wall seconds, stdout, exit code). Waiting with a timeout would poll
+    and round a short run up to the next poll (up to 50 ms late), so the wait blocks and a timer ends a
+    command that hangs."""
+    start = time.perf_counter()
+    process = subprocess.Popen(args, env=env, stdout=stdout, stderr=subprocess.DEVNULL, text=True)
+    timer = threading.Timer(timeout, process.kill)
+    timer.start()
+    try:
+        out, _ = process.communicate()
+    finally:
+        timer.cancel()
+    return time.perf_counter() - start, out, process.returncode
+
+
 def run(args, env=None, timeout=300):
     """Runs the program; returns (wall seconds, peak KB, stdout)."""
     timed = ["/usr/bin/time", "-f", "%M", "-o", os.path.join(work, "peak")] if os.path.exists("/usr/bin/time") else []
-    start = time.perf_counter()
-    done = subprocess.run(timed + [program] + args, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          text=True, timeout=timeout)
-    wall = time.perf_counter() - start
+    wall, out, code = finished(timed + [program] + args, env, subprocess.PIPE, timeout)
     peak = None
     if timed:
         try:
             peak = int(open(os.path.join(work, "peak")).read().split()[-1])
         except (OSError, ValueError, IndexError):
             pass
-    return wall, peak, done.stdout, done.returncode
+    return wall, peak, out, code
 
 
 def fresh():
@@ -147,14 +159,12 @@ def timed(args, env=None):
     """Wall seconds and peak KB of a command."""
     peak_file = os.path.join(work, "peak")
     measured = ["/usr/bin/time", "-f", "%M", "-o", peak_file] if os.path.exists("/usr/bin/time") else []
-    start = time.perf_counter()
-    done = subprocess.run(measured + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    wall = time.perf_counter() - start
+    wall, _, code = finished(measured + args, env, subprocess.DEVNULL)
     try:
         peak = int(open(peak_file).read().split()[-1])
     except (OSError, ValueError, IndexError):
         peak = None
-    return wall, peak, done.returncode
+    return wall, peak, code
 
 
 # The frame the drawing peers replay: frame 1500 of the bot's play, as the game sends it without culling.
@@ -178,9 +188,6 @@ if display:
         wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], env)
         if code == 0:
             starts.append(wall * 1000.0)
-        wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], dict(env, XDG_CACHE_HOME=fresh()))
-        if code == 0:
-            unkept.append(wall * 1000.0)
         wall, _, code = timed([tool("tolvane_peer_draw"), first_dir, "first", "0"], env) if first else (0, None, 1)
         if code == 0:
             same_frame.append(wall * 1000.0)
@@ -193,8 +200,14 @@ if display:
     if starts:
         ms = statistics.median(starts)
         row("start-up to first presented frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
+    # First launches apart: each writes its rasters, which would slow whatever runs next.
+    for _ in range(5):
+        wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], dict(env, XDG_CACHE_HOME=fresh()))
+        if code == 0:
+            unkept.append(wall * 1000.0)
     if unkept:
-        row("  start-up without kept rasters", f"{statistics.median(unkept):.0f} ms", "-", "a first launch", None)
+        row("  start-up without kept rasters", f"{statistics.median(unkept):.0f} ms", "-",
+            f"a first launch, median of {len(unkept)}", None)
     if same_frame:
         peer = statistics.median(same_frame)
         row("  peer loading the art, drawing the same first frame", f"{peer:.0f} ms", "-", "the game's renderer",
