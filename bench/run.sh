@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds the Release benchmarks and prints every figure beside its budget; budgets of time are also
 # shown as a share of the 16.7 ms frame of a 60 Hz screen. Besides the Google Benchmark figures: the
-# windowed program's start-up to its first presented frame beside a bare SDL program's (median of 20),
-# its peak memory over 10 s of play beside a plain SDL program drawing the same frame (under Xvfb when
-# there is no display), the headless program's peak memory, the bot's landings per game, its first
-# games, its simulated speed and how often the view framed its play, and with every upgrade at 5; the
-# novice player's (--novice) lesson, first game after it and landings per game, at level 0 and with every
-# upgrade at 5; and the reach table of the slide: the window of strengths that lands per placement of the
-# next stage and pumps taken, the skips, and the release windows in time and in lean.
+# windowed program's start-up to its first presented frame beside a plain SDL program that rasterises the
+# same art and draws the same first frame on the same renderer (median of 20), its peak memory over 10 s of
+# play beside a lean SDL program drawing frame 1500 that keeps only its textures (under Xvfb when there is
+# no display), the headless program's peak memory, the bot's landings per game, its first games, its
+# simulated speed and how often the view framed its play, and with every upgrade at 5; the novice player's
+# (--novice) lesson, first game after it and landings per game, at level 0 and with every upgrade at 5;
+# and the reach table of the slide: the window of strengths that lands per placement of the next stage and
+# pumps taken, the skips, and the release windows in time and in lean.
 # With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
-# game, of a headless frame of the bot's play and of a physics step, beside their peers in bench/peers:
-# the same frame's draw list replayed with plain SDL (everything, and skipping off-screen draws) and
-# raw Box2D stepping the same world. These counts are the stable figures on a noisy machine.
+# game over 600 live frames, of a headless frame of the bot's play and of a physics step, beside their
+# peers in bench/peers: the same frames replayed by a competent plain SDL program (culled, mirrored copies
+# made once, labels tinted the ordinary way or composed once in their final colours) and
+# raw Box2D stepping the same world with the same glue (frozen axis, buoyancy, contact listener; the
+# character's height after the steps must agree). These counts are the stable figures on a noisy machine.
 # With --soak, only the soak runs instead (bench/soak.py): the bot for ten simulated hours, with peak memory
 # after its first game and at the end, frames per wall second and the largest distance from the origin.
 # Usage: bench/run.sh [--instructions | --soak] [build dir]   (default: build-bench next to this folder).
@@ -69,7 +72,7 @@ echo "run.sh: running the benchmarks" >&2
 
 echo "run.sh: timing the program and its bot" >&2
 python3 - "$work" "$build/tolvane" "$display" "$build/generated/BuildSettings.h" "$build" "$instructions" <<'PY'
-import json, os, re, statistics, subprocess, sys, tempfile, time
+import json, os, re, statistics, subprocess, sys, tempfile, threading, time
 
 work, program, display, settings, build, instructions = sys.argv[1:7]
 instructions = instructions == "1"
@@ -116,20 +119,32 @@ for pattern, budget, what in BUDGETS:
         row(f"({what})", "missing", f"{budget:.4g} ms", "", None)
 
 
+def finished(args, env, stdout, timeout=300):
+    """Runs a command to its end; returns (wall seconds, stdout, exit code). Waiting with a timeout would poll
+    and round a short run up to the next poll (up to 50 ms late), so the wait blocks and a timer ends a
+    command that hangs."""
+    start = time.perf_counter()
+    process = subprocess.Popen(args, env=env, stdout=stdout, stderr=subprocess.DEVNULL, text=True)
+    timer = threading.Timer(timeout, process.kill)
+    timer.start()
+    try:
+        out, _ = process.communicate()
+    finally:
+        timer.cancel()
+    return time.perf_counter() - start, out, process.returncode
+
+
 def run(args, env=None, timeout=300):
     """Runs the program; returns (wall seconds, peak KB, stdout)."""
     timed = ["/usr/bin/time", "-f", "%M", "-o", os.path.join(work, "peak")] if os.path.exists("/usr/bin/time") else []
-    start = time.perf_counter()
-    done = subprocess.run(timed + [program] + args, env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          text=True, timeout=timeout)
-    wall = time.perf_counter() - start
+    wall, out, code = finished(timed + [program] + args, env, subprocess.PIPE, timeout)
     peak = None
     if timed:
         try:
             peak = int(open(os.path.join(work, "peak")).read().split()[-1])
         except (OSError, ValueError, IndexError):
             pass
-    return wall, peak, done.stdout, done.returncode
+    return wall, peak, out, code
 
 
 def fresh():
@@ -144,14 +159,12 @@ def timed(args, env=None):
     """Wall seconds and peak KB of a command."""
     peak_file = os.path.join(work, "peak")
     measured = ["/usr/bin/time", "-f", "%M", "-o", peak_file] if os.path.exists("/usr/bin/time") else []
-    start = time.perf_counter()
-    done = subprocess.run(measured + args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-    wall = time.perf_counter() - start
+    wall, _, code = finished(measured + args, env, subprocess.DEVNULL)
     try:
         peak = int(open(peak_file).read().split()[-1])
     except (OSError, ValueError, IndexError):
         peak = None
-    return wall, peak, done.returncode
+    return wall, peak, code
 
 
 # The frame the drawing peers replay: frame 1500 of the bot's play, as the game sends it without culling.
@@ -164,12 +177,20 @@ captured = subprocess.run([tool("tolvane_measure"), "capture-draw", frame_dir], 
 # time), interleaved with a bare SDL program presenting once, median of 20; peak memory over 10 s of the
 # bot playing in the window, beside the drawing peer showing the same frame in a window for 10 s.
 if display:
-    env = dict(os.environ, DISPLAY=display)
-    starts, bare, bare_software = [], [], []
+    # The game keeps its rasters in a folder of this run's own: filled by the first start, read by the rest.
+    env = dict(os.environ, DISPLAY=display, XDG_CACHE_HOME=os.path.join(work, "cache"))
+    first_dir = os.path.join(work, "first")
+    os.makedirs(first_dir)
+    first = subprocess.run([tool("tolvane_measure"), "capture-draw", first_dir, "1"], stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL).returncode == 0
+    starts, bare, bare_software, same_frame, unkept = [], [], [], [], []
     for _ in range(20):
         wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], env)
         if code == 0:
             starts.append(wall * 1000.0)
+        wall, _, code = timed([tool("tolvane_peer_draw"), first_dir, "first", "0"], env) if first else (0, None, 1)
+        if code == 0:
+            same_frame.append(wall * 1000.0)
         wall, _, code = timed([tool("tolvane_peer_window")], env)
         if code == 0:
             bare.append(wall * 1000.0)
@@ -179,17 +200,32 @@ if display:
     if starts:
         ms = statistics.median(starts)
         row("start-up to first presented frame", f"{ms:.0f} ms", "300 ms", f"median of {len(starts)}", ms <= 300.0)
-    if bare:
-        peer = statistics.median(bare)
-        row("  bare SDL window, default renderer", f"{peer:.0f} ms", "-", f"median of {len(bare)}", None)
+    # First launches apart: each writes its rasters, which would slow whatever runs next.
+    for _ in range(5):
+        wall, _, _, code = run(["--frames", "1", "--mute", "--data-dir", fresh()], dict(env, XDG_CACHE_HOME=fresh()))
+        if code == 0:
+            unkept.append(wall * 1000.0)
+    if unkept:
+        row("  start-up without kept rasters", f"{statistics.median(unkept):.0f} ms", "-",
+            f"a first launch, median of {len(unkept)}", None)
+    if same_frame:
+        peer = statistics.median(same_frame)
+        row("  peer loading the art, drawing the same first frame", f"{peer:.0f} ms", "-", "the game's renderer",
+            None)
         if starts:
             ratio = statistics.median(starts) / peer
-            row("  start-up / bare SDL window", f"{ratio:.2f}x", "<= 1.1x", "", ratio <= 1.1)
+            row("  start-up / same first frame", f"{ratio:.2f}x", "<= 1.1x", "", ratio <= 1.1)
     if bare_software:
         peer = statistics.median(bare_software)
         row("  bare SDL window, software renderer", f"{peer:.0f} ms", "-", "the game's renderer here", None)
         if starts:
             row("  start-up / bare software window", f"{statistics.median(starts) / peer:.2f}x", "-", "", None)
+    if bare:  # the peer of earlier releases, on another renderer: kept beside for one release
+        peer = statistics.median(bare)
+        row("  (old peer) bare SDL window, default renderer", f"{peer:.0f} ms", "-", f"median of {len(bare)}", None)
+        if starts:
+            row("  (old ratio) start-up / bare SDL window", f"{statistics.median(starts) / peer:.2f}x", "-",
+                "dropped next release", None)
     _, peak, _, code = run(["--frames", "600", "--autoplay", "--mute", "--data-dir", fresh()], env)
     if peak and code == 0:
         row("peak memory, windowed", f"{peak / 1024:.1f} MB", "64 MB", "600 frames of play", peak < 64 * 1024)
@@ -199,10 +235,10 @@ if display:
     if peak and code == 0:
         row("peak memory, windowed, 10 s of play", f"{peak / 1024:.1f} MB", "-", "", None)
     if peer_peak and peer_code == 0:
-        row("  peer drawing the same frame, 10 s", f"{peer_peak / 1024:.1f} MB", "-", "", None)
+        row("  lean peer drawing frame 1500, 10 s", f"{peer_peak / 1024:.1f} MB", "-", "textures only", None)
         if peak and code == 0:
             ratio = peak / peer_peak
-            row("  peak memory / peer", f"{ratio:.2f}x", "<= 1.25x", "", ratio <= 1.25)
+            row("  peak memory / lean peer", f"{ratio:.2f}x", "<= 1.15x", "", ratio <= 1.15)
 else:
     row("windowed figures", "skipped", "", "no display and no Xvfb", None)
 
@@ -225,6 +261,13 @@ def instructions_per_item(args, items):
     return None
 
 
+def height(args):
+    """The character's height that a physics program prints after its steps."""
+    out = subprocess.run(args, capture_output=True, text=True, timeout=600).stdout
+    m = re.search(r"character y (-?[\d.]+)", out)
+    return float(m.group(1)) if m else None
+
+
 def counted_row(name, ir, ns, note=""):
     wall = f"{ns / 1e6:.3g} ms" if ns and ns >= 1e5 else (f"{ns / 1e3:.3g} us" if ns else "?")
     row(name, f"{ir / 1e6:.2f} M" if ir >= 1e6 else f"{ir / 1e3:.1f} K", "-", f"{wall} wall {note}".strip(), None)
@@ -238,27 +281,48 @@ if instructions:
     print("run.sh: counting instructions with callgrind", file=sys.stderr)
     frames, steps, play = 20, 500, 1800
     measure, draw_peer, box2d_peer = tool("tolvane_measure"), tool("tolvane_peer_draw"), tool("tolvane_peer_box2d")
+    # The drawn frame over 600 live frames (1200 to 1800 of the bot's play), beside the competent peer
+    # replaying the same frames: labels tinted the ordinary way, and labels composed once.
+    live_dir = os.path.join(work, "live")
+    os.makedirs(live_dir)
+    if subprocess.run([measure, "capture-live", live_dir], stdout=subprocess.DEVNULL).returncode == 0:
+        live = 600
+        game_live = instructions_per_item([measure, "live", str(live)], live)
+        tinted = instructions_per_item([draw_peer, live_dir, "skip", str(live)], live)
+        composed = instructions_per_item([draw_peer, live_dir, "composed", str(live)], live)
+        counted_row("instructions, drawn frame over 600 live frames", game_live, per_item([measure, "live", str(live)]),
+                    note="540x960 software")
+        counted_row("  peer, labels tinted the ordinary way", tinted, per_item([draw_peer, live_dir, "skip", str(live)]))
+        counted_row("  peer, labels composed once", composed, per_item([draw_peer, live_dir, "composed", str(live)]))
+        ratio_row("  game / peer with tinted labels", game_live / tinted, 0.7)
+        ratio_row("  game / peer with composed labels", game_live / composed, 1.05)
+    else:
+        row("live drawing peers", "skipped", "", "the frames could not be captured", None)
+    # The figures of earlier releases, one frame drawn again with warm caches, kept beside for one release.
     game_draw = instructions_per_item([measure, "draw", str(frames)], frames)
-    game_draw_ns = per_item([measure, "draw", "200"])
     if captured:
         peer_all = instructions_per_item([draw_peer, frame_dir, "all", str(frames)], frames)
         peer_skip = instructions_per_item([draw_peer, frame_dir, "skip", str(frames)], frames)
-        peer_all_ns = per_item([draw_peer, frame_dir, "all", "200"])
-        peer_skip_ns = per_item([draw_peer, frame_dir, "skip", "200"])
-        counted_row("instructions, real game frame 540x960 software", game_draw, game_draw_ns, note="frame 1500")
-        counted_row("  peer replaying everything the game sends", peer_all, peer_all_ns)
-        counted_row("  peer skipping off-screen draws", peer_skip, peer_skip_ns)
-        ratio_row("  game / everything", game_draw / peer_all, 0.6)
-        ratio_row("  game / skipping", game_draw / peer_skip, 1.1)
-    else:
-        row("drawing peers", "skipped", "", "the frame could not be captured", None)
+        counted_row("  (old) frame 1500 drawn again", game_draw, per_item([measure, "draw", "200"]))
+        counted_row("  (old) peer replaying everything the game sends", peer_all, None)
+        counted_row("  (old) peer skipping off-screen draws", peer_skip, None)
+        row("  (old ratio) game / everything", f"{game_draw / peer_all:.2f}x", "-", "dropped next release", None)
+        row("  (old ratio) game / skipping", f"{game_draw / peer_skip:.2f}x", "-", "dropped next release", None)
     world_file = os.path.join(work, "world.txt")
     if subprocess.run([measure, "capture-world", world_file]).returncode == 0:
         game_step = instructions_per_item([measure, "physics", str(steps)], steps)
         peer_step = instructions_per_item([box2d_peer, world_file, str(steps)], steps)
+        bare_step = instructions_per_item([box2d_peer, world_file, str(steps), "bare"], steps)
         counted_row("instructions, physics step of the game world", game_step, per_item([measure, "physics", "5000"]))
-        counted_row("  raw Box2D, the same world", peer_step, per_item([box2d_peer, world_file, "5000"]))
-        ratio_row("  game / raw Box2D", game_step / peer_step, 1.5)
+        counted_row("  raw Box2D with the same glue, same path", peer_step, per_item([box2d_peer, world_file, "5000"]))
+        ratio_row("  game / raw Box2D with the glue", game_step / peer_step, 1.2)
+        # The peer is only fair while it steps the same world: the character ends at the same height.
+        game_y, peer_y = height([measure, "physics", str(steps)]), height([box2d_peer, world_file, str(steps)])
+        same = game_y is not None and peer_y is not None and abs(game_y - peer_y) <= 0.001
+        row(f"  character's height after {steps} steps", f"{game_y} m", "= peer", f"peer {peer_y} m", same)
+        bare_y = height([box2d_peer, world_file, str(steps), "bare"])
+        counted_row("  (old peer) Box2D without the glue", bare_step, None, note=f"character ends at {bare_y} m")
+        row("  (old ratio) game / Box2D without the glue", f"{game_step / bare_step:.2f}x", "-", "dropped next release", None)
     headless = instructions_per_item([measure, "headless", str(play)], play)
     counted_row("instructions, headless frame of the bot's play", headless, per_item([measure, "headless", "3600"]),
                 note="first launch")
@@ -341,7 +405,7 @@ def novice():
 
 
 def bot(label, data_dir, budgeted):
-    landings, firsts, per_seed, walls, peaks, sims, play, framed = [], [], [], [], [], 0.0, 0, 0
+    landings, firsts, per_seed, walls, peaks, sims, play, framed, speeds = [], [], [], [], [], 0.0, 0, 0, []
     for seed in range(1, 11):
         state = os.path.join(work, f"bot-{seed}.json")
         wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600",
@@ -350,6 +414,7 @@ def bot(label, data_dir, budgeted):
         summary = re.search(r"([\d.]+) s simulated", out)
         total = re.search(r"(\d+) landings, best score", out)
         sims += float(summary.group(1)) if summary else 0.0
+        speeds.append(float(summary.group(1)) / wall if summary and wall > 0 else 0.0)
         walls.append(wall)
         peaks.append(peak or 0)
         landings += games
@@ -363,7 +428,8 @@ def bot(label, data_dir, budgeted):
             pass
         per_seed.append(f"seed {seed}: {len(games)} games, {statistics.mean(games) if games else 0.0:.1f}")
     mean_landings = statistics.mean(landings) if landings else 0.0
-    speed = sims / sum(walls) if sum(walls) > 0 else 0.0
+    # The median of the runs' own speeds: a run slowed by another program on the machine counts once.
+    speed = statistics.median(speeds) if speeds else 0.0
     row(f"bot landings per game, {label}", f"{mean_landings:.1f}", ">= 10", f"{len(landings)} games",
         (mean_landings >= 10.0) if budgeted else None)
     scored = sum(1 for f in firsts if f > 0)
@@ -372,8 +438,8 @@ def bot(label, data_dir, budgeted):
     share = 100.0 * framed / play if play else 0.0
     row(f"framing in play, {label}", f"{share:.1f}%", ">= 95%", f"{framed} of {play} frames",
         (share >= 95.0) if budgeted else None)
-    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 2000", f"{sims:.0f} s in {sum(walls):.1f} s",
-        (speed >= 2000.0) if budgeted else None)
+    row(f"bot simulated s per wall s, {label}", f"{speed:.0f}", ">= 3000",
+        f"median of {len(speeds)}, {sims:.0f} s in {sum(walls):.1f} s", (speed >= 3000.0) if budgeted else None)
     if any(peaks):
         row(f"peak memory, headless bot, {label}", f"{max(peaks) / 1024:.1f} MB", "-", "", None)
     return mean_landings, f"bot per seed, {label}: " + "; ".join(per_seed)

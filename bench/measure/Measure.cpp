@@ -8,8 +8,15 @@
 //                                     for two builds that draw every frame alike
 //   tolvane_measure headless N        N frames of the bot playing headless from a first launch
 //   tolvane_measure physics N         N fixed steps of the benchmarks' game world, settled in its rubber
-//   tolvane_measure capture-draw DIR  that frame's draw list as sent without culling or mirrored textures
-//                                     (DIR/list.txt) and every texture it uses (DIR/<id>.png)
+//   tolvane_measure live N [F]        N live frames of the bot's play from frame F (1200 by default), each
+//                                     played and then drawn (only the drawing is counted, the frames before
+//                                     F drawn uncounted), software 540x960
+//   tolvane_measure capture-draw DIR [F]  that frame's draw list as sent without culling, mirrored textures
+//                                     or composed labels (DIR/list.txt), every texture it uses (DIR/<id>.png)
+//                                     and the art file and size each texture of art was made from
+//                                     (DIR/sources.txt)
+//   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
+//                                     frame's list after a line "frame"
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
 
 #include <SDL2/SDL.h>
@@ -26,12 +33,14 @@
 
 #include "GameWorld.h"
 #include "app/Bot.h"
+#include "app/TemporaryFolder.h"
 #include "engine/loop/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/PlainCopy.h"
 #include "engine/render/Platform.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/render/SoftwareTarget.h"
 #include "engine/store/KeyValueStore.h"
@@ -58,6 +67,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kDrawnFrame = 1500;
+// The live frames measured: 600 frames of play from frame 1200.
+constexpr int kLiveFirst = 1200;
+constexpr int kLiveFrames = 600;
 
 // The real scene, headless on a fixed clock with a memory-only store, played by the bot.
 struct Game {
@@ -98,9 +110,42 @@ bool SaveTexture(SDL_Renderer* renderer, SDL_Texture* texture, const std::string
   return ok;
 }
 
-int CaptureDraw(const std::string& dir) {
+// The calls of one frame, textures named by their ids.
+void WriteCalls(std::ostream& out, const engine::DrawList& list, const std::map<const void*, int>& ids) {
+  for (const auto& c : list.calls) {
+    const int id = c.texture ? ids.at(c.texture) : -1;
+    const auto& k = c.colour;
+    switch (c.kind) {
+      case engine::DrawList::Call::Kind::Clear:
+        out << "clear " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
+        break;
+      case engine::DrawList::Call::Kind::Fill:
+        out << "fill " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend;
+        for (float v : c.target) out << " " << v;
+        out << "\n";
+        break;
+      case engine::DrawList::Call::Kind::Copy:
+        out << "copy " << id << " " << c.wholeSource;
+        for (int v : c.source) out << " " << v;
+        for (float v : c.target) out << " " << v;
+        out << " " << c.angle << " " << c.centre[0] << " " << c.centre[1] << " " << c.flip;
+        out << " " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
+        break;
+      case engine::DrawList::Call::Kind::Geometry:
+        out << "geometry " << id << " " << c.blend << " " << c.vertices.size() << " " << c.indices.size();
+        for (const auto& v : c.vertices)
+          out << " " << v.x << " " << v.y << " " << +v.colour[0] << " " << +v.colour[1] << " " << +v.colour[2] << " "
+              << +v.colour[3] << " " << v.u << " " << v.v;
+        for (int i : c.indices) out << " " << i;
+        out << "\n";
+        break;
+    }
+  }
+}
+
+int CaptureDraw(const std::string& dir, int frame) {
   Game game;
-  game.Play(kDrawnFrame);
+  game.Play(frame);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) return 1;
@@ -109,7 +154,7 @@ int CaptureDraw(const std::string& dir) {
     engine::ScenePainter painter(renderer);
     painter.Paint(game.engine->scene(), kWidth, kHeight);  // art and labels made before the recorded frame
     engine::DrawList list;
-    painter.cullOffView = painter.bakeFlips = painter.fillRows = false;
+    painter.cullOffView = painter.bakeFlips = painter.fillRows = painter.composeLabels = false;
     painter.record = &list;
     painter.Paint(game.engine->scene(), kWidth, kHeight);
     std::map<const void*, int> ids;
@@ -117,35 +162,12 @@ int CaptureDraw(const std::string& dir) {
       if (c.texture && !ids.contains(c.texture)) ids.emplace(c.texture, static_cast<int>(ids.size()));
     std::ofstream out(dir + "/list.txt");
     out << "size " << kWidth << " " << kHeight << "\n";
-    for (const auto& c : list.calls) {
-      const int id = c.texture ? ids.at(c.texture) : -1;
-      const auto& k = c.colour;
-      switch (c.kind) {
-        case engine::DrawList::Call::Kind::Clear:
-          out << "clear " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
-          break;
-        case engine::DrawList::Call::Kind::Fill:
-          out << "fill " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend;
-          for (float v : c.target) out << " " << v;
-          out << "\n";
-          break;
-        case engine::DrawList::Call::Kind::Copy:
-          out << "copy " << id << " " << c.wholeSource;
-          for (int v : c.source) out << " " << v;
-          for (float v : c.target) out << " " << v;
-          out << " " << c.angle << " " << c.centre[0] << " " << c.centre[1] << " " << c.flip;
-          out << " " << +k[0] << " " << +k[1] << " " << +k[2] << " " << +k[3] << " " << c.blend << "\n";
-          break;
-        case engine::DrawList::Call::Kind::Geometry:
-          out << "geometry " << id << " " << c.blend << " " << c.vertices.size() << " " << c.indices.size();
-          for (const auto& v : c.vertices)
-            out << " " << v.x << " " << v.y << " " << +v.colour[0] << " " << +v.colour[1] << " " << +v.colour[2] << " "
-                << +v.colour[3] << " " << v.u << " " << v.v;
-          for (int i : c.indices) out << " " << i;
-          out << "\n";
-          break;
-      }
-    }
+    WriteCalls(out, list, ids);
+    // Where each texture of art came from, for a program that makes them itself.
+    std::ofstream sources(dir + "/sources.txt");
+    for (const auto& [texture, id] : ids)
+      if (const auto origin = painter.Textures().OriginOf(static_cast<const SDL_Texture*>(texture)))
+        sources << id << " " << origin->width << " " << origin->height << " " << origin->file << "\n";
     for (const auto& [texture, id] : ids)
       if (!SaveTexture(renderer, const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(texture)),
                        dir + "/" + std::to_string(id) + ".png")) {
@@ -154,6 +176,59 @@ int CaptureDraw(const std::string& dir) {
       }
     if (IMG_SavePNG(surface, (dir + "/frame.png").c_str()) != 0) status = 1;
     std::printf("%zu calls, %zu textures\n", list.calls.size(), ids.size());
+  }
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  return status;
+}
+
+// Frames first .. first + count of the bot's play as the game draws them live (culled, art and labels made
+// as they are first needed): each frame's draw list, its textures named by their pixels (a texture freed
+// and another made at its address are told apart), and every distinct texture once.
+int CaptureLive(const std::string& dir, int first, int count) {
+  Game game;
+  game.Play(first);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!renderer) return 1;
+  int status = 0;
+  {
+    engine::ScenePainter painter(renderer);
+    painter.cullOffView = painter.bakeFlips = painter.fillRows = painter.composeLabels = false;
+    engine::DrawList list;
+    painter.record = &list;
+    std::map<std::string, int> byPixels;
+    std::ofstream out(dir + "/list.txt");
+    out << "size " << kWidth << " " << kHeight << "\n";
+    for (int frame = 0; frame < count && status == 0; ++frame) {
+      game.Play(1);
+      list.Clear();
+      painter.Paint(game.engine->scene(), kWidth, kHeight);
+      SDL_RenderPresent(renderer);
+      std::map<const void*, int> ids;
+      for (const auto& c : list.calls) {
+        if (!c.texture || ids.contains(c.texture)) continue;
+        auto* texture = const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(c.texture));
+        int w = 0, h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        SDL_Surface* pixels = engine::PlainCopy::ReadBack(renderer, texture, w, h);
+        if (!pixels) {
+          status = 1;
+          break;
+        }
+        std::string key = std::to_string(w) + "x" + std::to_string(h) + ":";
+        for (int y = 0; y < h; ++y)
+          key.append(static_cast<const char*>(pixels->pixels) + y * pixels->pitch, static_cast<std::size_t>(w) * 4);
+        auto [at, fresh] = byPixels.emplace(std::move(key), static_cast<int>(byPixels.size()));
+        if (fresh && IMG_SavePNG(pixels, (dir + "/" + std::to_string(at->second) + ".png").c_str()) != 0) status = 1;
+        SDL_FreeSurface(pixels);
+        ids.emplace(c.texture, at->second);
+      }
+      out << "frame\n";
+      WriteCalls(out, list, ids);
+    }
+    if (IMG_SavePNG(surface, (dir + "/frame.png").c_str()) != 0) status = 1;  // the last frame
+    std::printf("%d frames, %zu textures\n", count, byPixels.size());
   }
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
@@ -199,6 +274,26 @@ struct World {
   }
 };
 
+const engine::Collider2D* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<const engine::Collider2D*>(f->GetUserData().pointer);
+}
+
+const b2Body* BodyOf(engine::PhysicsWorld::Impl& impl, const engine::Rigidbody2D& rb) {
+  for (b2Body* b = impl.world.GetBodyList(); b; b = b->GetNext())
+    if (b->GetUserData().pointer == reinterpret_cast<std::uintptr_t>(&rb)) return b;
+  return nullptr;
+}
+
+// A fixture's place in the order the capture writes them: bodies in list order, each body's fixtures in
+// its list order.
+int FixtureIndex(const b2World& world, const b2Fixture* wanted) {
+  int i = 0;
+  for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext(), ++i)
+      if (f == wanted) return i;
+  return -1;
+}
+
 // One line per body (in the world's list order), then its fixtures, then the joints: enough for a
 // plain Box2D program to build the same world.
 int CaptureWorld(const std::string& file) {
@@ -233,6 +328,42 @@ int CaptureWorld(const std::string& file) {
       out << "\n";
     }
   }
+  // The glue a plain program needs too: the frozen axes, the fluids with the bodies in them now, and
+  // which body is the character.
+  auto* impl = &w.physics.impl();
+  for (const engine::Rigidbody2D* rb : impl->bodies) {
+    const std::uint32_t c = rb->Constraints();
+    const b2Body* b = BodyOf(*impl, *rb);
+    if (!b) continue;
+    if (c & (engine::FreezePositionX | engine::FreezePositionY))
+      out << "freeze " << index.at(b) << " " << ((c & engine::FreezePositionX) != 0) << " "
+          << ((c & engine::FreezePositionY) != 0) << "\n";
+    if (rb->gameObject().CompareTag("Player")) out << "character " << index.at(b) << "\n";
+  }
+  for (const engine::BuoyancyEffector2D* e : impl->effectors) {
+    int trigger = -1;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (f->IsSensor() && &ColliderOf(f)->gameObject() == &e->gameObject()) trigger = FixtureIndex(world, f);
+    out << "fluid " << trigger << " " << e->SurfaceY() << " " << e->density << " " << e->linearDrag << " "
+        << e->angularDrag << " " << e->dragOnlyWhenSinking << " " << e->dryDrag << " " << e->dryDragBelowSpeed;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      const auto* rb = reinterpret_cast<const engine::Rigidbody2D*>(b->GetUserData().pointer);
+      if (b->GetType() == b2_dynamicBody && rb &&
+          (e->affectedTag.empty() || rb->gameObject().CompareTag(e->affectedTag)))
+        out << " " << index.at(b);
+    }
+    out << "\n";
+    for (const auto& p : impl->touching.Pairs()) {
+      if (!p.trigger) continue;
+      const engine::Collider2D* other = &p.a->gameObject() == &e->gameObject()   ? p.b
+                                        : &p.b->gameObject() == &e->gameObject() ? p.a
+                                                                                 : nullptr;
+      const engine::Rigidbody2D* rb = other ? other->AttachedRigidbody() : nullptr;
+      if (rb && (e->affectedTag.empty() || rb->gameObject().CompareTag(e->affectedTag)))
+        if (const b2Body* b = BodyOf(*impl, *rb)) out << "inside " << trigger << " " << index.at(b) << "\n";
+    }
+  }
   for (b2Joint* j = world.GetJointList(); j; j = j->GetNext()) {
     if (j->GetType() != e_distanceJoint) continue;
     auto* d = static_cast<b2DistanceJoint*>(j);
@@ -250,13 +381,15 @@ int Count(const char* text) { return std::max(1, std::atoi(text)); }
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  if (argc != 3 && !(argc == 4 && what == "draw")) {
+  if (argc != 3 &&
+      !(argc == 4 && (what == "draw" || what == "live" || what == "capture-live" || what == "capture-draw"))) {
     std::fprintf(stderr,
-                 "usage: %s draw N [FRAME], or paint|headless|physics N, or capture-draw DIR, or capture-world FILE\n",
+                 "usage: %s draw|live N [FRAME], or paint|headless|physics N, or capture-draw|capture-live "
+                 "DIR [FRAME], or capture-world FILE\n",
                  argv[0]);
     return 2;
   }
-  if (what == "capture-draw") return CaptureDraw(argv[2]);
+  if (what == "capture-draw") return CaptureDraw(argv[2], argc == 4 ? Count(argv[3]) : kDrawnFrame);
   if (what == "capture-world") return CaptureWorld(argv[2]);
   if (what == "draw") {
     Game game;
@@ -267,6 +400,33 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (what == "paint") return Paint(Count(argv[2]));
+  if (what == "capture-live") return CaptureLive(argv[2], argc == 4 ? Count(argv[3]) : kLiveFirst, kLiveFrames);
+  if (what == "live") {
+    // Only the drawing is counted: the play between frames happens outside MeasuredWork. Every frame
+    // before is drawn too, uncounted, as a live run would have drawn it, keeping its rasters on disk as a
+    // windowed run does.
+    app::TemporaryFolder rasters("measure-rasters");
+    engine::RasterCache::SetFolder(rasters.Path());
+    Game game;
+    engine::SoftwareTarget target;
+    for (int i = argc == 4 ? Count(argv[3]) : kLiveFirst; i > 0; --i) {
+      game.Play(1);
+      target.Render(*game.engine);
+    }
+    const int frames = Count(argv[2]);
+    const std::uint64_t before = target.Painter() ? target.Painter()->Textures().Rasterisations() : 0;
+    std::chrono::duration<double, std::nano> spent{};
+    for (int i = 0; i < frames; ++i) {
+      game.Play(1);
+      const auto start = std::chrono::steady_clock::now();
+      MeasuredWork([&] { target.Render(*game.engine); }, 1);
+      spent += std::chrono::steady_clock::now() - start;
+    }
+    std::printf("ns per item %.0f\n", spent.count() / frames);
+    std::printf("rasterisations %llu\n",
+                static_cast<unsigned long long>(target.Painter()->Textures().Rasterisations() - before));
+    return 0;
+  }
   if (what == "headless") {
     Game game;
     Measure([&] { game.Play(1); }, Count(argv[2]));
@@ -275,6 +435,9 @@ int main(int argc, char** argv) {
   if (what == "physics") {
     World w;
     Measure([&] { w.physics.FixedStep(0.02f); }, Count(argv[2]));
+    // Where the character ends up, for checking that the physics peer steps the same world.
+    if (const engine::GameObject* character = w.engine.scene().Find("Character"))
+      std::printf("character y %.4f\n", character->transform().Position().y);
     return 0;
   }
   std::fprintf(stderr, "%s: unknown measurement %s\n", argv[0], argv[1]);

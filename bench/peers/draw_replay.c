@@ -1,11 +1,20 @@
-/* The drawing peer: a plain SDL2 program that replays a frame's draw list (written by tolvane_measure
- * capture-draw) with every texture made once, on the same kind of software target the game draws on.
+/* The drawing peer: a plain SDL2 program that replays the draw lists of one frame or of a run of live
+ * frames (written by tolvane_measure capture-draw or capture-live) with every texture made once, on the
+ * same kind of software target the game draws on. N frames are drawn, the captured ones in turn.
  *
- *   tolvane_peer_draw DIR all N      every call as the game sends it today, N times (callgrind counts
- *                                    MeasuredWork)
- *   tolvane_peer_draw DIR skip N     the same but off-screen calls are skipped, and upright flipped copies
- *                                    come from textures mirrored once
- *   tolvane_peer_draw DIR window S   the skipping replay in a window for S seconds (memory, start-up)
+ *   tolvane_peer_draw DIR all N       every call as the game sends it, without culling (callgrind counts
+ *                                     MeasuredWork)
+ *   tolvane_peer_draw DIR skip N      what a competent program does: off-screen calls skipped, upright
+ *                                     flipped copies from textures mirrored once, tinted copies (labels)
+ *                                     tinted as they are drawn, the ordinary way
+ *   tolvane_peer_draw DIR composed N  the same, but every tinted copy drawn from a texture composed once
+ *                                     in its final colour and alpha, made when that colour is first drawn
+ *   tolvane_peer_draw DIR window S    the composed replay in a window for S seconds, its copies made
+ *                                     beforehand and the loaded pixels then freed (memory)
+ *   tolvane_peer_draw DIR first 0     start-up: a window on the renderer the game picks, the frame's art
+ *                                     rasterised from its SVG files at the sizes drawn (DIR/sources.txt;
+ *                                     labels and other textures loaded from their PNGs), the frame drawn
+ *                                     and presented once, then exit
  */
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -31,9 +40,20 @@ struct Call {
 
 static struct Call* calls;
 static int callCount, width, height, textureCount;
+static int* frameStarts; /* index of each frame's first call; frameStarts[frameCount] == callCount */
+static int frameCount;
+enum Mode { ALL, SKIP, COMPOSED };
 static SDL_Texture** textures;    /* by id, as the game drew them */
 static SDL_Texture** mirrored[4]; /* by flip bits and id, made on first use in skip mode */
-static SDL_Surface** pixels;      /* the loaded art, for mirroring */
+static SDL_Surface** pixels;      /* the loaded art, for mirroring and composing */
+/* Tinted copies composed once: the texture id, flip bits and colour they were made for. */
+struct Composed {
+  int id, flip;
+  Uint8 colour[4];
+  SDL_Texture* texture;
+};
+static struct Composed* composed;
+static int composedCount, composedCapacity;
 
 static int Load(const char* dir) {
   char path[4096];
@@ -45,6 +65,11 @@ static int Load(const char* dir) {
   while (fscanf(in, "%31s", word) == 1) {
     if (strcmp(word, "size") == 0) {
       if (fscanf(in, "%d %d", &width, &height) != 2) return 0;
+      continue;
+    }
+    if (strcmp(word, "frame") == 0) {
+      frameStarts = realloc(frameStarts, sizeof *frameStarts * (size_t)(frameCount + 2));
+      frameStarts[frameCount++] = callCount;
       continue;
     }
     if (callCount == capacity) {
@@ -88,17 +113,50 @@ static int Load(const char* dir) {
     if (c->texture + 1 > textureCount) textureCount = c->texture + 1;
   }
   fclose(in);
+  if (frameCount == 0) { /* one frame, written without a marker */
+    frameStarts = calloc(2, sizeof *frameStarts);
+    frameCount = 1;
+  }
+  frameStarts[frameCount] = callCount;
   return width > 0 && height > 0;
 }
 
-static int MakeTextures(SDL_Renderer* renderer, const char* dir) {
+/* The art of texture `id` rasterised from its SVG file at its drawn size, as DIR/sources.txt names it;
+ * none when it names no file for it. */
+static SDL_Surface* FromSource(const char* dir, int id) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/sources.txt", dir);
+  FILE* in = fopen(path, "r");
+  if (!in) return NULL;
+  int at = 0, w = 0, h = 0;
+  SDL_Surface* out = NULL;
+  while (!out && fscanf(in, "%d %d %d %4095s", &at, &w, &h, path) == 4) {
+    if (at != id || strstr(path, ".svg") == NULL) continue;
+    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
+    out = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : NULL;
+    if (rw) SDL_RWclose(rw);
+    if (out && (out->w != w || out->h != h)) { /* the loader keeps the aspect: stretch to the drawn size */
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (argb && sized) SDL_SoftStretchLinear(argb, NULL, sized, NULL);
+      SDL_FreeSurface(argb);
+      SDL_FreeSurface(out);
+      out = sized;
+    }
+  }
+  fclose(in);
+  return out;
+}
+
+static int MakeTextures(SDL_Renderer* renderer, const char* dir, int fromSources) {
   textures = calloc((size_t)textureCount + 1, sizeof *textures);
   pixels = calloc((size_t)textureCount + 1, sizeof *pixels);
   for (int f = 0; f < 4; ++f) mirrored[f] = calloc((size_t)textureCount + 1, sizeof **mirrored);
   for (int id = 0; id < textureCount; ++id) {
     char path[4096];
     snprintf(path, sizeof path, "%s/%d.png", dir, id);
-    SDL_Surface* loaded = IMG_Load(path);
+    SDL_Surface* loaded = fromSources ? FromSource(dir, id) : NULL;
+    if (!loaded) loaded = IMG_Load(path);
     if (!loaded) continue; /* an id no call uses */
     pixels[id] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -108,19 +166,54 @@ static int MakeTextures(SDL_Renderer* renderer, const char* dir) {
   return 1;
 }
 
-static SDL_Texture* Mirrored(SDL_Renderer* renderer, int id, int flip) {
-  if (mirrored[flip][id]) return mirrored[flip][id];
+/* The art's pixels flipped, and with a colour and alpha applied as SDL's modulation does (x * mod / 255). */
+static SDL_Surface* Converted(int id, int flip, const Uint8* colour) {
   SDL_Surface* s = pixels[id];
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, s->w, s->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  const Uint32 r = colour ? colour[0] : 255, g = colour ? colour[1] : 255, b = colour ? colour[2] : 255,
+               a = colour ? colour[3] : 255;
   for (int y = 0; y < s->h; ++y) {
     const Uint32* from =
         (const Uint32*)((const Uint8*)s->pixels + ((flip & SDL_FLIP_VERTICAL) ? s->h - 1 - y : y) * s->pitch);
     Uint32* to = (Uint32*)((Uint8*)out->pixels + y * out->pitch);
-    for (int x = 0; x < s->w; ++x) to[x] = from[(flip & SDL_FLIP_HORIZONTAL) ? s->w - 1 - x : x];
+    for (int x = 0; x < s->w; ++x) {
+      const Uint32 p = from[(flip & SDL_FLIP_HORIZONTAL) ? s->w - 1 - x : x];
+      to[x] = (((p >> 24) * a / 255) << 24) | ((((p >> 16) & 0xff) * r / 255) << 16) |
+              ((((p >> 8) & 0xff) * g / 255) << 8) | ((p & 0xff) * b / 255);
+    }
   }
+  return out;
+}
+
+static SDL_Texture* Mirrored(SDL_Renderer* renderer, int id, int flip) {
+  if (mirrored[flip][id]) return mirrored[flip][id];
+  SDL_Surface* out = Converted(id, flip, NULL);
   mirrored[flip][id] = SDL_CreateTextureFromSurface(renderer, out);
   SDL_FreeSurface(out);
   return mirrored[flip][id];
+}
+
+static int Tinted(const Uint8* colour) {
+  return colour[0] != 255 || colour[1] != 255 || colour[2] != 255 || colour[3] != 255;
+}
+
+static SDL_Texture* Composed(SDL_Renderer* renderer, int id, int flip, const Uint8* colour) {
+  for (int i = 0; i < composedCount; ++i)
+    if (composed[i].id == id && composed[i].flip == flip && memcmp(composed[i].colour, colour, 4) == 0)
+      return composed[i].texture;
+  if (!pixels[id]) return NULL;
+  if (composedCount == composedCapacity) {
+    composedCapacity = composedCapacity ? composedCapacity * 2 : 64;
+    composed = realloc(composed, sizeof *composed * (size_t)composedCapacity);
+  }
+  struct Composed* c = &composed[composedCount++];
+  c->id = id;
+  c->flip = flip;
+  memcpy(c->colour, colour, 4);
+  SDL_Surface* out = Converted(id, flip, colour);
+  c->texture = SDL_CreateTextureFromSurface(renderer, out);
+  SDL_FreeSurface(out);
+  return c->texture;
 }
 
 static int OffScreen(const struct Call* c) {
@@ -141,8 +234,9 @@ static int OffScreen(const struct Call* c) {
   return r.x + r.w <= 0 || r.y + r.h <= 0 || r.x >= (float)width || r.y >= (float)height;
 }
 
-static void Draw(SDL_Renderer* renderer, int skip) {
-  for (int i = 0; i < callCount; ++i) {
+static void Draw(SDL_Renderer* renderer, enum Mode mode, int frame) {
+  const int skip = mode != ALL;
+  for (int i = frameStarts[frame]; i < frameStarts[frame + 1]; ++i) {
     const struct Call* c = &calls[i];
     if (skip && OffScreen(c)) continue;
     switch (c->kind) {
@@ -160,15 +254,22 @@ static void Draw(SDL_Renderer* renderer, int skip) {
         int flip = c->flip;
         SDL_Texture* t = textures[c->texture];
         SDL_Rect source = c->source;
+        const int tinted = mode == COMPOSED && Tinted(c->colour);
         if (skip && upright && flip) {
-          t = Mirrored(renderer, c->texture, flip);
-          if (!c->whole && (flip & SDL_FLIP_HORIZONTAL)) source.x = pixels[c->texture]->w - source.x - source.w;
-          if (!c->whole && (flip & SDL_FLIP_VERTICAL)) source.y = pixels[c->texture]->h - source.y - source.h;
+          int w = 0, h = 0;
+          SDL_QueryTexture(t, NULL, NULL, &w, &h);
+          t = tinted ? Composed(renderer, c->texture, flip, c->colour) : Mirrored(renderer, c->texture, flip);
+          if (!c->whole && (flip & SDL_FLIP_HORIZONTAL)) source.x = w - source.x - source.w;
+          if (!c->whole && (flip & SDL_FLIP_VERTICAL)) source.y = h - source.y - source.h;
           flip = 0;
+        } else if (tinted) {
+          t = Composed(renderer, c->texture, 0, c->colour);
         }
+        static const Uint8 plain[4] = {255, 255, 255, 255};
+        const Uint8* k = tinted ? plain : c->colour;
         SDL_SetTextureBlendMode(t, (SDL_BlendMode)c->blend);
-        SDL_SetTextureColorMod(t, c->colour[0], c->colour[1], c->colour[2]);
-        SDL_SetTextureAlphaMod(t, c->colour[3]);
+        SDL_SetTextureColorMod(t, k[0], k[1], k[2]);
+        SDL_SetTextureAlphaMod(t, k[3]);
         const SDL_Rect* src = c->whole ? NULL : &source;
         if (upright && !flip)
           SDL_RenderCopyF(renderer, t, src, &c->target);
@@ -192,11 +293,29 @@ static void Draw(SDL_Renderer* renderer, int skip) {
 }
 
 /* Everything callgrind counts happens in here. */
-__attribute__((noinline)) void MeasuredWork(SDL_Renderer* renderer, int skip, int frames) {
-  for (int i = 0; i < frames; ++i) Draw(renderer, skip);
+__attribute__((noinline)) void MeasuredWork(SDL_Renderer* renderer, enum Mode mode, int frames) {
+  for (int i = 0; i < frames; ++i) Draw(renderer, mode, i % frameCount);
 }
 
-static int Window(const char* dir, double seconds) {
+/* Every mirrored and composed copy the replay uses, made now; the loaded pixels are then let go, as a
+ * program that keeps only its textures does. */
+static void MakeCopiesAndFreePixels(SDL_Renderer* renderer) {
+  for (int i = 0; i < callCount; ++i) {
+    const struct Call* c = &calls[i];
+    if (c->kind != COPY) continue;
+    const int flip = fabs(c->angle) < 0.01 ? c->flip : 0;
+    if (Tinted(c->colour))
+      Composed(renderer, c->texture, flip, c->colour);
+    else if (flip)
+      Mirrored(renderer, c->texture, flip);
+  }
+  for (int id = 0; id < textureCount; ++id) {
+    SDL_FreeSurface(pixels[id]);
+    pixels[id] = NULL;
+  }
+}
+
+static int Window(const char* dir, double seconds, int first) {
   /* The game's own choice where there is no GPU: SDL's software renderer, presented without OpenGL. */
   if (access("/dev/dri", F_OK) != 0) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -205,13 +324,19 @@ static int Window(const char* dir, double seconds) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
-  if (!renderer || !MakeTextures(renderer, dir)) return 1;
+  if (!renderer || !MakeTextures(renderer, dir, first)) return 1;
+  if (first) {
+    Draw(renderer, COMPOSED, 0);
+    SDL_Quit();
+    return 0;
+  }
+  MakeCopiesAndFreePixels(renderer);
   const Uint64 end = SDL_GetTicks64() + (Uint64)(seconds * 1000.0);
-  while (SDL_GetTicks64() < end) {
+  for (int frame = 0; SDL_GetTicks64() < end; frame = (frame + 1) % frameCount) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }
-    Draw(renderer, 1);
+    Draw(renderer, COMPOSED, frame);
     SDL_Delay(16);
   }
   SDL_Quit();
@@ -220,18 +345,23 @@ static int Window(const char* dir, double seconds) {
 
 int main(int argc, char** argv) {
   if (argc != 4 || !Load(argv[1])) {
-    fprintf(stderr, "usage: %s DIR all|skip N | DIR window SECONDS (DIR from tolvane_measure capture-draw)\n", argv[0]);
+    fprintf(stderr,
+            "usage: %s DIR all|skip|composed N | DIR window SECONDS | DIR first 0 (DIR from tolvane_measure "
+            "capture-draw)\n",
+            argv[0]);
     return 2;
   }
-  if (strcmp(argv[2], "window") == 0) return Window(argv[1], atof(argv[3]));
+  if (strcmp(argv[2], "window") == 0 || strcmp(argv[2], "first") == 0)
+    return Window(argv[1], atof(argv[3]), strcmp(argv[2], "first") == 0);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : NULL;
-  if (!renderer || !MakeTextures(renderer, argv[1])) return 1;
-  const int skip = strcmp(argv[2], "skip") == 0;
-  Draw(renderer, skip); /* mirrored textures made before the count, as the game's are */
+  if (!renderer || !MakeTextures(renderer, argv[1], 0)) return 1;
+  const enum Mode mode = strcmp(argv[2], "skip") == 0 ? SKIP : strcmp(argv[2], "composed") == 0 ? COMPOSED : ALL;
+  /* One frame: its copies made before the count, as the game's are. Live frames: made as they come. */
+  if (frameCount == 1) Draw(renderer, mode, 0);
   const int frames = atoi(argv[3]) > 0 ? atoi(argv[3]) : 1;
   const Uint64 start = SDL_GetPerformanceCounter();
-  MeasuredWork(renderer, skip, frames);
+  MeasuredWork(renderer, mode, frames);
   const double ns = (double)(SDL_GetPerformanceCounter() - start) * 1e9 / (double)SDL_GetPerformanceFrequency();
   printf("ns per item %.0f\n", ns / frames);
   if (getenv("PEER_PNG")) IMG_SavePNG(surface, getenv("PEER_PNG"));

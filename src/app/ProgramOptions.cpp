@@ -27,9 +27,11 @@ constexpr const char* kHelpFooter = R"(Controls:
 Environment:
   TOLVANE_ASSETS   a folder searched first for the game's art and sounds
   XDG_DATA_HOME    the saved game lives in $XDG_DATA_HOME/tolvane
+  XDG_CACHE_HOME   a window keeps its rasterised art in $XDG_CACHE_HOME/tolvane/rasters
 
 Files:
   ~/.local/share/tolvane/store.json   the saved game, without --data-dir or XDG_DATA_HOME
+  ~/.cache/tolvane/rasters/           art rasterised by windowed runs, without XDG_CACHE_HOME
 
 Examples:
   $ tolvane --headless --autoplay --seconds 600

@@ -17,6 +17,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Platform.h"
+#include "engine/render/RasterCache.h"
 #include "engine/scene/GameObject.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
@@ -139,6 +140,10 @@ void Runner::StartEngine() {
   platformOptions.icon = scene::kCharacterArt;
   remembered_ = std::make_unique<RememberedWindow>(options_, SettingsFile(SettingsFile::DefaultPath()));
   remembered_->Apply(platformOptions);
+#ifndef __EMSCRIPTEN__
+  // A window's art is read from rasters kept by earlier runs; headless runs (tests, the bot) keep none.
+  if (!options_.headless) engine::RasterCache::SetFolder(engine::RasterCache::DefaultFolder());
+#endif
   platform_ = std::make_unique<engine::Platform>(engine, platformOptions);
   remembered_->Apply(engine.GetSubsystem<engine::AudioSystem>());
   platform_->onFocusLost = [&engine] { Pause(engine); };

@@ -14,6 +14,7 @@ for tool in Xvfb openbox xdotool xwininfo import compare convert; do
   command -v "$tool" >/dev/null || { echo "missing=$tool"; exit 77; }
 done
 export XDG_CONFIG_HOME="$work/config"
+export XDG_CACHE_HOME="$work/cache"
 settings="$XDG_CONFIG_HOME/tolvane/settings.json"
 xpid="" wmpid="" gpid=""
 

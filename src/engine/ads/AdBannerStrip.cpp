@@ -17,7 +17,8 @@ AdBannerStrip::AdBannerStrip(GameObject& canvas) {
   rect.anchorMin = {0.0f, 0.0f};
   rect.anchorMax = {1.0f, 0.0f};
   rect.SetOffsets({0.0f, 0.0f}, {0.0f, kHeight});
-  root_->AddComponent<Image>(nullptr, Color::Hex(0x16324F, 0.96f));
+  // Opaque: a strip the width of the screen filled without blending costs a fraction of a blended one.
+  root_->AddComponent<Image>(nullptr, Color::Hex(0x16324F));
 
   GameObject& label = canvas.scene().CreateObject("txt_AdBanner", &root_->transform());
   label.AddComponent<RectTransform>().Stretch(12.0f);

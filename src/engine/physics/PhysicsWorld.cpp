@@ -87,6 +87,7 @@ PhysicsWorld::Impl::Impl() : world(b2Vec2(0.0f, -9.81f)) {
   // Only non-dynamic bodies may sleep (a resting rubber costs nothing then); dynamic ones stay awake so
   // that forces added from outside and disabled supports always take effect.
   world.SetAllowSleeping(true);
+  world.SetContactListener(&touches);
   b2BodyDef def;
   ground = world.CreateBody(&def);
 }
@@ -217,6 +218,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::ForgetBody(Rigidbody2D& rb) {
+  ++bodyChanges;
   for (Joint2D* j : joints) {
     if (j->connectedBody != &rb) continue;
     if (j->impl_->joint) world.DestroyJoint(j->impl_->joint);
@@ -226,7 +228,9 @@ void PhysicsWorld::Impl::ForgetBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::ApplyType(Rigidbody2D& rb) {
+  ++bodyChanges;
   b2Body* body = rb.body_->body;
+  stillMayHaveMoved = true;
   body->SetType(ToB2(rb.type_));
   body->SetSleepingAllowed(rb.type_ != RigidbodyType2D::Dynamic);
   body->SetAwake(true);
@@ -234,6 +238,7 @@ void PhysicsWorld::Impl::ApplyType(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::Impl::ApplyMass(Rigidbody2D& rb) {
+  ++bodyChanges;
   b2Body* body = rb.body_->body;
   if (!body || body->GetType() != b2_dynamicBody) return;
   // Centre and inertia from the solid shapes, scaled to the mass the body was given.
@@ -333,6 +338,7 @@ void PhysicsWorld::Impl::Purge(Collider2D& c) {
 void PhysicsWorld::Impl::ForgetTouching(const Collider2D& c) {
   touching.Forget(c);
   still.Forget(c);
+  ++touchingChanges;
 }
 
 void PhysicsWorld::Impl::PairSet::Index() {
@@ -363,12 +369,14 @@ bool PhysicsWorld::Impl::PairSet::Forget(const Collider2D& c) {
 // ---- joints and effectors ------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::AddJoint(Joint2D& j) {
+  ++bodyChanges;
   if (!j.impl_) j.impl_ = std::make_unique<Joint2D::Impl>();
   j.impl_->spring = dynamic_cast<const SpringJoint2D*>(&j);
   if (std::find(joints.begin(), joints.end(), &j) == joints.end()) joints.push_back(&j);
 }
 
 void PhysicsWorld::Impl::RemoveJoint(Joint2D& j) {
+  ++bodyChanges;
   if (j.impl_ && j.impl_->joint) {
     world.DestroyJoint(j.impl_->joint);
     j.impl_->joint = nullptr;
@@ -377,6 +385,7 @@ void PhysicsWorld::Impl::RemoveJoint(Joint2D& j) {
 }
 
 void PhysicsWorld::Impl::DestroyJointsOf(b2Body* body) {
+  ++bodyChanges;
   for (Joint2D* j : joints) {
     b2Joint* joint = j->impl_->joint;
     if (!joint || (joint->GetBodyA() != body && joint->GetBodyB() != body)) continue;
@@ -404,12 +413,23 @@ bool PhysicsWorld::Impl::JointBodies(Joint2D& j, b2Body*& a, b2Body*& b) const {
 // is all kinematic), so it exists only while one of its bodies is dynamic. Spring stiffness follows
 // the bodies' masses, which change when a segment turns dynamic or gets a mass.
 void PhysicsWorld::Impl::RefreshJoints() {
+  // While no body came, went, changed type or mass and no shape changed, a joint refreshed before needs
+  // looking at only when its own settings changed.
+  const bool bodiesSame = refreshedBodyChanges == bodyChanges && refreshedFixtureChanges == fixtureChanges;
+  refreshedBodyChanges = bodyChanges;
+  refreshedFixtureChanges = fixtureChanges;
   for (Joint2D* j : joints) {
+    Joint2D::Impl& impl = *j->impl_;
+    const SpringJoint2D* spring = impl.spring;
+    if (bodiesSame && impl.everRefreshed && impl.joint == impl.refreshed.joint &&
+        impl.refreshedConnection == j->connectedBody &&
+        (!spring ||
+         (spring->frequency == impl.refreshed.frequency && spring->dampingRatio == impl.refreshed.dampingRatio)))
+      continue;
+    impl.refreshedConnection = j->connectedBody;
     b2Body* a = nullptr;
     b2Body* b = nullptr;
     const bool found = JointBodies(*j, a, b);
-    Joint2D::Impl& impl = *j->impl_;
-    const SpringJoint2D* spring = impl.spring;
     const Joint2D::Impl::Inputs inputs{impl.joint,
                                        a,
                                        b,
@@ -483,7 +503,10 @@ void PhysicsWorld::Impl::AddEffector(BuoyancyEffector2D& e) {
   if (std::find(effectors.begin(), effectors.end(), &e) == effectors.end()) effectors.push_back(&e);
 }
 
-void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) { Erase(effectors, &e); }
+void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) {
+  Erase(effectors, &e);
+  std::erase_if(fluids, [&](const Fluid& f) { return f.effector == &e; });
+}
 
 // ---- one step ------------------------------------------------------------------------------------
 
@@ -495,6 +518,7 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
     if (Depth(rb->transform()) != body.depth) bodiesSorted = false;  // re-parented: write-back order
     Teleport(body.body, rb->transform());
+    stillMayHaveMoved = true;
     body.writtenPosition = body.body->GetPosition();
     body.writtenAngle = body.body->GetAngle();
   }
@@ -507,8 +531,10 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     const bool moved = f.rigidbody && ChangedBelow(t, f.rigidbody->transform(), f.syncedStamp);
     if (moved || NearestBody(t) != f.rigidbody || !(t.LossyScale() == f.scale))
       rebuild.push_back(c);
-    else if (!f.rigidbody)
+    else if (!f.rigidbody) {
       Teleport(f.body, t);
+      stillMayHaveMoved = true;
+    }
   }
   for (Collider2D* c : rebuild) {
     RemoveCollider(*c, /*keepContacts=*/true);
@@ -520,21 +546,30 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   syncedStamp = now;
 }
 
+// The bodies held on an axis, found again only when bodies come, go, or change type or constraints.
+const std::vector<Rigidbody2D*>& PhysicsWorld::Impl::FrozenBodies() {
+  if (frozenFound == bodyChanges) return frozen;
+  frozenFound = bodyChanges;
+  frozen.clear();
+  for (Rigidbody2D* rb : bodies)
+    if (rb->constraints_ & FreezePosition) frozen.push_back(rb);
+  return frozen;
+}
+
 void PhysicsWorld::Impl::HoldFrozenAxesBefore() {
-  for (Rigidbody2D* rb : bodies) {
-    if (!(rb->constraints_ & FreezePosition)) continue;
+  for (Rigidbody2D* rb : FrozenBodies()) {
     b2Body* body = rb->body_->body;
     rb->body_->lockPosition = body->GetPosition();
     b2Vec2 v = body->GetLinearVelocity();
     if (rb->constraints_ & FreezePositionX) v.x = 0.0f;
     if (rb->constraints_ & FreezePositionY) v.y = 0.0f;
     body->SetLinearVelocity(v);
+    if (body->GetType() == b2_kinematicBody) ++velocityChanges;
   }
 }
 
 void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
-  for (Rigidbody2D* rb : bodies) {
-    if (!(rb->constraints_ & FreezePosition)) continue;
+  for (Rigidbody2D* rb : FrozenBodies()) {
     b2Body* body = rb->body_->body;
     b2Vec2 p = body->GetPosition();
     b2Vec2 v = body->GetLinearVelocity();
@@ -548,6 +583,10 @@ void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
     }
     body->SetTransform(p, body->GetAngle());
     body->SetLinearVelocity(v);
+    if (body->GetType() != b2_dynamicBody) {
+      stillMayHaveMoved = true;
+      ++velocityChanges;
+    }
   }
 }
 
@@ -579,9 +618,20 @@ void PhysicsWorld::Impl::HoldUnderDryFriction(float dt) {
   }
 }
 
-void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
-  // Dynamic bodies touching a trigger on the effector's object (as of the last step).
-  std::vector<b2Body*> inside;
+// Dynamic bodies touching a trigger on the effector's object (as of the last step), found again only
+// when the touching pairs or the bodies changed.
+const std::vector<b2Body*>& PhysicsWorld::Impl::BodiesIn(const BuoyancyEffector2D& e) {
+  auto cached = std::find_if(fluids.begin(), fluids.end(), [&](const Fluid& f) { return f.effector == &e; });
+  if (cached == fluids.end()) cached = fluids.insert(fluids.end(), Fluid{&e});
+  if (cached->touchingChanges == touchingChanges && cached->bodyChanges == bodyChanges &&
+      cached->fixtureChanges == fixtureChanges && cached->affectedTag == e.affectedTag)
+    return cached->bodies;
+  cached->touchingChanges = touchingChanges;
+  cached->bodyChanges = bodyChanges;
+  cached->fixtureChanges = fixtureChanges;
+  cached->affectedTag = e.affectedTag;
+  std::vector<b2Body*>& inside = cached->bodies;
+  inside.clear();
   // Still pairs too: a body may have turned dynamic since the last step.
   for (const PairSet* set : {&touching, &still})
     for (const Pair& p : set->Pairs()) {
@@ -595,6 +645,11 @@ void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
       if (!e.affectedTag.empty() && !RigidbodyOf(body)->gameObject().CompareTag(e.affectedTag)) continue;
       if (std::find(inside.begin(), inside.end(), body) == inside.end()) inside.push_back(body);
     }
+  return inside;
+}
+
+void PhysicsWorld::Impl::ApplyBuoyancy(BuoyancyEffector2D& e, float dt) {
+  const std::vector<b2Body*>& inside = BodiesIn(e);
   const float surfaceY = e.SurfaceY();
   const b2Vec2 gravity = world.GetGravity();
   for (b2Body* body : inside) {
@@ -640,8 +695,21 @@ void PhysicsWorld::Impl::WriteBack() {
     std::stable_sort(bodies.begin(), bodies.end(),
                      [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->body_->depth < y->body_->depth; });
     bodiesSorted = true;
+    ++sorts;
   }
-  for (Rigidbody2D* rb : bodies) {
+  // Only these can have moved in the step: dynamic bodies, kinematic ones while one is under way, and
+  // bodies under another body (teleports were written when they were synced).
+  const bool kinematicMoves = KinematicUnderWay();
+  if (moversFound != std::tuple{bodyChanges, sorts, kinematicMoves}) {
+    moversFound = {bodyChanges, sorts, kinematicMoves};
+    movers.clear();
+    for (Rigidbody2D* rb : bodies) {
+      const b2BodyType type = rb->body_->body->GetType();
+      if (type == b2_dynamicBody || rb->body_->underBody || (type == b2_kinematicBody && kinematicMoves))
+        movers.push_back(rb);
+    }
+  }
+  for (Rigidbody2D* rb : movers) {
     Rigidbody2D::Body& state = *rb->body_;
     const b2Body* body = state.body;
     if (body->GetType() == b2_staticBody) continue;
@@ -667,6 +735,13 @@ void PhysicsWorld::Impl::WriteBack() {
 // ---- contacts ------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::CollectTouching() {
+  // Still pairs not queried again are the same pairs as before: no enter or leave among them.
+  const bool requeried = CollectKinematicTriggers();
+  // No contact began or ended and no shape came or went: the touching pairs are those of the last step,
+  // in the same order, and nothing entered or left.
+  if (!touches.changed && collectedFixtureChanges == fixtureChanges && !requeried) return;
+  touches.changed = false;
+  collectedFixtureChanges = fixtureChanges;
   nextTouching.Clear();
   for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
     if (!c->IsTouching()) continue;
@@ -675,8 +750,6 @@ void PhysicsWorld::Impl::CollectTouching() {
     nextTouching.Add({ColliderOf(fa), ColliderOf(fb), fa->IsSensor() || fb->IsSensor()});
   }
   nextTouching.Index();
-  // Still pairs not queried again are the same pairs as before: no enter or leave among them.
-  const bool requeried = CollectKinematicTriggers();
   const PairSet& stillNow = requeried ? nextStill : still;
   auto before = [&](const Pair& p) { return touching.Contains(p) || still.Contains(p); };
   auto after = [&](const Pair& p) { return nextTouching.Contains(p) || stillNow.Contains(p); };
@@ -695,6 +768,18 @@ void PhysicsWorld::Impl::CollectTouching() {
     if (!p.trigger && !before(p)) events.push_back({EventKind::CollisionEnter, p.a, p.b});
   touching.Swap(nextTouching);
   if (requeried) still.Swap(nextStill);
+  ++touchingChanges;
+}
+
+bool PhysicsWorld::Impl::KinematicUnderWay() {
+  // Kinematic bodies change speed only when told to, or when bodies come, go or change type.
+  if (kinematicChecked == std::pair{bodyChanges, velocityChanges}) return kinematicUnderWay;
+  kinematicChecked = {bodyChanges, velocityChanges};
+  return kinematicUnderWay = std::any_of(bodies.begin(), bodies.end(), [](const Rigidbody2D* rb) {
+           const b2Body* b = rb->body_->body;
+           return b->GetType() == b2_kinematicBody &&
+                  (!(b->GetLinearVelocity() == b2Vec2_zero) || b->GetAngularVelocity() != 0.0f);
+         });
 }
 
 // Whether a body that is not dynamic moved, appeared, left or changed type since the last call.
@@ -725,7 +810,11 @@ bool PhysicsWorld::Impl::StillBodiesChanged() {
 // Box2D leaves these pairs out, so they are queried here; they can only change when a static or
 // kinematic body moves or a fixture comes or goes, and are kept from the last query otherwise.
 bool PhysicsWorld::Impl::CollectKinematicTriggers() {
-  const bool stillMoved = StillBodiesChanged();
+  // The poses are compared only when something may have moved one: a teleport, a change of type or of
+  // the shapes, or a kinematic body under way.
+  const bool mayHaveMoved = stillMayHaveMoved || queriedFixtureChanges != fixtureChanges || KinematicUnderWay();
+  stillMayHaveMoved = false;
+  const bool stillMoved = mayHaveMoved && StillBodiesChanged();
   if (!stillMoved && queriedFixtureChanges == fixtureChanges) return false;
   queriedFixtureChanges = fixtureChanges;
   nextStill.Clear();

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,7 @@ struct Joint2D::Impl {
     bool operator==(const Inputs&) const = default;
   };
   Inputs refreshed;
+  const Rigidbody2D* refreshedConnection = nullptr;  // `connectedBody` when last refreshed
   bool everRefreshed = false;
 };
 
@@ -148,6 +151,41 @@ struct PhysicsWorld::Impl {
   std::uint64_t queriedFixtureChanges = 0;
   // Bodies under a fluid's dry friction this step, with the friction's deceleration.
   std::vector<std::pair<b2Body*, float>> underDryFriction;
+  // Each fluid's bodies, with what they were found for.
+  struct Fluid {
+    const BuoyancyEffector2D* effector = nullptr;
+    std::uint64_t touchingChanges = 0;
+    std::uint64_t bodyChanges = 0;
+    std::uint64_t fixtureChanges = 0;
+    std::string affectedTag;
+    std::vector<b2Body*> bodies;
+  };
+  std::vector<Fluid> fluids;
+  std::uint64_t touchingChanges = 1;  // counts changes of the touching and still pairs
+  // Told by Box2D of every touch that begins or ends: while none does, the touching pairs stay as they are.
+  struct TouchListener : b2ContactListener {
+    bool changed = true;
+    void BeginContact(b2Contact*) override { changed = true; }
+    void EndContact(b2Contact*) override { changed = true; }
+  };
+  TouchListener touches;
+  std::uint64_t collectedFixtureChanges = 0;
+  // Counts what joints depend on: bodies coming and going, their types and masses, joints added or lost.
+  std::uint64_t bodyChanges = 1;
+  // Counts velocities set from outside, and whether a kinematic body was under way when last counted.
+  std::uint64_t velocityChanges = 0;
+  std::pair<std::uint64_t, std::uint64_t> kinematicChecked{0, 0};
+  bool kinematicUnderWay = false;
+  // The bodies held on an axis, and those write-back looks at, with what they were found for.
+  std::vector<Rigidbody2D*> frozen;
+  std::uint64_t frozenFound = 0;
+  std::vector<Rigidbody2D*> movers;
+  std::tuple<std::uint64_t, std::uint64_t, bool> moversFound{0, 0, false};
+  std::uint64_t sorts = 0;  // counts the sorts of `bodies` into write-back order
+  std::uint64_t refreshedBodyChanges = 0;
+  std::uint64_t refreshedFixtureChanges = 0;
+  // Set by whatever may move a body that is not dynamic (teleports, changes of type).
+  bool stillMayHaveMoved = true;
 
  private:
   void RefreshJoints();
@@ -163,6 +201,9 @@ struct PhysicsWorld::Impl {
   // Queries the still pairs again when something they depend on changed; true when it did.
   bool CollectKinematicTriggers();
   bool StillBodiesChanged();
+  bool KinematicUnderWay();
+  const std::vector<Rigidbody2D*>& FrozenBodies();
+  const std::vector<b2Body*>& BodiesIn(const BuoyancyEffector2D& e);
   void DeliverEvents();
   void DeliverTo(Collider2D& self, Collider2D& other, EventKind kind);
   void CreateFixture(Collider2D& c);

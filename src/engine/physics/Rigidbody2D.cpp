@@ -62,6 +62,7 @@ Vector2 Rigidbody2D::Velocity() const {
 void Rigidbody2D::SetVelocity(Vector2 v) {
   velocity_ = v;
   if (body_ && body_->body) body_->body->SetLinearVelocity({v.x, v.y});
+  if (PhysicsWorld::Impl* w = World()) ++w->velocityChanges;
 }
 
 float Rigidbody2D::AngularVelocity() const {
@@ -72,6 +73,7 @@ float Rigidbody2D::AngularVelocity() const {
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
   angularVelocity_ = degreesPerSecond;
   if (body_ && body_->body) body_->body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+  if (PhysicsWorld::Impl* w = World()) ++w->velocityChanges;
 }
 
 void Rigidbody2D::SetContinuousCollision(bool continuous) {
@@ -84,6 +86,7 @@ void Rigidbody2D::AddForce(Vector2 force) { force_ += force; }
 void Rigidbody2D::SetConstraints(std::uint32_t constraints) {
   const bool rotationChanged = ((constraints ^ constraints_) & FreezeRotation) != 0;
   constraints_ = constraints;
+  if (PhysicsWorld::Impl* w = World()) ++w->bodyChanges;  // the world's list of held bodies
   if (!rotationChanged) return;
   if (PhysicsWorld::Impl* w = World(); w && body_ && body_->body) {
     body_->body->SetFixedRotation((constraints_ & FreezeRotation) != 0);

@@ -14,6 +14,7 @@ struct Material;
 // end, round joins, and a material (tint and optional texture).
 class LineRenderer : public Component {
  public:
+  using RegistryKind = LineRenderer;  // the painter finds the world's renderers in the scene's list
   void SetPositionCount(int count) { points_.resize(static_cast<std::size_t>(count < 0 ? 0 : count)); }
   int PositionCount() const { return static_cast<int>(points_.size()); }
   void SetPosition(int index, Vector3 p) {

@@ -16,6 +16,7 @@ class Sprite;
 // `color` with its alpha fading to 0 over its life. Play() restarts the burst.
 class ParticleEffect : public Component {
  public:
+  using RegistryKind = ParticleEffect;  // the painter finds the world's renderers in the scene's list
   std::shared_ptr<Sprite> sprite;
   int count = 24;
   float minSpeed = 2.0f;

@@ -14,7 +14,8 @@ constexpr double kStepsPerDegree = 2.0;
 }  // namespace
 
 RotationCache::~RotationCache() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.rotated.texture);
+  for (auto& [key, e] : entries_)
+    if (e.rotated.texture) SDL_DestroyTexture(e.rotated.texture);
 }
 
 RotationCache::Rotated RotationCache::Get(SDL_Texture* source, int width, int height, double degrees, float pivotX,
@@ -22,14 +23,19 @@ RotationCache::Rotated RotationCache::Get(SDL_Texture* source, int width, int he
   const int step = static_cast<int>(std::lround(std::remainder(degrees, 360.0) * kStepsPerDegree));
   const Key key{
       source, width, height, step, static_cast<int>(std::lround(pivotX)), static_cast<int>(std::lround(pivotY)), flip};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.rotated;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    if (entries_.size() >= kMaxEntries) DropOldest();
+    entries_.emplace(key, Entry{{}, frame_});
+    return {};
   }
-  if (entries_.size() >= kMaxEntries) DropOldest();
-  const Rotated r = Make(source, width, height, step / kStepsPerDegree, pivotX, pivotY, flip);
-  if (r.texture) entries_.emplace(key, Entry{r, frame_});
-  return r;
+  Entry& e = it->second;
+  // Asked for again within the frame it was first seen: no copy, the same angle drawn twice in one frame
+  // is no sign of art at rest.
+  if (!e.rotated.texture && e.lastUsed != frame_)
+    e.rotated = Make(source, width, height, step / kStepsPerDegree, pivotX, pivotY, flip);
+  e.lastUsed = frame_;
+  return e.rotated;
 }
 
 RotationCache::Rotated RotationCache::Make(SDL_Texture* source, int width, int height, double degrees, float pivotX,
@@ -68,7 +74,7 @@ RotationCache::Rotated RotationCache::Make(SDL_Texture* source, int width, int h
 void RotationCache::DropOldest() {
   auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                  [](const auto& x, const auto& y) { return x.second.lastUsed < y.second.lastUsed; });
-  SDL_DestroyTexture(oldest->second.rotated.texture);
+  if (oldest->second.rotated.texture) SDL_DestroyTexture(oldest->second.rotated.texture);
   entries_.erase(oldest);
 }
 
@@ -76,7 +82,7 @@ void RotationCache::EndFrame() {
   ++frame_;
   std::erase_if(entries_, [this](auto& kv) {
     const bool idle = frame_ - kv.second.lastUsed >= kIdleFrames;
-    if (idle) SDL_DestroyTexture(kv.second.rotated.texture);
+    if (idle && kv.second.rotated.texture) SDL_DestroyTexture(kv.second.rotated.texture);
     return idle;
   });
 }
@@ -84,7 +90,7 @@ void RotationCache::EndFrame() {
 void RotationCache::Forget(SDL_Texture* source) {
   std::erase_if(entries_, [source](auto& kv) {
     const bool match = std::get<0>(kv.first) == source;
-    if (match) SDL_DestroyTexture(kv.second.rotated.texture);
+    if (match && kv.second.rotated.texture) SDL_DestroyTexture(kv.second.rotated.texture);
     return match;
   });
 }

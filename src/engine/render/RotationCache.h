@@ -11,7 +11,9 @@ namespace engine {
 
 // Rotated copies of textures for the software renderer, which rotates slowly (a temporary surface and a
 // rotation per draw): art drawn at the same angle frame after frame is rotated once and then copied.
-// Angles are kept to half a degree; copies not drawn for a few frames are dropped.
+// Angles are kept to half a degree; copies not drawn for a few frames are dropped. A copy is made only
+// when an angle comes back: art that turns all the time is cheaper drawn turned by the renderer than
+// copied at every new angle and then drawn again.
 class RotationCache {
  public:
   explicit RotationCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -27,7 +29,8 @@ class RotationCache {
     float pivotY = 0;
   };
   // `source` drawn `width` x `height` turned by `degrees` (clockwise on screen) about the pivot
-  // (pixels from its top left), with `flip` (SDL_RendererFlip bits). None when it cannot be made.
+  // (pixels from its top left), with `flip` (SDL_RendererFlip bits). None the first time an angle is
+  // asked for, and when it cannot be made: the caller then draws the source turned.
   Rotated Get(SDL_Texture* source, int width, int height, double degrees, float pivotX, float pivotY, int flip);
   void EndFrame();
   // Forgets copies of a texture that is about to be destroyed.
@@ -40,7 +43,7 @@ class RotationCache {
  private:
   using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
   struct Entry {
-    Rotated rotated;
+    Rotated rotated;  // no texture yet: the angle was asked for once
     std::uint64_t lastUsed;
   };
   Rotated Make(SDL_Texture* source, int width, int height, double degrees, float pivotX, float pivotY, int flip);

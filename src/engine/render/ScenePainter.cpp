@@ -62,21 +62,6 @@ SDL_FRect Snapped(const TextureCache::Texture& tex, const SDL_FRect& dst) {
   return {std::round(dst.x + (dst.w - w) * 0.5f), std::round(dst.y + (dst.h - h) * 0.5f), w, h};
 }
 
-void Collect(GameObject& go, std::vector<ScenePainter::Item>& out) {
-  if (go.IsDestroyed() || !go.ActiveSelf()) return;
-  for (const auto& owned : go.Components()) {
-    Component* c = owned.get();
-    if (!c->Enabled()) continue;
-    if (auto* s = dynamic_cast<SpriteRenderer*>(c))
-      out.push_back({s->sortingOrder, c, ScenePainter::Item::Kind::Sprite});
-    else if (auto* l = dynamic_cast<LineRenderer*>(c))
-      out.push_back({l->sortingOrder, c, ScenePainter::Item::Kind::Line});
-    else if (auto* p = dynamic_cast<ParticleEffect*>(c))
-      out.push_back({p->sortingOrder, c, ScenePainter::Item::Kind::Particles});
-  }
-  for (Transform* child : go.transform().Children()) Collect(child->gameObject(), out);
-}
-
 // Widgets without a RectTransform fill their parent's rectangle.
 const RectTransform* RectOf(const GameObject& go) { return go.GetComponentInParent<RectTransform>(); }
 
@@ -86,6 +71,26 @@ SDL_FRect ToTopLeft(const RectTransform::Rect& r, int height) {
 }
 
 std::array<std::uint8_t, 4> Bytes(const SDL_Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// A label's colours: the outline fades with the label, its shadow is the outline half as strong.
+TextCache::Tint TintOf(const Text& text) {
+  TextCache::Tint tint;
+  tint.fill = Bytes(ToSdl(text.color));
+  Color o = text.outlineColor;
+  o.a *= text.color.a;
+  tint.outline = Bytes(ToSdl(o));
+  if (text.shadow) {
+    o.a *= 0.5f;
+    tint.shadow = Bytes(ToSdl(o));
+  }
+  return tint;
+}
+
+// The same label in white, to be tinted as it is drawn.
+TextCache::Tint White(const TextCache::Tint& tint) {
+  constexpr TextCache::Colour kWhite{255, 255, 255, 255};
+  return {kWhite, kWhite, tint.shadow[3] > 0 ? kWhite : TextCache::Colour{}};
+}
 
 }  // namespace
 
@@ -180,10 +185,14 @@ struct ScenePainter::Scratch {
 ScenePainter::ScenePainter(SDL_Renderer* renderer)
     : renderer_(renderer),
       rotations_(renderer),
+      tints_(renderer),
       textures_(renderer),
       texts_(renderer),
       scratch_(std::make_unique<Scratch>()) {
-  textures_.onDestroy = [this](SDL_Texture* t) { rotations_.Forget(t); };
+  textures_.onDestroy = [this](SDL_Texture* t) {
+    rotations_.Forget(t);
+    tints_.Forget(t);
+  };
 }
 
 ScenePainter::~ScenePainter() = default;
@@ -198,15 +207,53 @@ std::vector<int>& ScenePainter::Indices() {
   return scratch_->indices;
 }
 
-// Kept from frame to frame, and sorted by order then collection order, so that a frame allocates nothing
-// for it.
+// Where a renderer stands in hierarchy order (depth first, parents before children, earlier siblings
+// first, then its place on its object), as a path from its root; false when it does not draw (disabled,
+// or under an inactive object).
+bool ScenePainter::HierarchyPath(const Component& c, std::vector<std::uint64_t>& path) {
+  path.clear();
+  const GameObject& go = c.gameObject();
+  if (!c.Enabled() || go.IsDestroyed()) return false;
+  const auto& components = go.Components();
+  std::size_t slot = 0;
+  while (slot < components.size() && components[slot].get() != &c) ++slot;
+  path.push_back(slot);
+  for (const Transform* t = &go.transform(); t; t = t->Parent()) {
+    if (!t->gameObject().ActiveSelf()) return false;
+    const Transform* parent = t->Parent();
+    if (!parent) {
+      path.push_back(t->gameObject().CreationIndex());
+      break;
+    }
+    const auto& siblings = parent->Children();
+    path.push_back(static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+  }
+  std::reverse(path.begin(), path.end());
+  return true;
+}
+
+// The scene keeps a list of each kind of renderer: those that draw, sorted by order then hierarchy
+// order. Kept from frame to frame, so that a frame allocates nothing for it.
 const std::vector<ScenePainter::Item>& ScenePainter::WorldItems(Scene& scene) {
   items_.clear();
-  for (const auto& go : scene.Objects())
-    if (!go->transform().Parent()) Collect(*go, items_);
-  for (std::size_t i = 0; i < items_.size(); ++i) items_[i].sequence = static_cast<int>(i);
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+  paths_.clear();
+  auto collect = [&](const std::vector<Component*>& renderers, Item::Kind kind, auto* type) {
+    using Renderer = std::remove_pointer_t<decltype(type)>;
+    for (Component* c : renderers) {
+      if (!HierarchyPath(*c, path_)) continue;
+      items_.push_back({static_cast<const Renderer*>(c)->sortingOrder, c, kind, static_cast<int>(paths_.size()),
+                        static_cast<int>(path_.size())});
+      paths_.insert(paths_.end(), path_.begin(), path_.end());
+    }
+  };
+  collect(scene.Registered<SpriteRenderer>(), Item::Kind::Sprite, static_cast<SpriteRenderer*>(nullptr));
+  collect(scene.Registered<LineRenderer>(), Item::Kind::Line, static_cast<LineRenderer*>(nullptr));
+  collect(scene.Registered<ParticleEffect>(), Item::Kind::Particles, static_cast<ParticleEffect*>(nullptr));
+  const std::uint64_t* paths = paths_.data();
+  std::sort(items_.begin(), items_.end(), [paths](const Item& a, const Item& b) {
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+    return std::lexicographical_compare(paths + a.path, paths + a.path + a.pathLength, paths + b.path,
+                                        paths + b.path + b.pathLength);
   });
   return items_;
 }
@@ -252,6 +299,7 @@ void ScenePainter::Paint(Scene& scene, int width, int height) {
   textures_.EndFrame();
   texts_.EndFrame();
   rotations_.EndFrame();
+  tints_.EndFrame();
 }
 
 // The drawn size in pixels of a sprite renderer.
@@ -330,8 +378,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
       return;
     }
     if (!tex.texture) return;
-    Modulate(tex, r.color);
-    Copy(tex.texture, nullptr, {0.0f, 0.0f, view.width, view.height});
+    Copy(Tinted(tex, r.color), nullptr, {0.0f, 0.0f, view.width, view.height});
     return;
   }
   const Transform& t = r.transform();
@@ -375,8 +422,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
         return;
       }
     }
-    Modulate(tex, r.color);
-    Copy(tex.texture, nullptr, dst, angle, &centre, drawFlip);
+    Copy(Tinted(tex, r.color), nullptr, dst, angle, &centre, drawFlip);
     return;
   }
   // Tiles keep the art's aspect at the drawn height, the last one cut to fit. A strip wholly off the
@@ -396,7 +442,7 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     exact = upright && whole.w == static_cast<float>(tex.width);
   }
   if (!tex.Drawable()) return;
-  if (!tex.runs) Modulate(tex, r.color);
+  SDL_Texture* drawn = tex.runs ? nullptr : Tinted(tex, r.color);
   const float step = exact ? whole.w : tileW;
   const float total = exact ? std::round(w) : w;
   const float left = exact ? std::round(at.x - centre.x) : at.x - centre.x;
@@ -417,8 +463,23 @@ void ScenePainter::DrawSprite(const View& view, const SpriteRenderer& r) {
     }
     const SDL_Rect src{cutX, 0, cut, tex.height};
     const SDL_FPoint turn{centre.x - x0, centre.y};
-    Copy(tex.texture, &src, {left + x0, top, part, height}, angle, &turn, drawFlip);
+    Copy(drawn, &src, {left + x0, top, part, height}, angle, &turn, drawFlip);
   }
+}
+
+// The texture to copy for art drawn in colour `c`, set to be drawn so: in software, once a tint holds
+// for more than a frame, a copy composed in it, drawn untinted on the renderer's plain path; else the
+// art itself, tinted as it is drawn.
+SDL_Texture* ScenePainter::Tinted(const TextureCache::Texture& tex, Color c) {
+  const SDL_Color k = ToSdl(c);
+  const bool tinted = k.r != 255 || k.g != 255 || k.b != 255 || k.a != 255;
+  SDL_Texture* composed = tinted && textures_.ExactSizes() ? tints_.Get(tex.texture, {k.r, k.g, k.b, k.a}) : nullptr;
+  if (!composed) {
+    Modulate(tex, c);
+    return tex.texture;
+  }
+  SDL_SetTextureBlendMode(composed, tex.opaque && k.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return composed;
 }
 
 void ScenePainter::DrawLine(const View& view, const LineRenderer& r) {
@@ -592,15 +653,17 @@ void ScenePainter::DrawImage(const Image& image) {
   if (!image.sprite) {
     const SDL_Color s = ToSdl(c);
     SDL_SetRenderDrawColor(renderer_, s.r, s.g, s.b, s.a);
+    // An opaque fill blended gives the same pixels as one written over, at many times the cost.
+    if (s.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     Fill(dst);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     return;
   }
   const auto tex =
       textures_.Get(*image.sprite, static_cast<int>(std::lround(dst.w)), static_cast<int>(std::lround(dst.h)));
   if (!tex.texture) return;
-  Modulate(tex, c);
   dst = Snapped(tex, dst);
-  Copy(tex.texture, nullptr, dst);
+  Copy(Tinted(tex, c), nullptr, dst);
 }
 
 void ScenePainter::DrawText(const Text& text) {
@@ -610,29 +673,29 @@ void ScenePainter::DrawText(const Text& text) {
   const SDL_FRect box = ToTopLeft(rt->ScreenRect(), height_);
   const TextCache::Layout layout = TextMeasure::LayoutOf(text);
   if (layout.pixelSize <= 0) return;
-  const auto rendered = texts_.Get(layout);
+  const TextCache::Tint tint = TintOf(text);
+  const auto rendered = texts_.Get(layout, composeLabels ? tint : White(tint));
   if (!rendered.fill) return;
   const float w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
   // Whole pixels keep labels sharp and on the renderers' plain copy path.
   const SDL_FRect dst{std::round(box.x + TextMeasure::AlignedOffset(text.align, box.w - w)),
                       std::round(box.y + TextMeasure::AlignedOffset(text.verticalAlign, box.h - h)), w, h};
   if (Hidden(dst, static_cast<float>(width_), static_cast<float>(height_))) return;
-  if (rendered.outline) {
-    Color o = text.outlineColor;
-    o.a *= text.color.a;
-    if (text.shadow) {
-      // The rim once more, half as strong, dropped down and a little to the right.
-      Color shade = o;
-      shade.a *= 0.5f;
-      Modulate(rendered.outline, shade);
-      const float drop = std::round(static_cast<float>(layout.outline) * 1.5f);
-      Copy(rendered.outline, nullptr, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
+  // Composed textures are in their final colours and drawn untinted; white ones are tinted now.
+  auto copy = [&](SDL_Texture* texture, const TextCache::Colour& k, const SDL_FRect& at) {
+    if (!composeLabels) {
+      SDL_SetTextureColorMod(texture, k[0], k[1], k[2]);
+      SDL_SetTextureAlphaMod(texture, k[3]);
     }
-    Modulate(rendered.outline, o);
-    Copy(rendered.outline, nullptr, dst);
+    Copy(texture, nullptr, at);
+  };
+  if (rendered.shadow) {
+    // The rim once more, dropped down and a little to the right.
+    const float drop = std::round(static_cast<float>(layout.outline) * 1.5f);
+    copy(rendered.shadow, tint.shadow, {dst.x + std::round(drop * 0.5f), dst.y + drop, dst.w, dst.h});
   }
-  Modulate(rendered.fill, text.color);
-  Copy(rendered.fill, nullptr, dst);
+  if (rendered.outline) copy(rendered.outline, tint.outline, dst);
+  copy(rendered.fill, tint.fill, dst);
 }
 
 }  // namespace engine

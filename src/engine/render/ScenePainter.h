@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/render/RotationCache.h"
 #include "engine/render/TextCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/TintCache.h"
 #include "engine/scene/Math.h"
 
 struct SDL_Renderer;
@@ -52,6 +54,9 @@ class ScenePainter {
   // Big untinted art with see-through parts and many rows of one colour (the sea) is kept and drawn in
   // runs of rows, those rows filled; off, it is copied whole like any art (for measuring what that saves).
   bool fillRows = true;
+  // Labels are drawn from textures composed in their final colours; off, from white ones tinted at every
+  // draw, the ordinary way (for measuring what composing saves).
+  bool composeLabels = true;
   // When set, every call sent to the renderer is also written here.
   DrawList* record = nullptr;
 
@@ -61,7 +66,8 @@ class ScenePainter {
     int sortingOrder;
     Component* component;
     Kind kind;
-    int sequence = 0;  // in hierarchy order
+    int path = 0;  // its place in hierarchy order: a path of this length in the painter's list of paths
+    int pathLength = 0;
   };
 
  private:
@@ -77,11 +83,13 @@ class ScenePainter {
   // The drawn size in pixels of a sprite renderer whose transform has the world scale `scale`.
   // The enabled renderers of active objects, sorted by sorting order, equal orders in hierarchy order.
   const std::vector<Item>& WorldItems(Scene& scene);
+  static bool HierarchyPath(const Component& c, std::vector<std::uint64_t>& path);
   static Vector2 SpriteSize(const View& view, const SpriteRenderer& r, Vector3 scale);
   bool CoversView(const View& view, const SpriteRenderer& r);
   // The art of a renderer that fills the view, at the view's size.
   TextureCache::Texture Backdrop(const View& view, const SpriteRenderer& r);
   TextureCache::Use UseFor(Color c, bool upright, int width, int height) const;
+  SDL_Texture* Tinted(const TextureCache::Texture& tex, Color c);
   void DrawSprite(const View& view, const SpriteRenderer& r);
   // Art in runs of rows with its top left at (x, y), at its own size: the rows of one colour filled across
   // `width` pixels (tiles side by side share them), and the texture's rows copied from `sourceX` on.
@@ -107,12 +115,15 @@ class ScenePainter {
   void DrawRoundedBand(float x, float y, float w, float h, float radius, float gap, float width, Color color);
 
   SDL_Renderer* renderer_;
-  RotationCache rotations_;  // before the art it is made from: outlives it
+  RotationCache rotations_;  // before the art they are made from: outlive it
+  TintCache tints_;
   TextureCache textures_;
   TextCache texts_;
   int width_ = 0;
   int height_ = 0;
   std::vector<Item> items_;
+  std::vector<std::uint64_t> paths_;
+  std::vector<std::uint64_t> path_;
   struct Scratch;
   std::unique_ptr<Scratch> scratch_;
 };

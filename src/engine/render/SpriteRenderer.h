@@ -15,6 +15,7 @@ class Sprite;
 // equal orders in hierarchy order (depth first, parents before children, earlier siblings first).
 class SpriteRenderer : public Component {
  public:
+  using RegistryKind = SpriteRenderer;  // the painter finds the world's renderers in the scene's list
   SpriteRenderer() = default;
   explicit SpriteRenderer(std::shared_ptr<Sprite> s) : sprite(std::move(s)) {}
   std::shared_ptr<Sprite> sprite;

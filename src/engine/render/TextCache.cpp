@@ -74,13 +74,24 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
 
 TextCache::~TextCache() {
   Collector::Unregister(collectorHandle_);
-  for (auto& [key, e] : entries_) {
-    SDL_DestroyTexture(e.rendered.fill);
-    if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
-  }
+  for (auto& [key, e] : entries_) Free(e);
   for (SharedFont* shared : {&plain_, &outlined_})
     if (shared->font) TTF_CloseFont(shared->font);
   if (!fontFailed_) TTF_Quit();
+}
+
+void TextCache::Free(Rendered& r) {
+  for (SDL_Texture* t : {r.fill, r.outline, r.shadow})
+    if (t) SDL_DestroyTexture(t);
+  r = {};
+}
+
+void TextCache::Free(Entry& e) {
+  for (Variant& v : e.variants) Free(v.rendered);
+  e.variants.clear();
+  SDL_FreeSurface(e.fill);
+  SDL_FreeSurface(e.outline);
+  e.fill = e.outline = nullptr;
 }
 
 TTF_Font* TextCache::Font(int pixelSize, int outline) {
@@ -103,20 +114,21 @@ TTF_Font* TextCache::Font(int pixelSize, int outline) {
   return shared.pixelSize == pixelSize ? shared.font : nullptr;
 }
 
-TextCache::Rendered TextCache::Render(const Layout& layout) {
+bool TextCache::Render(const Layout& layout, Entry& entry) {
   TTF_Font* font = Font(layout.pixelSize, 0);
   TTF_Font* outlineFont = layout.outline > 0 ? Font(layout.pixelSize, layout.outline) : nullptr;
-  if (!font) return {};
+  if (!font) return false;
   const int o = outlineFont ? layout.outline : 0;
   const TextMeasure::Block block = TextMeasure::Measure(font, layout, o);
   const std::vector<std::string>& lines = block.lines;
   const std::vector<int>& widths = block.widths;
   const int width = block.width - 2 * o;
   const int advance = block.advance;
-  Rendered out{nullptr, nullptr, block.width, block.height};
+  entry.width = block.width;
+  entry.height = block.height;
   const SDL_Color white{255, 255, 255, 255};
-  auto compose = [&](TTF_Font* f, int shift) -> SDL_Texture* {
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, out.width, out.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  auto compose = [&](TTF_Font* f, int shift) -> SDL_Surface* {
+    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, entry.width, entry.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     // Transparent white, so blending glyph edges onto it keeps them white.
     SDL_FillRect(canvas, nullptr, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
@@ -130,17 +142,43 @@ TextCache::Rendered TextCache::Render(const Layout& layout) {
       SDL_BlitSurface(glyphs, nullptr, canvas, &at);
       SDL_FreeSurface(glyphs);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, canvas);
-    SDL_FreeSurface(canvas);
-    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    return tex;
+    return canvas;
   };
-  out.fill = compose(font, 0);
-  if (outlineFont) out.outline = compose(outlineFont, -o);
-  return out;
+  entry.fill = compose(font, 0);
+  if (outlineFont) entry.outline = compose(outlineFont, -o);
+  return entry.fill != nullptr;
 }
 
-TextCache::Rendered TextCache::Get(const Layout& layout) {
+namespace {
+// White glyphs in a colour: each channel times the colour's, over 255, as the renderer tints a texture.
+SDL_Texture* Tinted(SDL_Renderer* renderer, const SDL_Surface* white, const TextCache::Colour& k) {
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, white->w, white->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return nullptr;
+  for (int y = 0; y < white->h; ++y) {
+    const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(white->pixels) + y * white->pitch);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+    for (int x = 0; x < white->w; ++x) {
+      const Uint32 p = from[x];
+      to[x] = ((p >> 24) * k[3] / 255) << 24 | (((p >> 16) & 0xFF) * k[0] / 255) << 16 |
+              (((p >> 8) & 0xFF) * k[1] / 255) << 8 | (p & 0xFF) * k[2] / 255;
+    }
+  }
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, out);
+  SDL_FreeSurface(out);
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+}  // namespace
+
+TextCache::Rendered TextCache::Compose(const Entry& e, const Tint& tint) const {
+  Rendered r{nullptr, nullptr, nullptr, e.width, e.height};
+  r.fill = Tinted(renderer_, e.fill, tint.fill);
+  if (e.outline) r.outline = Tinted(renderer_, e.outline, tint.outline);
+  if (e.outline && tint.shadow[3] > 0) r.shadow = Tinted(renderer_, e.outline, tint.shadow);
+  return r;
+}
+
+TextCache::Rendered TextCache::Get(const Layout& layout, const Tint& tint) {
   if (layout.text.empty() || layout.pixelSize <= 0) return {};
   Layout clamped = layout;
   clamped.pixelSize = std::min(layout.pixelSize, kMaxPixelSize);
@@ -150,22 +188,38 @@ TextCache::Rendered TextCache::Get(const Layout& layout) {
                 static_cast<int>(clamped.align),
                 static_cast<int>(std::lround(clamped.lineSpacing * 100.0f)),
                 clamped.outline};
-  if (auto it = entries_.find(key); it != entries_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.rendered;
+  auto it = entries_.find(key);
+  if (it == entries_.end()) {
+    Entry entry;
+    if (!Render(clamped, entry)) {
+      Free(entry);
+      return {};
+    }
+    if (entries_.size() >= kMaxEntries) DropLeastRecent();
+    it = entries_.emplace(key, std::move(entry)).first;
   }
-  Rendered r = Render(clamped);
-  if (!r.fill) return {};
-  if (entries_.size() >= kMaxEntries) DropLeastRecent();
-  entries_.emplace(key, Entry{r, frame_});
-  return r;
+  Entry& e = it->second;
+  e.lastUsed = frame_;
+  auto variant = std::find_if(e.variants.begin(), e.variants.end(), [&](const Variant& v) { return v.tint == tint; });
+  if (variant == e.variants.end()) {
+    if (e.variants.size() >= kMaxVariants) {
+      variant = std::min_element(e.variants.begin(), e.variants.end(),
+                                 [](const Variant& a, const Variant& b) { return a.lastUsed < b.lastUsed; });
+      Free(variant->rendered);
+    } else {
+      variant = e.variants.emplace(e.variants.end());
+    }
+    variant->tint = tint;
+    variant->rendered = Compose(e, tint);
+  }
+  variant->lastUsed = frame_;
+  return variant->rendered.fill ? variant->rendered : Rendered{};
 }
 
 void TextCache::DropLeastRecent() {
   auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                  [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
-  SDL_DestroyTexture(oldest->second.rendered.fill);
-  if (oldest->second.rendered.outline) SDL_DestroyTexture(oldest->second.rendered.outline);
+  Free(oldest->second);
   entries_.erase(oldest);
 }
 
@@ -182,8 +236,7 @@ int TextCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames
       ++it;
       continue;
     }
-    SDL_DestroyTexture(it->second.rendered.fill);
-    if (it->second.rendered.outline) SDL_DestroyTexture(it->second.rendered.outline);
+    Free(it->second);
     it = entries_.erase(it);
     ++freed;
     const auto spent = std::chrono::steady_clock::now() - start;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 typedef struct _TTF_Font TTF_Font;
 
@@ -14,10 +16,12 @@ namespace engine {
 
 enum class TextAlign;
 
-// Rendered labels for one renderer, in DejaVu Sans Bold. A label is rendered white, once per content,
-// pixel size, wrap width, alignment, line spacing and outline; colour and alpha are applied when it is
-// drawn, so a fading label costs no new texture. Labels nothing drew for a while are freed by the
-// collector step, and by the cache itself when they have been idle much longer.
+// Rendered labels for one renderer, in DejaVu Sans Bold. A label's glyphs are rendered once per content,
+// pixel size, wrap width, alignment, line spacing and outline, and composed from them in the colours it
+// is drawn in: a texture already in its final colour and alpha takes the renderer's plain blending path,
+// much cheaper in software than tinting it at every draw. A label recolours (a fade: at each alpha step
+// shown) without rendering its glyphs again. Labels nothing drew for a while are freed by the collector
+// step, and by the cache itself when they have been idle much longer.
 class TextCache {
  public:
   explicit TextCache(SDL_Renderer* renderer);
@@ -33,14 +37,24 @@ class TextCache {
     float lineSpacing = 1.0f;
     int outline = 0;  // pixels
   };
+  using Colour = std::array<std::uint8_t, 4>;  // red, green, blue, alpha
+  // The colours a label is drawn in: its fill, its outline and the outline's shadow (alpha 0: none).
+  struct Tint {
+    Colour fill{255, 255, 255, 255};
+    Colour outline{};
+    Colour shadow{};
+    bool operator==(const Tint&) const = default;
+  };
   struct Rendered {
     SDL_Texture* fill = nullptr;
     SDL_Texture* outline = nullptr;  // same size as fill, when asked for
+    SDL_Texture* shadow = nullptr;   // the outline in the shadow's colour, when it shows
     int width = 0;
     int height = 0;
   };
-  // The rendered label; none for empty text or when no font could be opened.
-  Rendered Get(const Layout& layout);
+  // The rendered label in these colours, each texture to be drawn untinted; none for empty text or when
+  // no font could be opened.
+  Rendered Get(const Layout& layout, const Tint& tint);
   void EndFrame();
   // Frees labels idle for at least `idleFrames`, within the time budget (at least one when any is due).
   int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
@@ -59,10 +73,23 @@ class TextCache {
 
  private:
   using Key = std::tuple<std::string, int, int, int, int, int>;
-  struct Entry {
+  // The label composed in one tint.
+  struct Variant {
+    Tint tint;
     Rendered rendered;
-    std::uint64_t lastUsed;
+    std::uint64_t lastUsed = 0;
   };
+  // A label's glyphs in white (colour 255, alpha the coverage), and the tints it was last drawn in.
+  struct Entry {
+    SDL_Surface* fill = nullptr;
+    SDL_Surface* outline = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<Variant> variants;
+    std::uint64_t lastUsed = 0;
+  };
+  // Tints kept per label: one for a steady label, a few for one drawn in two colours or fading.
+  static constexpr std::size_t kMaxVariants = 3;
   // The font at this size and outline. Two fonts serve every size, one plain and one for outlines (a
   // face per size would hold its tables again for each); a new size or outline is set on them.
   TTF_Font* Font(int pixelSize, int outline);
@@ -71,7 +98,11 @@ class TextCache {
     int pixelSize = 0;
     int outline = 0;
   };
-  Rendered Render(const Layout& layout);
+  // The glyphs in white; false when the font could not draw them.
+  bool Render(const Layout& layout, Entry& entry);
+  Rendered Compose(const Entry& entry, const Tint& tint) const;
+  static void Free(Entry& entry);
+  static void Free(Rendered& rendered);
   void DropLeastRecent();
 
   SDL_Renderer* renderer_;

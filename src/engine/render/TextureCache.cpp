@@ -12,6 +12,7 @@
 #include "engine/device/Log.h"
 #include "engine/device/TerminalText.h"
 #include "engine/render/PlainCopy.h"
+#include "engine/render/RasterCache.h"
 #include "engine/render/Sprite.h"
 #include "engine/store/FileReader.h"
 
@@ -100,6 +101,8 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
     Log::Error("Art could not be read: " + Printable(file, 300) + ": " + (read.why.empty() ? "missing" : read.why));
     return nullptr;
   }
+  if (IsSvg(file))
+    if (SDL_Surface* kept = RasterCache::Load(read.text, width, height)) return kept;
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()))) {
     surface = IsSvg(file) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
@@ -117,6 +120,7 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
     SDL_FreeSurface(surface);
     surface = stretched;
   }
+  if (surface && IsSvg(file)) RasterCache::Save(read.text, *surface);
   return surface;
 }
 
@@ -380,6 +384,13 @@ int TextureCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFra
     it = art.textures.empty() && art.rasters.empty() ? art_.erase(it) : std::next(it);
   }
   return freed;
+}
+
+std::optional<TextureCache::Origin> TextureCache::OriginOf(const SDL_Texture* texture) const {
+  for (const auto& [file, art] : art_)
+    for (const Entry& e : art.textures)
+      if (e.tex.texture == texture && e.flip == 0 && !e.runs) return Origin{file, e.tex.width, e.tex.height};
+  return std::nullopt;
 }
 
 std::size_t TextureCache::TextureCount() const {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,6 +68,14 @@ class TextureCache {
   // How many times art was read from its file and rasterised (for checking the size tolerance).
   std::uint64_t Rasterisations() const { return rasterisations_; }
   bool ExactSizes() const { return exactSizes_; }
+  // The art file a texture of this cache was made from, with its size; none for a texture it does not
+  // hold. For programs that make the same textures themselves (the benchmarks' peers).
+  struct Origin {
+    std::string file;
+    int width = 0;
+    int height = 0;
+  };
+  std::optional<Origin> OriginOf(const SDL_Texture* texture) const;
   // Told about each texture just before it is destroyed (caches derived from it forget it).
   std::function<void(SDL_Texture*)> onDestroy;
 

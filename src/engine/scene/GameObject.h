@@ -40,6 +40,8 @@ class GameObject {
   void DontDestroyOnLoad() { survivesLoad_ = true; }
   bool SurvivesLoad() const { return survivesLoad_; }
   bool IsDestroyed() const { return destroyed_; }
+  // Its place in the scene's creation order (the order of Scene::Objects()).
+  std::uint64_t CreationIndex() const { return creationIndex_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {

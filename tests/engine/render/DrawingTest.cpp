@@ -452,6 +452,95 @@ TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
   EXPECT_GT(ink, 0) << "still drawn";
 }
 
+// A turned sprite is drawn turned by the renderer when its angle is new, and from a rotated copy once the
+// angle comes back: both show it in the same place.
+TEST_F(Drawing, TurnedArtLooksTheSameDrawnTurnedOrFromItsRotatedCopy) {
+  SpriteRenderer* sprite = nullptr;
+  Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0.2f, -0.1f}); });
+  sprite->transform().SetLocalRotation(30.0f);
+  Render();
+  const std::vector<Color> turnedByTheRenderer = Pixels();
+  Render();
+  Render();
+  EXPECT_LE(PixelsDifferingFrom(turnedByTheRenderer), 4 * 100) << "at most the edges, a pixel deep";
+  EXPECT_TRUE(Near(At(0.2f, -0.1f), {1, 0, 0, 1}));
+  EXPECT_TRUE(Near(At(0.2f + 0.6f, -0.1f), kBackground)) << "a corner turned away";
+}
+
+// Art drawn in one tint frame after frame is drawn from a copy in that tint, untinted, from its second
+// frame on; a tint that changes every frame is applied as it is drawn. Either way it looks the same.
+TEST_F(Drawing, ArtInASteadyTintIsDrawnFromACopyInThatTint) {
+  engine::Image* image = nullptr;
+  Build([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Button", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Stretch(50.0f);
+    image = &go.AddComponent<engine::Image>(Resources::LoadSprite("T/white"), Color{0.5f, 0.25f, 1.0f, 1.0f});
+  });
+  engine::ScenePainter* painter = nullptr;
+  auto copyColour = [&] {
+    engine::DrawList list;
+    if (painter) painter->record = &list;
+    Render();
+    painter = target.Painter();
+    painter->record = nullptr;
+    for (const auto& call : list.calls)
+      if (call.kind == engine::DrawList::Call::Kind::Copy) return call.colour;
+    return std::array<std::uint8_t, 4>{};
+  };
+  copyColour();  // the tint's first frame
+  const std::vector<Color> tintedAsDrawn = Pixels();
+  EXPECT_EQ(copyColour(), (std::array<std::uint8_t, 4>{255, 255, 255, 255})) << "from the copy";
+  EXPECT_EQ(PixelsDifferingFrom(tintedAsDrawn), 0) << "opaque art looks the same";
+  EXPECT_TRUE(Near(target.PixelAt(100, 100), {0.5f, 0.25f, 1.0f, 1.0f}));
+  for (float a : {0.9f, 0.8f, 0.7f}) {
+    image->color.a = a;
+    const auto colour = copyColour();
+    EXPECT_EQ(colour[3], static_cast<std::uint8_t>(std::lround(a * 255.0f))) << "a fade is tinted as drawn";
+  }
+}
+
+TEST_F(Drawing, LabelsAreComposedInTheirFinalColoursAndRecolourWithoutANewLabel) {
+  engine::Text* label = nullptr;
+  Build([&label](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    GameObject& go = s.CreateObject("Label", &canvas.transform());
+    go.AddComponent<engine::RectTransform>().Stretch();
+    label = &go.AddComponent<engine::Text>("MM", 80);
+    label->outline = label->shadow = true;
+  });
+  Render();
+  engine::ScenePainter& painter = *target.Painter();
+  auto drawn = [&](Color fill) {
+    label->color = fill;
+    engine::DrawList list;
+    painter.record = &list;
+    Render();
+    painter.record = nullptr;
+    int copies = 0;
+    for (const auto& call : list.calls) {
+      if (call.kind != engine::DrawList::Call::Kind::Copy) continue;
+      ++copies;
+      EXPECT_EQ(call.colour, (std::array<std::uint8_t, 4>{255, 255, 255, 255})) << "drawn untinted";
+    }
+    EXPECT_EQ(copies, 3) << "shadow, outline and fill";
+    const std::vector<Color> pixels = Pixels();
+    return std::count_if(pixels.begin(), pixels.end(), [&](Color p) {
+      return Near(p, {fill.r * fill.a, fill.g * fill.a, fill.b * fill.a, 1.0f}, 0.01f);
+    });
+  };
+  EXPECT_GT(drawn(Color{1.0f, 0.0f, 0.0f, 1.0f}), 200) << "the glyphs' insides in red";
+  EXPECT_GT(drawn(Color{0.0f, 0.0f, 1.0f, 0.5f}), 200) << "a half-faded blue";
+  EXPECT_EQ(painter.Texts().Count(), 1u) << "one label, recoloured";
+  const std::vector<Color> blue = Pixels();
+  for (float a : {0.4f, 0.3f, 0.2f, 0.1f}) drawn(Color{0.0f, 0.0f, 1.0f, a});  // fading on
+  EXPECT_GT(PixelsDifferingFrom(blue), 200);
+  drawn(Color{0.0f, 0.0f, 1.0f, 0.5f});
+  EXPECT_EQ(PixelsDifferingFrom(blue), 0) << "a tint drawn again looks the same";
+}
+
 struct ButtonLook {
   const char* name;
   bool interactable, pressed;
