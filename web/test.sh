@@ -6,10 +6,10 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-PLAYWRIGHT_VERSION=1.66.1
+# The newest playwright-core that still runs on Debian 12's own Node 18.
+PLAYWRIGHT_VERSION=1.61.1
 
-web_install_packages
-if ! command -v npm >/dev/null; then TOLVANE_WEB_PACKAGES=(npm) web_install_packages; fi
+web_install_packages "${TOLVANE_WEB_TEST_PACKAGES[@]}"
 build_start=$SECONDS
 "$TOLVANE_ROOT/web/build.sh"
 echo "web: build took $((SECONDS - build_start)) s"

@@ -25,11 +25,14 @@ constexpr const char* kHelpFooter = R"(Controls:
   M                           sound on and off
 
 Environment:
-  TOLVANE_ASSETS   a folder searched first for the game's art and sounds
-  XDG_DATA_HOME    the saved game lives in $XDG_DATA_HOME/tolvane
+  TOLVANE_ASSETS     a folder searched first for the game's art and sounds
+  XDG_DATA_HOME      the saved game lives in $XDG_DATA_HOME/tolvane
+  XDG_CONFIG_HOME    the program's settings live in $XDG_CONFIG_HOME/tolvane
 
 Files:
-  ~/.local/share/tolvane/store.json   the saved game, without --data-dir or XDG_DATA_HOME
+  ~/.local/share/tolvane/store.json      the saved game, without --data-dir or XDG_DATA_HOME
+  ~/.config/tolvane/settings.json        the window's place and size, full screen and mute, without
+                                         XDG_CONFIG_HOME (never part of the saved game)
 
 Examples:
   $ tolvane --headless --autoplay --seconds 600
