@@ -11,6 +11,7 @@ rm -f "$dir"/tolvane_*.deb
   cat "$dir/cpack.log" >&2
   exit 1
 }
-deb="$(realpath --relative-to=. "$dir"/tolvane_*.deb)"
+deb="$(ls "$dir"/tolvane_*.deb)"
+deb="${deb#"$PWD"/}"
 echo "Install it with: sudo apt-get install ./$deb"
 echo "package: $deb"

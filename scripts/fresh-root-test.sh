@@ -9,7 +9,7 @@
 # the builds, the browser build's source packages and libraries) starts from nothing on every run.
 # Needs root (debootstrap, chroot, mounts).
 #
-#   scripts/fresh-root-test.sh [ROUTE...]    routes: play package web (default: all three)
+#   scripts/fresh-root-test.sh [ROUTE...]    routes: play package web webtest (default: the first three)
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -164,8 +164,9 @@ for r in "${routes[@]}"; do
         './package.sh && apt-get install -y -qq ./build-deb/tolvane_*_amd64.deb && tolvane --version'
       ;;
     web) route web '^web: dist .* bytes' 'web/build.sh' ;;
+    webtest) route webtest '^[0-9]+ passed, 0 failed' 'web/test.sh' ;;
     *)
-      echo "fresh-root: unknown route $r (play, package, web)" >&2
+      echo "fresh-root: unknown route $r (play, package, web, webtest)" >&2
       exit 2
       ;;
   esac

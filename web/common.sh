@@ -14,7 +14,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 # header-only libraries and the font come from the same packages; fonttools cuts the font), and what its
 # test needs on top.
 TOLVANE_WEB_PACKAGES=(emscripten ninja-build dpkg-dev python3-fonttools)
-TOLVANE_WEB_TEST_PACKAGES=(chromium npm python3)
+TOLVANE_WEB_TEST_PACKAGES=(chromium python3)
 
 web_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
