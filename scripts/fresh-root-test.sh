@@ -5,7 +5,7 @@
 # apt-get, and web/build.sh. Prints each route's closing line and time; exits non-zero when one fails.
 #
 # The root is made once and kept as a tarball in $TOLVANE_FRESH_CACHE (default ~/.cache/tolvane-fresh-root),
-# named after what it is made of; downloaded .deb files are kept there too. Everything else (apt's lists,
+# named after its list of packages; downloaded .deb files are kept there too. Everything else (apt's lists,
 # the builds, the browser build's source packages and libraries) starts from nothing on every run.
 # Needs root (debootstrap, chroot, mounts).
 #
@@ -56,11 +56,6 @@ mkdir -p "$CACHE/archives/partial"
 exec 9>"$CACHE/lock"
 flock 9
 
-# The tarball is named after what the root is made of; a new debootstrap or mirror makes a new one.
-key="$(printf '%s\n' "$SUITE" "$VARIANT" "$MIRROR" "$(dpkg-query -W -f='${Version}' debootstrap)" |
-  sha256sum | cut -c1-16)"
-tarball="$CACHE/$SUITE-$VARIANT-$key.tar.gz"
-
 work="$(mktemp -d "${TMPDIR:-/var/tmp}/tolvane-fresh-root.XXXXXX")"
 root="$work/root"
 mounts=()
@@ -79,6 +74,16 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The tarball is named after the packages debootstrap would install today: a change in the list makes a
+# new root.
+debootstrap --print-debs --variant="$VARIANT" "$SUITE" "$work/list" "$MIRROR" >"$work/packages" 2>"$work/list.log" || {
+  tail -n 20 "$work/list.log" >&2
+  exit 1
+}
+rm -rf --one-file-system "$work/list"
+key="$( (printf '%s\n' "$SUITE" "$VARIANT" "$MIRROR" && tr ' ' '\n' <"$work/packages" | sort) | sha256sum | cut -c1-16)"
+tarball="$CACHE/$SUITE-$VARIANT-$key.tar.gz"
+
 if [ ! -f "$tarball" ]; then
   echo "== Making a $SUITE $VARIANT root from $MIRROR (kept as $tarball)"
   start=$SECONDS
@@ -88,6 +93,7 @@ if [ ! -f "$tarball" ]; then
   }
   tar -C "$root" --numeric-owner -czf "$tarball.tmp" .
   mv "$tarball.tmp" "$tarball"
+  find "$CACHE" -maxdepth 1 -name "$SUITE-$VARIANT-*.tar.gz" ! -name "${tarball##*/}" -delete
   rm -rf --one-file-system "$root"
   echo "   made in $((SECONDS - start)) s"
 fi
@@ -172,6 +178,10 @@ for r in "${routes[@]}"; do
   esac
 done
 
+# The kept downloads lose what the archive no longer has (known once apt has read the archive's lists).
+if compgen -G "$root/var/lib/apt/lists/*_Packages*" >/dev/null; then
+  in_root "apt-get autoclean -qq" >/dev/null 2>&1 || true
+fi
 echo "== On a fresh $SUITE root:"
 printf '   %s\n' "${summary[@]}"
 exit $status
