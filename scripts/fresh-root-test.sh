@@ -2,7 +2,8 @@
 # The README's routes on a machine that has never seen the project: makes a new minimal Debian 12 root
 # (debootstrap, from the Debian mirror apt uses here), copies the clean source tree in and runs inside it,
 # as a newcomer types them, ./play.sh (the headless demo), ./package.sh with the package installed by
-# apt-get, and web/build.sh. Prints each route's closing line and time; exits non-zero when one fails.
+# apt-get, and web/build.sh. Prints each route's closing line and time (their whole output is kept in
+# build-fresh-root/); exits non-zero when one fails.
 #
 # The root is made once and kept as a tarball in $TOLVANE_FRESH_CACHE (default ~/.cache/tolvane-fresh-root),
 # named after its list of packages; downloaded .deb files are kept there too. Everything else (apt's lists,
@@ -142,12 +143,15 @@ in_root() {
     /bin/bash -c "cd /root/tolvane && $1"
 }
 
+# Each route's whole output is kept in the tree, outside the root.
+LOGS="$ROOT/build-fresh-root"
+mkdir -p "$LOGS"
 status=0
 summary=()
 # route NAME PATTERN COMMAND: runs COMMAND; it passes when it succeeds and its output has a line matching
 # PATTERN (its closing line).
 route() {
-  local name="$1" pattern="$2" command="$3" log="$work/$1.log" start=$SECONDS rc=0
+  local name="$1" pattern="$2" command="$3" log="$LOGS/$1.log" start=$SECONDS rc=0
   echo "== Route $name: $command"
   in_root "$command" >"$log" 2>&1 || rc=$?
   local took=$((SECONDS - start)) line
@@ -157,6 +161,7 @@ route() {
     summary+=("$name ($took s): $line")
   else
     tail -n 40 "$log" | sed 's/^/   /'
+    echo "   (all of it in $log)"
     summary+=("$name ($took s): FAILED (exit $rc)${line:+; $line}")
     status=1
   fi
@@ -166,8 +171,8 @@ for r in "${routes[@]}"; do
   case "$r" in
     play) route play 'landings' './play.sh' ;;
     package)
-      route package 'package: .*tolvane_.*_amd64\.deb' \
-        './package.sh && apt-get install -y -qq ./build-deb/tolvane_*_amd64.deb && tolvane --version'
+      route package 'package: .*tolvane_.*\.deb' \
+        './package.sh && apt-get install -y -qq ./build-deb/tolvane_*.deb && tolvane --version'
       ;;
     web) route web '^web: dist .* bytes' 'web/build.sh' ;;
     webtest) route webtest '^[0-9]+ passed, 0 failed' 'web/test.sh' ;;
