@@ -3,7 +3,8 @@
 # optimisation stays the build type's, and the build names its own folders in -ffile-prefix-map.
 find_program(TOLVANE_DPKG_BUILDFLAGS dpkg-buildflags)
 if(NOT TOLVANE_DPKG_BUILDFLAGS)
-  message(FATAL_ERROR "dpkg-buildflags is missing: install dpkg-dev, or configure with -DTOLVANE_HARDENING=OFF")
+  message(FATAL_ERROR "dpkg-buildflags is missing: run `sudo apt-get install dpkg-dev` first, or configure with "
+    "-DTOLVANE_HARDENING=OFF")
 endif()
 
 # tolvane_buildflags(VAR FLAGS): VAR is the list dpkg-buildflags gives for FLAGS (CXXFLAGS, LDFLAGS, ...).

@@ -25,8 +25,8 @@ find_program(TOLVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 find_program(TOLVANE_DPKG_PARSECHANGELOG dpkg-parsechangelog)
 if(NOT TOLVANE_HELP2MAN OR NOT TOLVANE_GZIP OR NOT TOLVANE_FILE OR NOT TOLVANE_DPKG_SHLIBDEPS
    OR NOT TOLVANE_DPKG_PARSECHANGELOG)
-  message(FATAL_ERROR "The manual page and the package need help2man, file and dpkg-dev: install them "
-    "(./package.sh does), or configure with -DTOLVANE_INSTALL=OFF")
+  message(FATAL_ERROR "The manual page and the package need help2man, file and dpkg-dev: run "
+    "`sudo apt-get install help2man file dpkg-dev` first (./package.sh does), or configure with -DTOLVANE_INSTALL=OFF")
 endif()
 
 set(tolvane_packaging_src ${CMAKE_SOURCE_DIR}/packaging)
