@@ -17,6 +17,18 @@ set(TOLVANE_SCREENSHOTS_URL "${TOLVANE_HOMEPAGE}/docs" CACHE STRING
 set(TOLVANE_MAINTAINER "The Tolvane developers <tolvane@example.org>" CACHE STRING "Maintainer of the package")
 set(TOLVANE_ICON_SIZES 16 22 24 32 48 64 128 256 512)
 
+# What making the manual page and the package takes, said before the build goes anywhere.
+find_program(TOLVANE_HELP2MAN help2man)
+find_program(TOLVANE_GZIP gzip)
+find_program(TOLVANE_FILE file)
+find_program(TOLVANE_DPKG_SHLIBDEPS dpkg-shlibdeps)
+find_program(TOLVANE_DPKG_PARSECHANGELOG dpkg-parsechangelog)
+if(NOT TOLVANE_HELP2MAN OR NOT TOLVANE_GZIP OR NOT TOLVANE_FILE OR NOT TOLVANE_DPKG_SHLIBDEPS
+   OR NOT TOLVANE_DPKG_PARSECHANGELOG)
+  message(FATAL_ERROR "The manual page and the package need help2man, file and dpkg-dev: run "
+    "`sudo apt-get install help2man file dpkg-dev` first (./package.sh does), or configure with -DTOLVANE_INSTALL=OFF")
+endif()
+
 set(tolvane_packaging_src ${CMAKE_SOURCE_DIR}/packaging)
 set(tolvane_packaging_out ${CMAKE_BINARY_DIR}/packaging)
 set(tolvane_data ${CMAKE_INSTALL_DATADIR}/tolvane)
@@ -42,23 +54,22 @@ add_custom_command(OUTPUT ${tolvane_icon_pngs}
 add_custom_target(tolvane_icon_files ALL DEPENDS ${tolvane_icon_pngs})
 install(DIRECTORY ${tolvane_packaging_out}/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 
-# The manual page follows --help: help2man runs the program built here.
-find_program(TOLVANE_HELP2MAN help2man)
-find_program(TOLVANE_GZIP gzip)
-if(TOLVANE_HELP2MAN AND TOLVANE_GZIP)
-  configure_file(${tolvane_packaging_src}/tolvane.h2m.in ${tolvane_packaging_out}/tolvane.h2m @ONLY)
-  set(tolvane_man ${tolvane_packaging_out}/tolvane.6)
-  add_custom_command(OUTPUT ${tolvane_man}.gz
-    COMMAND ${TOLVANE_HELP2MAN} --no-info --section 6 --name "a one-touch slingshot arcade game"
-      --include ${tolvane_packaging_out}/tolvane.h2m --output ${tolvane_man} $<TARGET_FILE:tolvane>
-    COMMAND sed -E -i -f ${tolvane_packaging_src}/manpage.sed ${tolvane_man}
-    COMMAND ${TOLVANE_GZIP} -9nf ${tolvane_man}
-    DEPENDS tolvane ${tolvane_packaging_out}/tolvane.h2m ${tolvane_packaging_src}/manpage.sed COMMENT "Writing the manual page")
-  add_custom_target(tolvane_manual ALL DEPENDS ${tolvane_man}.gz)
-  install(FILES ${tolvane_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-else()
-  message(WARNING "help2man (or gzip) not found: the install and the package leave out the manual page")
-endif()
+# The manual page follows --help: help2man runs the program built here. It is dated from the release
+# (the newest changelog entry), not from the day it is built.
+execute_process(COMMAND ${TOLVANE_DPKG_PARSECHANGELOG} -l ${tolvane_packaging_src}/changelog -S Timestamp
+  OUTPUT_VARIABLE tolvane_release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${tolvane_packaging_src}/tolvane.h2m.in ${tolvane_packaging_out}/tolvane.h2m @ONLY)
+set(tolvane_man ${tolvane_packaging_out}/tolvane.6)
+add_custom_command(OUTPUT ${tolvane_man}.gz
+  COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${tolvane_release_epoch}
+    ${TOLVANE_HELP2MAN} --no-info --section 6 --name "a one-touch slingshot arcade game"
+    --include ${tolvane_packaging_out}/tolvane.h2m --output ${tolvane_man} $<TARGET_FILE:tolvane>
+  COMMAND sed -E -i -f ${tolvane_packaging_src}/manpage.sed ${tolvane_man}
+  COMMAND ${TOLVANE_GZIP} -9nf ${tolvane_man}
+  DEPENDS tolvane ${tolvane_packaging_out}/tolvane.h2m ${tolvane_packaging_src}/manpage.sed
+    ${tolvane_packaging_src}/changelog COMMENT "Writing the manual page")
+add_custom_target(tolvane_manual ALL DEPENDS ${tolvane_man}.gz)
+install(FILES ${tolvane_man}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
 # The licence in Debian's machine-readable copyright format; the text itself is LICENSE's.
 file(READ ${CMAKE_SOURCE_DIR}/LICENSE tolvane_licence)
@@ -79,8 +90,13 @@ add_custom_command(OUTPUT ${tolvane_packaging_out}/changelog.gz
   DEPENDS ${tolvane_packaging_src}/changelog)
 add_custom_target(tolvane_changelog ALL DEPENDS ${tolvane_packaging_out}/changelog.gz)
 install(FILES ${tolvane_packaging_out}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tolvane)
-install(FILES ${tolvane_packaging_src}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-  RENAME tolvane)
+# Lintian's overrides belong to the Debian package alone, not to an install under another prefix: only
+# CPack's install for the package sets TOLVANE_DEBIAN_PACKAGE.
+install(CODE "if(TOLVANE_DEBIAN_PACKAGE)
+  file(INSTALL ${tolvane_packaging_src}/lintian-overrides
+    DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/lintian/overrides\" RENAME tolvane)
+endif()")
+set(CPACK_CUSTOM_INSTALL_VARIABLES TOLVANE_DEBIAN_PACKAGE=ON)
 
 # The Debian package. Its libraries come from dpkg-shlibdeps; the font is found through fontconfig at
 # run time, so its package is named here.

@@ -2,9 +2,11 @@
 # The game as a user gets it. Builds a copy of the source tree (the game only, Release), installs it into
 # a temporary prefix, deletes the copy and its build, and runs the installed program from another folder:
 # it must find all its art and draw the same picture as REFERENCE (a tolvane built from the source tree),
-# and without its art it must say so and fail. Then it checks the desktop entry, the AppStream metadata,
-# the icons and the manual page, makes the .deb (left in build-package/), lists it, checks it with lintian
-# and, as root on CI, installs it with apt-get, runs it from /usr/bin and removes it again.
+# and without its art it must say so and fail. A second copy built in another folder must give the same
+# program, byte for byte. Then it checks the desktop entry and its translations, the window's class under
+# Xvfb, the AppStream metadata, the icons and the manual page, makes the .deb (left in build-package/),
+# lists it, checks its hardening and checks it with lintian and, as root on CI, installs it with apt-get,
+# runs it from /usr/bin and removes it again.
 # Usage: scripts/install-test.sh [REFERENCE]
 set -euo pipefail
 
@@ -35,6 +37,47 @@ run() {
   fi
 }
 
+# wm_class_check: the installed program's window, under an Xvfb of its own, has the class the desktop
+# entry's StartupWMClass names, so that a desktop matches the window to its menu entry.
+wm_class_check() {
+  local want xpid="" gpid="" win="" got="" disp=""
+  want="$(sed -n 's/^StartupWMClass=//p' "$prefix"/share/applications/*.desktop)"
+  if ! command -v Xvfb >/dev/null || ! command -v xprop >/dev/null || ! command -v xdotool >/dev/null; then
+    bad "Xvfb, xprop and xdotool are needed to see the window's class"
+    return
+  fi
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] && disp=":$(head -n1 "$work/display")"
+  if [ -n "$disp" ]; then
+    DISPLAY="$disp" XDG_CONFIG_HOME="$work/config" ALSOFT_DRIVERS=null \
+      "$prefix/bin/tolvane" --mute --data-dir "$work/data-window" >"$work/window.out" 2>&1 &
+    gpid=$!
+    for _ in $(seq 100); do
+      win="$(DISPLAY="$disp" xdotool search --pid "$gpid" 2>/dev/null | head -n1 || true)"
+      [ -n "$win" ] && break
+      sleep 0.1
+    done
+  fi
+  # WM_CLASS(STRING) = "instance", "class"
+  if [ -n "$win" ]; then
+    got="$(DISPLAY="$disp" xprop -id "$win" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p' || true)"
+  fi
+  if [ -n "$gpid" ]; then
+    kill "$gpid" 2>/dev/null || true
+    wait "$gpid" 2>/dev/null || true
+  fi
+  kill "$xpid" 2>/dev/null || true
+  wait "$xpid" 2>/dev/null || true
+  echo "   window class: ${got:-none}; StartupWMClass: ${want:-none}"
+  if [ -n "$got" ] && [ "$got" = "$want" ]; then
+    ok "the window's class is the desktop entry's StartupWMClass ($want)"
+  else
+    bad "the window's class (${got:-no window}) is not the desktop entry's StartupWMClass (${want:-none})"
+  fi
+}
+
 echo "== Copying the source tree"
 mkdir "$work/src"
 if git -C "$ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
@@ -54,8 +97,21 @@ mkdir -p "$PACKAGES"
 rm -f "$PACKAGES"/tolvane_*.deb
 cp "$work/build"/tolvane_*.deb "$PACKAGES/"
 deb="$(ls "$PACKAGES"/tolvane_*.deb)"
-rm -rf "$work/src" "$work/build"
-echo "   source copy and build tree deleted; package: $deb"
+
+echo "== The same source built in another folder"
+other="$work/another/folder"
+mkdir -p "$other"
+cp -a "$work/src" "$other/tolvane-source"
+run "$work/configure-other.log" cmake -S "$other/tolvane-source" -B "$other/out" -DCMAKE_BUILD_TYPE=Release \
+  -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
+run "$work/build-other.log" cmake --build "$other/out" -j "$(nproc)" --target tolvane
+if cmp "$work/build/tolvane" "$other/out/tolvane"; then
+  ok "two builds in different folders give the same program, byte for byte"
+else
+  bad "the program differs with the folder it is built in"
+fi
+rm -rf "$work/src" "$work/build" "$work/another"
+echo "   source copies and build trees deleted; package: $deb"
 
 prefix="$work/prefix"
 mkdir "$work/elsewhere"
@@ -85,6 +141,9 @@ if [ -n "$REFERENCE" ]; then
   fi
 fi
 
+echo "== The installed program's window and its desktop entry"
+wm_class_check
+
 echo "== The installed program without its art"
 if [ -d /usr/share/tolvane/Images ]; then
   echo "skipped: a Tolvane installed in /usr/share/tolvane would be found (its built-in data folder)"
@@ -106,6 +165,15 @@ echo "== Desktop entry, AppStream metadata, icons, manual page"
 desktop="$(ls "$prefix"/share/applications/*.desktop)"
 id="$(basename "$desktop" .desktop)"
 if desktop-file-validate "$desktop"; then ok "desktop-file-validate $id.desktop"; else bad "desktop-file-validate"; fi
+untranslated=()
+for key in Name GenericName Comment Keywords; do
+  for lang in fr de es it pt; do grep -q "^$key\[$lang\]=." "$desktop" || untranslated+=("$key[$lang]"); done
+done
+if [ ${#untranslated[@]} -eq 0 ]; then
+  ok "the entry's name, generic name, comment and keywords in French, German, Spanish, Italian and Portuguese"
+else
+  bad "the desktop entry lacks ${untranslated[*]}"
+fi
 if appstreamcli validate --no-net --strict "$prefix/share/metainfo/$id.metainfo.xml"; then
   ok "appstreamcli validate $id.metainfo.xml"
 else
@@ -124,6 +192,19 @@ if zcat "$prefix/share/man/man6/tolvane.6.gz" | grep -q -- '^\.SH CONTROLS' &&
 else
   bad "manual page"
 fi
+# Its FILES section, up to the next section, names the settings file and the variable that moves it.
+man_files="$(zcat "$prefix/share/man/man6/tolvane.6.gz" | sed -n '/^\.SH FILES/,/^\.SH [^F]/p')"
+if grep -q 'settings\.json' <<<"$man_files" && grep -q 'XDG_CONFIG_HOME' <<<"$man_files"; then
+  ok "the manual page's FILES name settings.json and XDG_CONFIG_HOME"
+else
+  bad "the manual page's FILES do not name settings.json and XDG_CONFIG_HOME"
+fi
+if [ -e "$prefix/share/lintian" ]; then
+  bad "an install under another prefix carries lintian's overrides"
+else
+  ok "an install under another prefix carries no lintian overrides"
+fi
+
 
 echo "== The package"
 dpkg-deb -f "$deb" Package Version Architecture Depends
@@ -138,10 +219,19 @@ for f in ./usr/bin/tolvane ./usr/share/tolvane/Images/GameObjects/Character/img_
   ./usr/share/man/man6/tolvane.6.gz ./usr/share/doc/tolvane/copyright ./usr/share/doc/tolvane/changelog.gz; do
   echo "$listing" | grep -qxF "$f" || missing+=("$f")
 done
+echo "$listing" | grep -qxF ./usr/share/lintian/overrides/tolvane || missing+=(./usr/share/lintian/overrides/tolvane)
 if [ ${#missing[@]} -eq 0 ]; then
-  ok "the package holds the program, its data, desktop entry, icons, metadata, manual page and copyright"
+  ok "the package holds the program, its data, desktop entry, icons, metadata, manual page, copyright and lintian overrides"
 else
   bad "the package lacks ${missing[*]}"
+fi
+# The hardening dpkg-buildflags gives on this release (stack clash and control flow protection come later).
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+if hardening-check --nocfprotection "$work/deb/usr/bin/tolvane"; then
+  ok "the packaged program is hardened: PIE, stack protector, fortified calls, read-only relocations, bound at start"
+else
+  bad "the packaged program lacks hardening (above)"
 fi
 status=0
 lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || status=$?

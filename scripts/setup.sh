@@ -13,15 +13,18 @@ TOLVANE_PLAY_PACKAGES=(
   libutfcpp-dev nlohmann-json3-dev libcli11-dev libspdlog-dev
   libfontconfig-dev fonts-dejavu-core
 )
-# Everything: the above, and what the tests, benchmarks, format check, screenshots, manual page and
+# What the manual page and the Debian package need besides (package.sh installs these and the above).
+TOLVANE_PACKAGE_PACKAGES=(help2man file dpkg-dev)
+# Everything: the above, and what the tests, benchmarks, format check, screenshots and the checks of the
 # package need.
 TOLVANE_PACKAGES=(
   "${TOLVANE_PLAY_PACKAGES[@]}"
+  "${TOLVANE_PACKAGE_PACKAGES[@]}"
   git openssl
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format xvfb xauth xdotool openbox x11-utils imagemagick
   clang libclang-rt-14-dev
-  help2man appstream desktop-file-utils file lintian
+  appstream desktop-file-utils lintian devscripts
   valgrind time
 )
 

@@ -227,3 +227,5 @@ for f in index.html tolvane.js tolvane.wasm tolvane.data manifest.webmanifest sw
 done
 echo "web: game built in $((SECONDS - game_start)) s (version $version)"
 ls -l "$DIST"
+echo "web: dist ${DIST#"$PWD"/}/, $(find "$DIST" -type f | wc -l) files," \
+  "$(find "$DIST" -type f -printf '%s\n' | awk '{ n += $1 } END { print n }') bytes"

@@ -2,7 +2,7 @@
 # Shared by the web scripts: where things live, the Debian packages they need, and Debian's source
 # packages. Sourced, never run.
 
-TOLVANE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$(dirname "${BASH_SOURCE[0]}")/../scripts/setup.sh"
 # Libraries built for the browser are kept here between runs, outside the clone.
 TOLVANE_WEB_CACHE="${TOLVANE_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tolvane-web}"
 TOLVANE_WEB_BUILD="${TOLVANE_WEB_BUILD:-$TOLVANE_ROOT/build-web}"
@@ -10,28 +10,20 @@ TOLVANE_WEB_JOBS="${TOLVANE_WEB_JOBS:-$(nproc)}"
 # Node from outside Debian does not look in Debian's module folder, where emscripten's acorn lives.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
-TOLVANE_WEB_PACKAGES=(emscripten dpkg-dev chromium python3-fonttools)
+# What the browser build needs besides the game's own build (its sound synthesiser runs natively, and the
+# header-only libraries and the font come from the same packages; fonttools cuts the font), and what its
+# test needs on top.
+TOLVANE_WEB_PACKAGES=(emscripten ninja-build dpkg-dev python3-fonttools)
+TOLVANE_WEB_TEST_PACKAGES=(chromium python3)
 
 web_sudo() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
 
-web_missing_packages() {
-  local p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
-  done
-}
-
-# Installs the packages the web build and its test need, only those missing.
+# web_install_packages [package...]: installs what the browser build needs and the packages named, only
+# those missing.
 web_install_packages() {
-  local missing
-  missing=$(web_missing_packages "${TOLVANE_WEB_PACKAGES[@]}")
-  [ -z "$missing" ] && return 0
-  echo "Installing: $missing"
-  web_sudo apt-get update -qq
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive web_sudo apt-get install -y -qq --no-install-recommends $missing
+  tolvane_install_packages "${TOLVANE_PLAY_PACKAGES[@]}" "${TOLVANE_WEB_PACKAGES[@]}" "$@"
 }
 
 # The machine's own Debian (or Ubuntu) suites as deb-src entries, in a sources file of their own.

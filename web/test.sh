@@ -6,10 +6,13 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-PLAYWRIGHT_VERSION=1.66.1
+# The newest playwright-core that still runs on Debian 12's own Node 18.
+PLAYWRIGHT_VERSION=1.61.1
 
-web_install_packages
-if ! command -v npm >/dev/null; then TOLVANE_WEB_PACKAGES=(npm) web_install_packages; fi
+# A Node from elsewhere (NodeSource's) brings an npm of its own, which Debian's npm cannot be installed beside.
+test_packages=("${TOLVANE_WEB_TEST_PACKAGES[@]}")
+command -v npm >/dev/null || test_packages+=(npm)
+web_install_packages "${test_packages[@]}"
 build_start=$SECONDS
 "$TOLVANE_ROOT/web/build.sh"
 echo "web: build took $((SECONDS - build_start)) s"
@@ -31,13 +34,14 @@ cleanup() {
 trap cleanup EXIT
 
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$TOLVANE_ROOT/web/serve.sh" --port "$port" >"$work/serve.log" 2>&1 &
+"$TOLVANE_ROOT/web/serve.sh" --port "$port" "$TOLVANE_WEB_BUILD/dist" >"$work/serve.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 50); do
   (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
   sleep 0.1
 done
 
+echo "web: testing with Node $(node --version) and playwright-core $PLAYWRIGHT_VERSION"
 out="$TOLVANE_WEB_BUILD/test"
 mkdir -p "$out"
 echo "== Testing the browser build in Chromium"

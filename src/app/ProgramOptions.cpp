@@ -25,13 +25,16 @@ constexpr const char* kHelpFooter = R"(Controls:
   M                           sound on and off
 
 Environment:
-  TOLVANE_ASSETS   a folder searched first for the game's art and sounds
-  XDG_DATA_HOME    the saved game lives in $XDG_DATA_HOME/tolvane
-  XDG_CACHE_HOME   a window keeps its rasterised art in $XDG_CACHE_HOME/tolvane/rasters
+  TOLVANE_ASSETS     a folder searched first for the game's art and sounds
+  XDG_DATA_HOME      the saved game lives in $XDG_DATA_HOME/tolvane
+  XDG_CONFIG_HOME    the program's settings live in $XDG_CONFIG_HOME/tolvane
+  XDG_CACHE_HOME     a window keeps its rasterised art in $XDG_CACHE_HOME/tolvane/rasters
 
 Files:
-  ~/.local/share/tolvane/store.json   the saved game, without --data-dir or XDG_DATA_HOME
-  ~/.cache/tolvane/rasters/           art rasterised by windowed runs, without XDG_CACHE_HOME
+  ~/.local/share/tolvane/store.json      the saved game, without --data-dir or XDG_DATA_HOME
+  ~/.config/tolvane/settings.json        the window's place and size, full screen and mute, without
+                                         XDG_CONFIG_HOME (never part of the saved game)
+  ~/.cache/tolvane/rasters/              art rasterised by windowed runs, without XDG_CACHE_HOME
 
 Examples:
   $ tolvane --headless --autoplay --seconds 600

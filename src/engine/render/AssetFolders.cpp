@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 
 namespace engine {
 
@@ -33,20 +35,24 @@ fs::path ExecutableDir() {
   return dir;
 }
 
-// What the build compiled in; the same for the whole run.
+// A build tree says where its source tree's assets and its generated ones are in a file beside the
+// programs it builds, so that the programs themselves hold no path of the folders they were built in.
+void ReadBuildTree(AssetFolders::Facts& f) {
+  if (f.executableDir.empty()) return;
+  std::ifstream in(f.executableDir / "tolvane-tree.txt");
+  std::string sourceAssets, generatedAssets;
+  if (!std::getline(in, sourceAssets) || !std::getline(in, generatedAssets)) return;
+  f.buildDir = f.executableDir;
+  f.sourceAssets = sourceAssets;
+  f.generatedAssets = generatedAssets;
+}
+
+// What the build compiled in and the build tree it runs from, if any; the same for the whole run.
 const AssetFolders::Facts& BuiltIn() {
   static const AssetFolders::Facts facts = [] {
     AssetFolders::Facts f;
     f.executableDir = ExecutableDir();
-#ifdef TOLVANE_BUILD_DIR
-    f.buildDir = TOLVANE_BUILD_DIR;
-#endif
-#ifdef TOLVANE_ASSETS_DIR
-    f.sourceAssets = TOLVANE_ASSETS_DIR;
-#endif
-#ifdef TOLVANE_GENERATED_ASSETS_DIR
-    f.generatedAssets = TOLVANE_GENERATED_ASSETS_DIR;
-#endif
+    ReadBuildTree(f);
 #ifdef TOLVANE_DATA_FROM_BIN
     f.dataFromBin = TOLVANE_DATA_FROM_BIN;
 #endif

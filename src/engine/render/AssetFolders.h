@@ -8,8 +8,8 @@ namespace engine {
 // Where the game's art, materials and sounds are looked for. A resource is taken from the first folder
 // that holds it, in this order:
 // 1. $TOLVANE_ASSETS, an override that may hold only some of the files;
-// 2. for a program run from the build tree it was built in: the source tree's assets and the build
-//    tree's generated ones (a development build never picks up an older installed copy);
+// 2. for a program run from a build tree (its tolvane-tree.txt beside it): the source tree's assets and
+//    the build tree's generated ones (a development build never picks up an older installed copy);
 // 3. otherwise the data folder where it is installed: beside the executable first (<bin>/../share/tolvane,
 //    so an installed tree can be moved), then the one under the prefix it was built for.
 class AssetFolders {
@@ -17,7 +17,7 @@ class AssetFolders {
   struct Facts {
     std::filesystem::path override;       // $TOLVANE_ASSETS; empty when unset
     std::filesystem::path executableDir;  // the folder of the running program; empty when unknown
-    // The development tree; empty in a build without one.
+    // The development tree; empty for a program that does not run from one.
     std::filesystem::path buildDir;
     std::filesystem::path sourceAssets;
     std::filesystem::path generatedAssets;
