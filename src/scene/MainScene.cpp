@@ -68,7 +68,7 @@ void BindPlayArea(engine::Scene& s) {
   engine::GameObject* coaching = s.FindPath("Canvas/Pages/Page_GamePlay/Coaching");
   auto* cue = coaching ? coaching->GetComponent<game::ReleaseCue>() : nullptr;
   if (!pointer || !movement) return;
-  pointer->keyFullTilt = -settings->arrowAngleScope["max"];
+  pointer->keyFullTilt = -settings->FullTiltAngle();
   pointer->onPointerDown.push_back([movement] { movement->isButtonDown(); });
   pointer->onPointerUp.push_back([movement, cue] {
     if (cue) cue->OnRelease();

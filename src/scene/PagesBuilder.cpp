@@ -15,11 +15,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
 #include "game/ads/VideoOffer.h"
+#include "game/core/ButtonNames.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
-#include "game/menus/ButtonNames.h"
+#include "game/core/PageNames.h"
 #include "game/menus/CoinBalance.h"
-#include "game/menus/PageNames.h"
 #include "game/play/CoachingHint.h"
 #include "game/play/ReleaseCue.h"
 #include "game/play/RubberWearSign.h"
@@ -288,7 +288,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   // the tap is for; the second, shown with the finger down at both pauses of the fast rise, says when to
   // let go; the third, shown with the finger up or down after the jump, says that the slide is made on the
   // way up after the bounce, at the tilt the lesson counts, that of a full slide.
-  const int fullTilt = static_cast<int>(-game::GameSettings().arrowAngleScope.at("max"));
+  const int fullTilt = static_cast<int>(-game::GameSettings().FullTiltAngle());
   BuildTutorialPanel(
       s, page, n.nme_InstStep1, "img_tutorialHold",
       "Press and hold anywhere. Your friend bounces in the rubber; a tap throws it up, higher each time.", 44);

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/menus/ButtonNames.h"
-#include "game/menus/PageNames.h"
+#include "game/core/ButtonNames.h"
+#include "game/core/PageNames.h"
 
 namespace engine {
 class GameObject;

@@ -8,7 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
-#include "game/play/TutorialStep.h"
+#include "game/core/TutorialStep.h"
 
 namespace game {
 
@@ -75,6 +75,11 @@ class GameSettings : public engine::Component {
   bool GCIncremental = true;
   std::uint64_t incrementalTimeSliceNanoseconds = 1000000000ULL;
   int UpdateFrameSkipper = 2;
+
+  // The guide arrow's two ends in degrees: "min" is the straight-up end (0) and "max" the full tilt (-50),
+  // so "min" is the larger of the two.
+  float StraightUpAngle() const { return arrowAngleScope.at("min"); }
+  float FullTiltAngle() const { return arrowAngleScope.at("max"); }
 
   // The upgrade keys in table order.
   static const std::array<const char*, 5> kUpgradeKeys;
