@@ -235,7 +235,7 @@ game::PlaySign& WorldSign(Scene& s, Transform& parent, const std::string& name, 
 // What the play page tells a player about the moves: the release moment, the lesson's move said again
 // until it is learnt, and the wear of the rubber in play.
 void BuildCoaching(Scene& s, Transform& page) {
-  GameObject& coach = FullScreen(s, "Coaching", &page);
+  GameObject& coach = FullScreen(s, PageNames::kCoaching, &page);
   auto& cue = coach.AddComponent<game::ReleaseCue>();
   cue.sign = &WorldSign(s, coach.transform(), "txt_ReleaseSign", {1000, 130}, {0, 190}, 46, pal::kGold);
   // The guide arrow lit: the same arrow, turning about its foot.
@@ -251,7 +251,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, PageNames::GamePlay);
   // The play field: the finger's press and release, under everything else on the page.
-  FullScreen(s, "PlayArea", &page).AddComponent<engine::PointerArea>();
+  FullScreen(s, PageNames::kPlayArea, &page).AddComponent<engine::PointerArea>();
   BuildCoaching(s, page);
 
   // Room for four digits between the boost indicator and the pause button on a portrait screen.

@@ -148,12 +148,10 @@ void Gameplay::NextStage(engine::Transform* Stage) {
     Game->stage->RegenerateStage(S);
     if (current) Game->anime->EnableRopeScript(S, true);
   }
-  if (Game->currentStage) {
-    if (disableReposition)
-      disableReposition = false;
-    else
-      Game->stage->RealignWorld(Stage);
-  }
+  if (disableReposition)
+    disableReposition = false;
+  else
+    Game->stage->RealignWorld(Stage);
 }
 
 void Gameplay::PostNextStage() {
