@@ -27,6 +27,7 @@
 #include "game/presentation/GameAnimation.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/world/GO_RopeConnector.h"
+#include "game/world/StageGenerator.h"
 #include "scene/PagesBuilder.h"
 #include "scene/WorldBuilder.h"
 
@@ -35,7 +36,7 @@ namespace presentation_test {
 // A small play screen: the managers the presentation talks to, the character, the clouds, one stage of
 // the real pool (scene::BuildStage), the scene's own pages (scene::BuildPages: the comment labels, the
 // countdown, the tutorial panels, the boost indicator) and a sound library of short clips. The registry
-// fills itself (GameAssets::StartScript); the other managers are not started.
+// fills itself (GameAssets::StartScript); the managers Start does not name are not started.
 class PresentationScene {
  public:
   static constexpr double kClipSeconds = 0.5;
@@ -52,6 +53,7 @@ class PresentationScene {
     pages = &registry.AddComponent<game::ConsolePages>();
     anim = &registry.AddComponent<game::GameAnimation>();
     audio = &registry.AddComponent<game::AudioManager>();
+    stages = &registry.AddComponent<game::StageGenerator>();
     registry.AddComponent<game::ScriptEncryption>();
     data->Game = play->Game = score->Game = control->Game = pages->Game = assets;
 
@@ -77,9 +79,11 @@ class PresentationScene {
     assets->StartScript();
   }
 
-  // Runs the creation hooks and the presentation managers' start-up.
+  // Runs the creation hooks and the start-up of the presentation managers and of the stage generator,
+  // which finds the stages' parts.
   void Start() {
     engine.scene().CallCreateHooks();
+    stages->StartScript();
     audio->StartScript();
     anim->StartScript();
   }
@@ -134,6 +138,7 @@ class PresentationScene {
   game::ConsolePages* pages = nullptr;
   game::GameAnimation* anim = nullptr;
   game::AudioManager* audio = nullptr;
+  game::StageGenerator* stages = nullptr;
   engine::Rigidbody2D* part = nullptr;
   engine::Transform* stage = nullptr;
 

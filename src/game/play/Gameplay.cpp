@@ -29,7 +29,6 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
-#include "game/core/Lookup.h"
 #include "game/core/PageNames.h"
 #include "game/menus/ConsolePages.h"
 #include "game/persistence/GameData.h"
@@ -46,10 +45,6 @@ template <class T>
 void EnableOn(engine::Transform* node, bool enabled) {
   if (!node) return;
   if (T* c = node->gameObject().GetComponent<T>()) c->SetEnabled(enabled);
-}
-
-engine::BuoyancyEffector2D* EffectorOf(engine::Transform* body) {
-  return body ? body->gameObject().GetComponentInChildren<engine::BuoyancyEffector2D>(true) : nullptr;
 }
 
 void ShowObject(engine::Transform* t, bool visible) {
@@ -138,13 +133,13 @@ void Gameplay::NextStage(engine::Transform* Stage) {
     const float x = S->Position().x;
     slingshotXPositions.push_back(x);
     if (current) currentSlingshotXposition = x;
-    engine::Transform* body = FindChecked(S, {Game->nme_SlingshotBody});
-    EnableOn<engine::PolygonCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_img}), !current);
-    if (engine::BuoyancyEffector2D* effector = EffectorOf(body)) effector->SetEnabled(current);
-    if (engine::Transform* platform = FindChecked(S, {Game->nme_SlingshotPlatform}))
-      for (engine::Transform* part : platform->Children()) EnableOn<engine::BoxCollider2D>(part, !current);
-    EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgLeftLimiter}), current);
-    EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgRightLimiter}), current);
+    const StageParts& parts = Game->stage->PartsOf(S);
+    EnableOn<engine::PolygonCollider2D>(parts.frame, !current);
+    if (parts.effector) parts.effector->SetEnabled(current);
+    if (parts.platform)
+      for (engine::Transform* part : parts.platform->Children()) EnableOn<engine::BoxCollider2D>(part, !current);
+    EnableOn<engine::BoxCollider2D>(parts.leftLimiter, current);
+    EnableOn<engine::BoxCollider2D>(parts.rightLimiter, current);
     Game->stage->RegenerateStage(S);
     if (current) Game->anime->EnableRopeScript(S, true);
   }
@@ -196,16 +191,14 @@ void Gameplay::Action_Moved() {
 }
 
 void Gameplay::ParalyzeCurrentSlingshot() {
-  engine::Transform* body = FindChecked(Game->currentStage, {Game->nme_SlingshotBody});
-  EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgLeftLimiter}), false);
-  EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgRightLimiter}), false);
-  if (engine::BuoyancyEffector2D* effector = EffectorOf(body)) effector->SetEnabled(false);
+  const StageParts& parts = Game->stage->PartsOf(Game->currentStage);
+  EnableOn<engine::BoxCollider2D>(parts.leftLimiter, false);
+  EnableOn<engine::BoxCollider2D>(parts.rightLimiter, false);
+  if (parts.effector) parts.effector->SetEnabled(false);
   EnableGameOver = true;
   EnableJump = false;
-  engine::Transform* segments =
-      FindChecked(Game->currentStage, {Game->nme_SlingshotRubber, Game->nme_SlingshotRubberSegments});
-  if (!segments) return;
-  for (engine::Transform* segment : segments->Children()) {
+  if (!parts.segments) return;
+  for (engine::Transform* segment : parts.segments->Children()) {
     EnableOn<engine::CircleCollider2D>(segment, false);
     EnableOn<engine::BoxCollider2D>(segment, false);
   }

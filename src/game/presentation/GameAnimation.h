@@ -8,7 +8,6 @@
 #include "engine/scene/Math.h"
 
 namespace engine {
-class LineRenderer;
 class Text;
 class Transform;
 }  // namespace engine
@@ -64,8 +63,6 @@ class GameAnimation : public engine::Component {
   engine::Coroutine HoldComment(engine::Text* comment, engine::Text* description);
   engine::Coroutine PassiveCountdown();
   void SetRubberLook(engine::Transform* stage, int level);
-  // The line drawn along a stage's rubber segments.
-  engine::LineRenderer* RubberLine(engine::Transform* stage) const;
 
   float timeDelta_1 = 0.0f;
   float timeDelta_2 = 0.0f;

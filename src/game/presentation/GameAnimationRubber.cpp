@@ -17,6 +17,7 @@
 #include "game/play/Gameplay.h"
 #include "game/presentation/AudioManager.h"
 #include "game/world/GO_RopeConnector.h"
+#include "game/world/StageGenerator.h"
 
 namespace game {
 
@@ -35,10 +36,9 @@ void SetWidth(engine::LineRenderer* line, float width) {
 }  // namespace
 
 void GameAnimation::EnableRopeScript(engine::Transform* stage, bool isEnabled) {
-  engine::Transform* rubber = FindChecked(stage, {Game->nme_SlingshotRubber});
-  engine::Transform* segments = FindChecked(rubber, {Game->nme_SlingshotRubberSegments});
-  auto* connector = rubber ? rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true) : nullptr;
-  if (rubber && !connector) LogLookupFailureOnce(rubber->gameObject().Name() + " has no GO_RopeConnector");
+  const StageParts& parts = Game->stage->PartsOf(stage);
+  engine::Transform* segments = parts.segments;
+  GO_RopeConnector* connector = parts.rope;
   if (!segments || !connector) return;
   connector->RopeEnabled = isEnabled;
   const int n = segments->ChildCount();
@@ -71,27 +71,18 @@ void GameAnimation::EnableRopeScript(engine::Transform* stage, bool isEnabled) {
 }
 
 void GameAnimation::SetRubberLook(engine::Transform* stage, int level) {
-  engine::Transform* rubber = FindChecked(stage, {Game->nme_SlingshotRubber});
+  const StageParts& parts = Game->stage->PartsOf(stage);
   const std::string digit = std::to_string(level);
-  auto end = [rubber](const std::string& name) {
-    return ComponentChecked<engine::SpriteRenderer>(FindChecked(rubber, {name}), "SpriteRenderer");
-  };
-  if (auto* left = end(Game->nme_SlingshotRubberLeft))
-    left->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberLeft" + digit));
-  if (auto* right = end(Game->nme_SlingshotRubberRight))
-    right->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberRight" + digit));
-  if (auto* line = RubberLine(stage))
-    line->material = engine::Resources::LoadMaterial(kRubberArt + "mat_slingshotRubber" + digit);
-}
-
-engine::LineRenderer* GameAnimation::RubberLine(engine::Transform* stage) const {
-  engine::Transform* segments = FindChecked(stage, {Game->nme_SlingshotRubber, Game->nme_SlingshotRubberSegments});
-  return ComponentChecked<engine::LineRenderer>(segments, "LineRenderer");
+  if (parts.rubberLeft)
+    parts.rubberLeft->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberLeft" + digit));
+  if (parts.rubberRight)
+    parts.rubberRight->SetSprite(engine::Resources::LoadSprite(kRubberArt + "img_slingshotRubberRight" + digit));
+  if (parts.line) parts.line->material = engine::Resources::LoadMaterial(kRubberArt + "mat_slingshotRubber" + digit);
 }
 
 void GameAnimation::FixRubber(engine::Transform* Stage) {
   SetRubberLook(Stage, 0);
-  SetWidth(RubberLine(Stage), kRubberWidth);
+  SetWidth(Game->stage->PartsOf(Stage).line, kRubberWidth);
 }
 
 void GameAnimation::DestroyRubber() {
@@ -99,10 +90,10 @@ void GameAnimation::DestroyRubber() {
   const float m = Game->settings->maxJumps;
   const float ratio = static_cast<float>(c) / m;
   engine::Transform* stage = Game->currentStage;
-  engine::LineRenderer* line = RubberLine(stage);
+  engine::LineRenderer* line = Game->stage->PartsOf(stage).line;
   int level = static_cast<int>(ratio * 100.0f * 0.5f / 10.0f);
   engine::Log::Info("Current attempts: " + std::to_string(c));
-  SetWidth(line, 0.2f * std::min(1.0f - (ratio - 0.2f), 1.0f));
+  SetWidth(line, kRubberWidth * std::min(1.0f - (ratio - 0.2f), 1.0f));
   if (static_cast<float>(c) >= m) {
     SetWidth(line, 0.0f);
     Game->audio->BrokenSlingShot();
