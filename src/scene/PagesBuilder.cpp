@@ -456,18 +456,14 @@ void BuildUpgrades(Scene& s, Transform& pages) {
 
   // High enough over the back button that the lowest buy button keeps a row's pitch from it.
   GameObject& items = Widget(s, n.nme_UpgradeItemsName, &page, {kCentre, {0, -65}, {1000, 1150}});
-  const std::pair<const char*, const char*> rows[] = {{"Jump", "Jump force"},
-                                                      {"Move", "Slide force"},
-                                                      {"Dura", "Rubber durability"},
-                                                      {"Cmul", "Combo multiplier"},
-                                                      {"Pmul", "Perfect multiplier"}};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < game::GameSettings::kUpgrades.size(); ++i) {
+    const game::GameSettings::Upgrade& upgrade = game::GameSettings::kUpgrades[i];
     const float y = 460.0f - static_cast<float>(i) * 230.0f;
-    GameObject& item = Widget(s, rows[i].first, &items.transform(), {kCentre, {0, y}, {1000, 210}});
+    GameObject& item = Widget(s, upgrade.key, &items.transform(), {kCentre, {0, y}, {1000, 210}});
     engine::Image& back =
         item.AddComponent<engine::Image>(engine::Resources::LoadSprite(Ui("img_panelPlain")), pal::kPanel);
     back.raycastTarget = false;
-    Label(s, "txt_ItemTitle", &item.transform(), {{0, 1}, {260, -45}, {480, 60}}, rows[i].second, 46, pal::kInk).align =
+    Label(s, "txt_ItemTitle", &item.transform(), {{0, 1}, {260, -45}, {480, 60}}, upgrade.title, 46, pal::kInk).align =
         engine::TextAlign::Left;
     Label(s, "txt_ItemDescLbl", &item.transform(), {{0, 1}, {260, -105}, {480, 50}}, "", 38, pal::kNeutral).align =
         engine::TextAlign::Left;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -81,8 +82,23 @@ class GameSettings : public engine::Component {
   float StraightUpAngle() const { return arrowAngleScope.at("min"); }
   float FullTiltAngle() const { return arrowAngleScope.at("max"); }
 
-  // The upgrade keys in table order.
-  static const std::array<const char*, 5> kUpgradeKeys;
+  // One row of the upgrades table: every name and number of one upgrade. Adding an upgrade is a row here,
+  // its fields above and its level field in the saved record (SavedFields).
+  struct Upgrade {
+    const char* key;                                       // the price list's key, the upgrade page's item name
+    const char* title;                                     // the item's caption on the upgrade page
+    const char* levelField;                                // the saved record's field with its level, "Level_" + key
+    float GameSettings::*step;                             // the increment per level, the setting key + "Inc"
+    std::vector<int> GameSettings::*prices;                // element i is the price of level i + 1
+    float GameSettings::*value;                            // the working value the level raises
+    float (*valueAt)(const GameSettings& s, float level);  // that value at a level
+    bool percent;                                          // the page says the step as a percentage
+    const char* unit;                                      // what the page says the step adds
+  };
+  // The upgrades, in the order the price list, the save and the page take them.
+  static const std::array<Upgrade, 5> kUpgrades;
+  // The row of `key`; nullptr for an unknown key.
+  static const Upgrade* FindUpgrade(std::string_view key);
 
   void StartScript();
   void Start() override;

@@ -117,9 +117,10 @@ void ConsoleButtons::Navigate(const std::string& Page) {
 
 // The purchase is a button handler, though its rules are the upgrades': price, balance, two saves.
 void ConsoleButtons::BuyUpgrades(const std::string& UpgradeName) {
-  const std::string name = "Level_" + UpgradeName;
+  const GameSettings::Upgrade* upgrade = GameSettings::FindUpgrade(UpgradeName);
   auto found = Game->settings->upgPriceList.find(UpgradeName);
-  if (found == Game->settings->upgPriceList.end() || !found->second) return;
+  if (!upgrade || found == Game->settings->upgPriceList.end() || !found->second) return;
+  const std::string name = upgrade->levelField;
   const std::vector<int>& prices = *found->second;
 
   const int level = Game->data->GetInt(name);
