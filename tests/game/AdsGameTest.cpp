@@ -55,11 +55,7 @@ class AdsGameTest : public testing_support::GameFixture {
   // Boots with the tutorial done and lets the first loads end.
   // secondStageDx as SetSecondStage, 0 for the fresh layout.
   void BootPlayed(float secondStageDx = 0.0f) {
-    Boot();
-    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
-    Step();
-    Game().data->SetInt("isTutorOn", 0);
-    Game().settings->isEnableInGameTutorial = false;
+    GameFixture::BootPlayed(secondStageDx);
     StepSeconds(1.0);
   }
   game::AdsManager& Ads() { return *Game().ads; }

@@ -38,11 +38,7 @@ class PlayGame : public testing_support::GameFixture {
   }
   // StartGame after the boot.
   void BeginGame(float secondStageDx) {
-    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
-    Step();
-    // A player who has been through the tutorial.
-    Game().data->SetInt("isTutorOn", 0);
-    Game().settings->isEnableInGameTutorial = false;
+    AsAPlayedLaunch(secondStageDx);
     ASSERT_TRUE(Click("btn_HomePlay"));
     StepScaled(2.0);
   }

@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/TestRegistry.h"
 #include "game/TestSoundLibrary.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
@@ -43,19 +44,18 @@ class PresentationScene {
 
   explicit PresentationScene(std::uint32_t seed = 1) : engine(engine::EngineOptions{true, seed, 540, 960}) {
     engine::Scene& s = engine.scene();
-    engine::GameObject& registry = s.CreateObject("Registry");
-    assets = &registry.AddComponent<game::GameAssets>();
-    settings = &registry.AddComponent<game::GameSettings>();
-    data = &registry.AddComponent<game::GameData>();
-    play = &registry.AddComponent<game::Gameplay>();
-    score = &registry.AddComponent<game::ScoreManager>();
-    control = &registry.AddComponent<game::GameControl>();
-    pages = &registry.AddComponent<game::ConsolePages>();
-    anim = &registry.AddComponent<game::GameAnimation>();
-    audio = &registry.AddComponent<game::AudioManager>();
-    stages = &registry.AddComponent<game::StageGenerator>();
-    registry.AddComponent<game::ScriptEncryption>();
-    data->Game = play->Game = score->Game = control->Game = pages->Game = assets;
+    testing_support::TestRegistry registry(s);
+    assets = registry.assets;
+    settings = registry.Add<game::GameSettings>();
+    data = registry.Add<game::GameData>();
+    play = registry.Add<game::Gameplay>();
+    score = registry.Add<game::ScoreManager>();
+    control = registry.Add<game::GameControl>();
+    pages = registry.Add<game::ConsolePages>();
+    anim = registry.Add<game::GameAnimation>();
+    audio = registry.Add<game::AudioManager>();
+    stages = registry.Add<game::StageGenerator>();
+    registry.Add<game::ScriptEncryption>();
 
     engine::GameObject& character = s.CreateObject("Character");
     character.SetTag(assets->tag_MainCharacter);
