@@ -18,6 +18,8 @@ class GameAssets;
 
 // Presentation of the play screen: clouds, landing comments, countdown text, tutorial steps, the
 // character's slide onto a stage, the water splash, the rubbers' look and the passive-boost countdown.
+// Its code is split by job: GameAnimation.cpp (start-up, frame step, countdown, tutorial, splash, aim),
+// GameAnimationClouds, -Comments, -Character, -Rubber and -Boost.cpp.
 class GameAnimation : public engine::Component {
  public:
   GameAssets* Game = nullptr;
