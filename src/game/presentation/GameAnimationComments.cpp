@@ -45,7 +45,8 @@ void GameAnimation::TextCommentLerp() {
   if (description->FontSize() != kDescriptionFullSize) {
     timeDelta_3 += engine::Time::DeltaTime();
     const float t = TextFlashSpeed * timeDelta_3 * skipper;
-    description->SetFontSize(engine::Mathf::RoundToInt(engine::Mathf::Lerp(1.0f, 25.0f, t)));
+    description->SetFontSize(
+        engine::Mathf::RoundToInt(engine::Mathf::Lerp(1.0f, static_cast<float>(kDescriptionFullSize), t)));
   }
 
   SetAlpha(comment, 1.0f);
@@ -58,7 +59,7 @@ void GameAnimation::TextCommentLerp() {
   }
   timeDelta_2 += engine::Time::DeltaTime();
   const float t = TextFlashSpeed * timeDelta_2 * skipper;
-  comment->SetFontSize(engine::Mathf::RoundToInt(engine::Mathf::Lerp(1.0f, 50.0f, t)));
+  comment->SetFontSize(engine::Mathf::RoundToInt(engine::Mathf::Lerp(1.0f, static_cast<float>(kCommentFullSize), t)));
 }
 
 engine::Coroutine GameAnimation::HoldComment(engine::Text* comment, engine::Text* description) {
