@@ -6,33 +6,12 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-# Bottom first.
-floors=(core persistence world presentation scoring play ads menus)
+# Bottom first. The start-up sequence stands on top: it starts every manager, and the registry's
+# manager lookup (startup/GameAssetsManagers.cpp) names each one.
+floors=(core persistence world presentation scoring play ads menus startup)
 
 # file (under src/game) -> included header (under src/game): why it is allowed.
 exceptions=$(cat <<'LIST'
-core/GameAssets.cpp -> ads/AdsManager.h: the registry finds every manager by type
-core/GameAssets.cpp -> menus/ConsolePages.h: the registry finds every manager by type
-core/GameAssets.cpp -> persistence/GameData.h: the registry finds every manager by type
-core/GameAssets.cpp -> persistence/ScriptEncryption.h: the registry finds every manager by type
-core/GameAssets.cpp -> play/GameControl.h: the registry finds every manager by type
-core/GameAssets.cpp -> play/Gameplay.h: the registry finds every manager by type
-core/GameAssets.cpp -> presentation/AudioManager.h: the registry finds every manager by type
-core/GameAssets.cpp -> presentation/GameAnimation.h: the registry finds every manager by type
-core/GameAssets.cpp -> presentation/ResolutionScaler.h: the registry finds every manager by type
-core/GameAssets.cpp -> scoring/ScoreManager.h: the registry finds every manager by type
-core/GameAssets.cpp -> world/StageGenerator.h: the registry finds every manager by type
-core/ScriptManager.cpp -> ads/AdsManager.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> menus/ConsoleButtons.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> menus/ConsolePages.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> persistence/GameData.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> persistence/ScriptEncryption.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> play/GameControl.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> play/Gameplay.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> presentation/AudioManager.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> presentation/GameAnimation.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> scoring/ScoreManager.h: the start-up sequence starts every manager in its order
-core/ScriptManager.cpp -> world/StageGenerator.h: the start-up sequence starts every manager in its order
 world/StageGenerator.cpp -> presentation/GameAnimation.h: laying out and recycling a stage resets its rubber (FixRubber, EnableRopeScript)
 presentation/GameAnimation.cpp -> play/GameControl.h: the aim arrow's angle is GameControl's touch angle made a guide angle
 presentation/GameAnimationCharacter.cpp -> play/Gameplay.h: the slide onto a stage ends when the character has moved (Gameplay.moved)
