@@ -85,7 +85,7 @@ class PlayWorldScene {
 
     engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
     for (int i = 1; i <= 5; ++i)
-      s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform())
+      s.CreateObject(assets->nme_CloudSet + std::to_string(i), &clouds.transform())
           .transform()
           .SetLocalPosition({30.0f * static_cast<float>(i - 1), 5.0f, 0.0f});
 

@@ -63,7 +63,7 @@ class PresentationScene {
     part = &s.CreateObject("Part", &character.transform()).AddComponent<engine::Rigidbody2D>();
 
     engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
-    for (int i = 1; i <= 5; ++i) s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform());
+    for (int i = 1; i <= 5; ++i) s.CreateObject(assets->nme_CloudSet + std::to_string(i), &clouds.transform());
 
     s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
     scene::BuildPages(s);

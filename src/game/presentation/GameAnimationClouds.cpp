@@ -22,7 +22,7 @@ void GameAnimation::PositionClouds() {
       a = engine::Random::Global().RangeInclusive(1, 5);
     } while (std::find(placed.begin(), placed.end(), a) != placed.end());
     placed[static_cast<std::size_t>(index)] = a;
-    const std::string set = "CloudSet" + std::to_string(a);
+    const std::string set = Game->nme_CloudSet + std::to_string(a);
     if (engine::Transform* clouds = FindChecked(Game->trans_foreGroundCloudPar, {set}))
       clouds->SetLocalPosition({p, 0.0f, 0.0f});
     p += CloudPosInterval;
