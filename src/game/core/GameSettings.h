@@ -102,6 +102,10 @@ class GameSettings : public engine::Component {
   // The slide onto a stage and the clouds move every second frame, with twice the step.
   int UpdateFrameSkipper = 2;
 
+  // The tutorial pauses for "let go" when the character, finger down, rises faster than this (units/s):
+  // the rubber is throwing it up, the moment a release throws best (scene/Tuning.h).
+  static constexpr float kTutorialRiseSpeed = 6.5f;
+
   // The guide arrow's two ends in degrees: "min" is the straight-up end (0) and "max" the full tilt (-50),
   // so "min" is the larger of the two.
   float StraightUpAngle() const { return arrowAngleScope.at("min"); }

@@ -175,7 +175,7 @@ void Gameplay::Action_Jumped() {
   Jumped = true;
   // The rubber reads the count before this jump is added.
   Game->anime->DestroyRubber();
-  // Jumps are counted here; a slide is counted by GO_CharacterMovement::Move, which owns that step.
+  // Jumps are counted here; a slide by CountSlide, which GO_CharacterMovement::Move calls after the push.
   jumpCount += 1;
 }
 
@@ -189,6 +189,22 @@ void Gameplay::Action_Moved() {
   body.SetConstraints(body.Constraints() & ~engine::RigidbodyConstraints2D::FreezePositionX);
   Game->resolution->toggleDamping(false);
 }
+
+void Gameplay::EnteredJumpZone() {
+  EnableJump = true;
+  Jumped = false;
+}
+
+void Gameplay::LeftJumpZone() {
+  EnableJump = false;
+  Jumped = false;
+}
+
+void Gameplay::JumpEnded() { Jumped = false; }
+
+void Gameplay::TouchedFrame() { isPerfectLanding = false; }
+
+void Gameplay::CountSlide() { jumpCount += 1; }
 
 void Gameplay::ParalyzeCurrentSlingshot() {
   const StageParts& parts = Game->stage->PartsOf(Game->currentStage);
