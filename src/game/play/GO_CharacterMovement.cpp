@@ -188,15 +188,15 @@ void GO_CharacterMovement::Listener_Character() {
       Game->cont_Direction->SetLocalScale({50.0f, 0.0f, 0.0f});
   }
   if (!settings.isEnableInGameTutorial) return;
-  if (VerticalVelocity() > GameSettings::kTutorialRiseSpeed && settings.gameTutorialStage == TutorialStep::Hold &&
-      settings.isGamePlayPressed) {
+  // Finger down and thrown up fast by the rubber: the moment the lesson says "let go".
+  const bool risingToLetGo = VerticalVelocity() > GameSettings::kTutorialRiseSpeed && settings.isGamePlayPressed;
+  if (risingToLetGo && settings.gameTutorialStage == TutorialStep::Hold) {
     engine::Time::SetTimeScale(0.0f);
     settings.gameTutorialStage = TutorialStep::LetGoToJump;
     Game->go_InstStep1->SetActive(false);
     Game->go_InstStep2->SetActive(true);
   }
-  if (VerticalVelocity() > GameSettings::kTutorialRiseSpeed && settings.gameTutorialStage == TutorialStep::TiltHeld &&
-      settings.isGamePlayPressed) {
+  if (risingToLetGo && settings.gameTutorialStage == TutorialStep::TiltHeld) {
     engine::Time::SetTimeScale(0.0f);
     settings.gameTutorialStage = TutorialStep::LetGoToSlide;
     Game->go_InstStep1->SetActive(false);
