@@ -9,6 +9,7 @@ source "$(dirname "$0")/scripts/setup.sh"
 tolvane_install_packages
 
 status=0
+"$TOLVANE_ROOT/scripts/check-includes.sh" || status=1
 run_suite() {
   local dir="$1"
   shift

@@ -22,8 +22,8 @@
 #include "engine/store/DataDir.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Notice.h"
-#include "game/menus/ButtonNames.h"
-#include "game/menus/PageNames.h"
+#include "game/core/ButtonNames.h"
+#include "game/core/PageNames.h"
 #include "scene/SceneRegistry.h"
 
 namespace app {

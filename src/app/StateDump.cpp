@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/menus/PageNames.h"
+#include "game/core/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/persistence/SavedData.h"
 

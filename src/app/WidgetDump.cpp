@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/menus/PageNames.h"
+#include "game/core/PageNames.h"
 
 namespace app {
 

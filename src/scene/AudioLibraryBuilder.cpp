@@ -7,6 +7,7 @@
 #include "engine/render/Resources.h"
 #include "engine/scene/Scene.h"
 #include "game/core/GameAssets.h"
+#include "game/core/PageNames.h"
 #include "game/presentation/MusicPause.h"
 #include "scene/SceneKit.h"
 #include "scene/SceneRegistry.h"
@@ -35,7 +36,7 @@ void BuildAudioLibrary(engine::Scene& s) {
   engine::AudioSource& music = Source(s, background.transform(), "Music", 0.55f);
   music.loop = true;
   music.playOnAwake = true;
-  background.AddComponent<game::MusicPause>().pausePage = s.FindPath("Canvas/Pages/Page_Pause");
+  background.AddComponent<game::MusicPause>().pausePage = s.FindPath(game::PageNames::PagePath(game::PageNames::Pause));
 
   engine::GameObject& effects = s.CreateObject(n.nme_AudioManagerFX, &library.transform());
   struct Group {

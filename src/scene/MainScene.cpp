@@ -1,12 +1,14 @@
 #include "scene/MainScene.h"
 
+#include <string>
+
 #include "engine/loop/Engine.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
-#include "game/core/ScriptManager.h"
+#include "game/core/PageNames.h"
 #include "game/menus/ButtonBindings.h"
 #include "game/menus/ConsoleButtons.h"
 #include "game/menus/ConsolePages.h"
@@ -20,6 +22,7 @@
 #include "game/presentation/GameAnimation.h"
 #include "game/presentation/ResolutionScaler.h"
 #include "game/scoring/ScoreManager.h"
+#include "game/startup/ScriptManager.h"
 #include "game/world/StageGenerator.h"
 #include "scene/AudioLibraryBuilder.h"
 #include "scene/CameraFocus.h"
@@ -54,21 +57,26 @@ void BuildManagers(engine::Scene& s) {
   s.CreateObject("AdsManager").AddComponent<game::AdsManager>();
 }
 
+// The path of a child of the game-play page.
+std::string PlayPageChild(const char* name) {
+  return game::PageNames::PagePath(game::PageNames::GamePlay) + "/" + name;
+}
+
 // The play area's press and release drive the character: a release is first judged for the player's
 // sake (the release cue sees the flags as they were), then performs the jump or slide, then hides the
 // aiming aids and advances the tutorial. The keys' finger swings up to the game's full tilt, where a
 // slide has its full strength.
 void BindPlayArea(engine::Scene& s) {
-  engine::GameObject* area = s.FindPath("Canvas/Pages/Page_GamePlay/PlayArea");
+  engine::GameObject* area = s.FindPath(PlayPageChild(game::PageNames::kPlayArea));
   engine::GameObject* character = s.FindWithTag(Names().tag_MainCharacter);
   auto* settings = s.FindObjectOfType<game::GameSettings>();
   if (!area || !character || !settings) return;
   auto* pointer = area->GetComponent<engine::PointerArea>();
   auto* movement = character->GetComponent<game::GO_CharacterMovement>();
-  engine::GameObject* coaching = s.FindPath("Canvas/Pages/Page_GamePlay/Coaching");
+  engine::GameObject* coaching = s.FindPath(PlayPageChild(game::PageNames::kCoaching));
   auto* cue = coaching ? coaching->GetComponent<game::ReleaseCue>() : nullptr;
   if (!pointer || !movement) return;
-  pointer->keyFullTilt = -settings->arrowAngleScope["max"];
+  pointer->keyFullTilt = -settings->FullTiltAngle();
   pointer->onPointerDown.push_back([movement] { movement->isButtonDown(); });
   pointer->onPointerUp.push_back([movement, cue] {
     if (cue) cue->OnRelease();

@@ -15,11 +15,11 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextTable.h"
 #include "game/ads/VideoOffer.h"
+#include "game/core/ButtonNames.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
-#include "game/menus/ButtonNames.h"
+#include "game/core/PageNames.h"
 #include "game/menus/CoinBalance.h"
-#include "game/menus/PageNames.h"
 #include "game/play/CoachingHint.h"
 #include "game/play/ReleaseCue.h"
 #include "game/play/RubberWearSign.h"
@@ -235,7 +235,7 @@ game::PlaySign& WorldSign(Scene& s, Transform& parent, const std::string& name, 
 // What the play page tells a player about the moves: the release moment, the lesson's move said again
 // until it is learnt, and the wear of the rubber in play.
 void BuildCoaching(Scene& s, Transform& page) {
-  GameObject& coach = FullScreen(s, "Coaching", &page);
+  GameObject& coach = FullScreen(s, PageNames::kCoaching, &page);
   auto& cue = coach.AddComponent<game::ReleaseCue>();
   cue.sign = &WorldSign(s, coach.transform(), "txt_ReleaseSign", {1000, 130}, {0, 190}, 46, pal::kGold);
   // The guide arrow lit: the same arrow, turning about its foot.
@@ -251,7 +251,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   const auto& n = Names();
   Transform& page = Page(s, pages, PageNames::GamePlay);
   // The play field: the finger's press and release, under everything else on the page.
-  FullScreen(s, "PlayArea", &page).AddComponent<engine::PointerArea>();
+  FullScreen(s, PageNames::kPlayArea, &page).AddComponent<engine::PointerArea>();
   BuildCoaching(s, page);
 
   // Room for four digits between the boost indicator and the pause button on a portrait screen.
@@ -288,7 +288,7 @@ void BuildGamePlay(Scene& s, Transform& pages) {
   // the tap is for; the second, shown with the finger down at both pauses of the fast rise, says when to
   // let go; the third, shown with the finger up or down after the jump, says that the slide is made on the
   // way up after the bounce, at the tilt the lesson counts, that of a full slide.
-  const int fullTilt = static_cast<int>(-game::GameSettings().arrowAngleScope.at("max"));
+  const int fullTilt = static_cast<int>(-game::GameSettings().FullTiltAngle());
   BuildTutorialPanel(
       s, page, n.nme_InstStep1, "img_tutorialHold",
       "Press and hold anywhere. Your friend bounces in the rubber; a tap throws it up, higher each time.", 44);
@@ -456,18 +456,14 @@ void BuildUpgrades(Scene& s, Transform& pages) {
 
   // High enough over the back button that the lowest buy button keeps a row's pitch from it.
   GameObject& items = Widget(s, n.nme_UpgradeItemsName, &page, {kCentre, {0, -65}, {1000, 1150}});
-  const std::pair<const char*, const char*> rows[] = {{"Jump", "Jump force"},
-                                                      {"Move", "Slide force"},
-                                                      {"Dura", "Rubber durability"},
-                                                      {"Cmul", "Combo multiplier"},
-                                                      {"Pmul", "Perfect multiplier"}};
-  for (int i = 0; i < 5; ++i) {
+  for (std::size_t i = 0; i < game::GameSettings::kUpgrades.size(); ++i) {
+    const game::GameSettings::Upgrade& upgrade = game::GameSettings::kUpgrades[i];
     const float y = 460.0f - static_cast<float>(i) * 230.0f;
-    GameObject& item = Widget(s, rows[i].first, &items.transform(), {kCentre, {0, y}, {1000, 210}});
+    GameObject& item = Widget(s, upgrade.key, &items.transform(), {kCentre, {0, y}, {1000, 210}});
     engine::Image& back =
         item.AddComponent<engine::Image>(engine::Resources::LoadSprite(Ui("img_panelPlain")), pal::kPanel);
     back.raycastTarget = false;
-    Label(s, "txt_ItemTitle", &item.transform(), {{0, 1}, {260, -45}, {480, 60}}, rows[i].second, 46, pal::kInk).align =
+    Label(s, "txt_ItemTitle", &item.transform(), {{0, 1}, {260, -45}, {480, 60}}, upgrade.title, 46, pal::kInk).align =
         engine::TextAlign::Left;
     Label(s, "txt_ItemDescLbl", &item.transform(), {{0, 1}, {260, -105}, {480, 50}}, "", 38, pal::kNeutral).align =
         engine::TextAlign::Left;

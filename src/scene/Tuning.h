@@ -31,6 +31,8 @@ inline constexpr float kCharacterAirDrag = 0.9f;
 inline constexpr float kCharacterFriction = 0.2f;
 // No bounce of its own: the fluid and the rubber decide how much speed comes back.
 inline constexpr float kCharacterBounciness = 0.0f;
+// Calms the spin that a glancing touch of a frame gives it in the air.
+inline constexpr float kCharacterAngularDamping = 0.5f;
 // Where it rests on the first stage's band at start-up, floating on the fluid with its underside just
 // touching the rubber (its centre half a unit above the band line).
 inline constexpr float kCharacterStartHeight = 0.5f;
@@ -46,6 +48,9 @@ inline constexpr float kSegmentRadius = 0.12f;
 // what the band passes back to the character.
 inline constexpr float kSpringFrequency = 8.0f;
 inline constexpr float kSpringDamping = 0.1f;
+// The band's grip on the character (mixed with the character's own 0.2): enough that the character rides
+// the band down and up instead of skidding along it.
+inline constexpr float kSegmentFriction = 0.6f;
 // Segments never pile onto each other.
 inline constexpr float kSpringMinLength = 0.1f;
 // The hard stop of the deepest landings (2 units down after a fall of 45 units/s), with the gaps between
@@ -98,5 +103,10 @@ inline constexpr float kLimiterAboveDetector = 1.45f;
 // enough that a hard fall sinks once and rises to float without leaving the water again.
 inline constexpr float kSeaDensity = 12.0f;
 inline constexpr float kSeaDrag = 15.0f;
+// A character floating in the sea soon stops turning.
+inline constexpr float kSeaAngularDrag = 3.0f;
+// The sea art's water line stands 5.6 above the art's centre: the sea's surface, its trigger and the
+// water drawn all meet there.
+inline constexpr float kSeaSurfaceInArt = 5.6f;
 
 }  // namespace scene::tuning

@@ -146,7 +146,7 @@ void AddStageRubber(Scene& s, Transform& stage, const game::GameSettings& settin
     body.SetKinematic(true);
     body.SetMass(t::kSegmentMass);
     body.SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
-    segment.AddComponent<engine::CircleCollider2D>(t::kSegmentRadius).SetFriction(0.6f);
+    segment.AddComponent<engine::CircleCollider2D>(t::kSegmentRadius).SetFriction(t::kSegmentFriction);
     if (previous) {
       auto& spring = segment.AddComponent<engine::SpringJoint2D>();
       spring.connectedBody = previous;
@@ -204,7 +204,7 @@ GameObject& BuildCharacter(Scene& s, const game::GameSettings& settings) {
   body.SetHorizontalDamping(t::kCharacterAirDrag);
   // Swept against the moving segments too: a hard landing moves more than a segment's width per step.
   body.SetContinuousCollision(true);
-  body.SetAngularDamping(0.5f);
+  body.SetAngularDamping(t::kCharacterAngularDamping);
   auto& collider = character.AddComponent<engine::CircleCollider2D>(t::kCharacterRadius);
   collider.SetFriction(t::kCharacterFriction);
   collider.SetBounciness(t::kCharacterBounciness);
@@ -216,9 +216,8 @@ void BuildSea(Scene& s) {
   const auto& n = Names();
   constexpr float kWaterLine = -6.5f;
   constexpr float kWidth = 400.0f;
-  // The art's water line stands 5.6 units above its centre.
   GameObject& back = SpriteObject(s, n.nme_foreGroundSeaBack, nullptr, std::string(kArt) + "Sea/img_foregroundBackSea",
-                                  {0.0f, kWaterLine - 5.6f, 0.0f}, kBackSea, {kWidth, 12.0f});
+                                  {0.0f, kWaterLine - tuning::kSeaSurfaceInArt, 0.0f}, kBackSea, {kWidth, 12.0f});
   back.GetComponent<engine::SpriteRenderer>()->tileX = true;
   // The same water again below, upside down, so a view that follows a fallen character down still
   // shows sea under the surface.
@@ -232,13 +231,13 @@ void BuildSea(Scene& s) {
   // and bobs at the surface behind the game-over page instead of sinking out of the world.
   constexpr float kWaterDepth = 4.0f;
   auto& water = back.AddComponent<engine::BoxCollider2D>(Vector2{kWidth, kWaterDepth});
-  water.SetOffset({0.0f, 5.6f - 0.2f - kWaterDepth * 0.5f});
+  water.SetOffset({0.0f, tuning::kSeaSurfaceInArt - 0.2f - kWaterDepth * 0.5f});
   water.SetTrigger(true);
   auto& sea = back.AddComponent<engine::BuoyancyEffector2D>();
-  sea.surfaceLevel = 5.6f;
+  sea.surfaceLevel = tuning::kSeaSurfaceInArt;
   sea.density = tuning::kSeaDensity;
   sea.linearDrag = tuning::kSeaDrag;
-  sea.angularDrag = 3.0f;
+  sea.angularDrag = tuning::kSeaAngularDrag;
   sea.affectedTag = n.tag_MainCharacter;
   GameObject& front =
       SpriteObject(s, n.nme_foreGroundSeaFront, nullptr, std::string(kArt) + "Sea/img_foregroundFrontSea",
@@ -261,7 +260,7 @@ void BuildClouds(Scene& s) {
       {{3, 11, 1, 0.9f}, {14, 16, 4, 1.0f}, {24, 7, 2, 1.3f}},
   };
   for (int set = 0; set < 5; ++set) {
-    GameObject& cloudSet = Node(s, "CloudSet" + std::to_string(set + 1), &clouds.transform(),
+    GameObject& cloudSet = Node(s, n.nme_CloudSet + std::to_string(set + 1), &clouds.transform(),
                                 {static_cast<float>(set) * 30.0f, 0.0f, 0.0f});
     for (int i = 0; i < 3; ++i) {
       const Puff& p = layouts[set][i];

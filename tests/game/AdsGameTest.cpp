@@ -55,11 +55,7 @@ class AdsGameTest : public testing_support::GameFixture {
   // Boots with the tutorial done and lets the first loads end.
   // secondStageDx as SetSecondStage, 0 for the fresh layout.
   void BootPlayed(float secondStageDx = 0.0f) {
-    Boot();
-    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
-    Step();
-    Game().data->SetInt("isTutorOn", 0);
-    Game().settings->isEnableInGameTutorial = false;
+    GameFixture::BootPlayed(secondStageDx);
     StepSeconds(1.0);
   }
   game::AdsManager& Ads() { return *Game().ads; }
@@ -586,8 +582,8 @@ class AdsBoostTest : public AdsGameTest {
     std::array<std::string, 5> out;
     Game().page->UpdateUpgradePage();
     int i = 0;
-    for (const char* key : game::GameSettings::kUpgradeKeys)
-      out[i++] = Text("Canvas/Pages/Page_Upgrades/Upgrade Items/" + std::string(key) + "/txt_ItemDescLbl");
+    for (const auto& upgrade : game::GameSettings::kUpgrades)
+      out[i++] = Text("Canvas/Pages/Page_Upgrades/Upgrade Items/" + std::string(upgrade.key) + "/txt_ItemDescLbl");
     return out;
   }
   // The label by slash path.
@@ -609,9 +605,9 @@ class AdsBoostTest : public AdsGameTest {
 TEST_F(AdsBoostTest, AWatchedBoostVideoRaisesEveryUpgradeOneLevelForThirtyMinutes) {
   BootPlayed();
   const auto plain = Descriptions();
-  for (const char* key : game::GameSettings::kUpgradeKeys) Game().data->SetInt(std::string("Level_") + key, 1);
+  for (const auto& upgrade : game::GameSettings::kUpgrades) Game().data->SetInt(upgrade.levelField, 1);
   const auto levelOne = Descriptions();
-  for (const char* key : game::GameSettings::kUpgradeKeys) Game().data->SetInt(std::string("Level_") + key, 0);
+  for (const auto& upgrade : game::GameSettings::kUpgrades) Game().data->SetInt(upgrade.levelField, 0);
   ASSERT_NE(plain, levelOne);
 
   ASSERT_TRUE(Click("btn_HomePlay"));

@@ -114,6 +114,19 @@ class GameFixture : public ::testing::Test {
   }
   static constexpr float kSlideFromRestDx = 7.0f;
 
+  // After Boot, as on any launch after the first game: the second stage `secondStageDx` ahead (0 for the
+  // fresh layout), the first frame run, and the tutorial done.
+  void AsAPlayedLaunch(float secondStageDx = 0.0f) {
+    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
+    Step();
+    Game().data->SetInt("isTutorOn", 0);
+    Game().settings->isEnableInGameTutorial = false;
+  }
+  void BootPlayed(float secondStageDx = 0.0f) {
+    Boot();
+    AsAPlayedLaunch(secondStageDx);
+  }
+
   // The first object with this name, or the object at this slash path, active or not.
   engine::GameObject* Object(const std::string& name) {
     if (name.find('/') != std::string::npos) return Scene().FindPath(name);

@@ -27,15 +27,6 @@ class MenusGameTest : public testing_support::GameFixture {
  protected:
   static constexpr const char* kItems = "Canvas/Pages/Page_Upgrades/Upgrade Items/";
 
-  // Boots with the tutorial done, as on any launch after the first game; secondStageDx as SetSecondStage,
-  // 0 for the fresh layout.
-  void BootPlayed(float secondStageDx = 0.0f) {
-    Boot();
-    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
-    Step();
-    Game().data->SetInt("isTutorOn", 0);
-    Game().settings->isEnableInGameTutorial = false;
-  }
   void ClickOrFail(const std::string& name) { EXPECT_TRUE(Click(name)) << "no visible button " << name; }
   bool BadgesShown() {
     int shown = 0, all = 0;

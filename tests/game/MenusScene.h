@@ -18,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/TestRegistry.h"
 #include "game/TestSoundLibrary.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
@@ -44,18 +45,17 @@ class MenusScene {
   MenusScene() : engine(engine::EngineOptions{true, 1, 540, 960}) {
     engine::KeyValueStore::SetDefault(&store);
     engine::Scene& s = engine.scene();
-    engine::GameObject& registry = s.CreateObject("Registry");
-    assets = &registry.AddComponent<game::GameAssets>();
-    settings = &registry.AddComponent<game::GameSettings>();
-    assets->crypt = &registry.AddComponent<game::ScriptEncryption>();
-    data = &registry.AddComponent<game::GameData>();
-    score = &registry.AddComponent<game::ScoreManager>();
-    play = &registry.AddComponent<game::Gameplay>();
-    buttons = &registry.AddComponent<game::ConsoleButtons>();
-    anim = &registry.AddComponent<game::GameAnimation>();
-    pages = &registry.AddComponent<game::ConsolePages>();
-    audio = &registry.AddComponent<game::AudioManager>();
-    play->Game = anim->Game = buttons->Game = assets;
+    testing_support::TestRegistry registry(s);
+    assets = registry.assets;
+    settings = registry.Add<game::GameSettings>();
+    assets->crypt = registry.Add<game::ScriptEncryption>();
+    data = registry.Add<game::GameData>();
+    score = registry.Add<game::ScoreManager>();
+    play = registry.Add<game::Gameplay>();
+    buttons = registry.Add<game::ConsoleButtons>();
+    anim = registry.Add<game::GameAnimation>();
+    pages = registry.Add<game::ConsolePages>();
+    audio = registry.Add<game::AudioManager>();
 
     scene::BuildPages(s);
     // The aiming aids stand in the world, which this scene leaves out; the gameplay page hides them.

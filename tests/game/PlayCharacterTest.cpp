@@ -14,10 +14,7 @@ namespace {
 
 constexpr Vector2 kPress{540.0f, 900.0f};
 
-Vector2 Tilted(float degrees) {
-  const float r = degrees * 0.017453292f;
-  return {kPress.x - 200.0f * std::sin(r), kPress.y - 200.0f * std::cos(r)};
-}
+Vector2 Tilted(float degrees) { return play_test::Tilted(kPress, degrees); }
 
 // The character held in the rubber of the first stage, in its jump zone.
 struct Held : PlayWorldScene {

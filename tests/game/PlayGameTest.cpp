@@ -18,6 +18,8 @@
 #include "game/scoring/ScoreManager.h"
 #include "game/world/GO_RopeConnector.h"
 #include "game/world/StageGenerator.h"
+#include "scene/MainScene.h"
+#include "scene/SceneRegistry.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -32,11 +34,11 @@ class PlayGame : public testing_support::GameFixture {
   // secondStageDx: where the second stage stands, 0 for the fresh layout's place.
   void StartGame(std::uint32_t seed = 1, float secondStageDx = 0.0f) {
     Boot(seed);
-    if (secondStageDx > 0.0f) SetSecondStage(secondStageDx);
-    Step();
-    // A player who has been through the tutorial.
-    Game().data->SetInt("isTutorOn", 0);
-    Game().settings->isEnableInGameTutorial = false;
+    BeginGame(secondStageDx);
+  }
+  // StartGame after the boot.
+  void BeginGame(float secondStageDx) {
+    AsAPlayedLaunch(secondStageDx);
     ASSERT_TRUE(Click("btn_HomePlay"));
     StepScaled(2.0);
   }
@@ -331,24 +333,30 @@ TEST_F(PlayGame, FreshLayoutAndTheStrictRecyclingDistance) {
 
 }  // namespace
 
-// A part the scene failed to build is a logged fault, not a crash: a stage without its rubber segments
-// still lets go on a slide and scores the landing, and the miss is said the first time only.
-TEST_F(PlayGame, AStageMissingItsRubberSegmentsStillPlaysAndLogsTheMissOnce) {
-  StartGame(1, kSlideFromRestDx);
+// A part the scene failed to build is a logged fault, not a crash: a stage built without its rubber
+// segments still lets go on a slide and scores the landing, and the miss is said once, when the stage's
+// parts are found at start-up, not again at a landing or a reset of the rubbers.
+TEST_F(PlayGame, AStageBuiltWithoutItsRubberSegmentsStillPlaysAndLogsTheMissOnce) {
   engine::Log::Force(true);
   engine::Log::Capture(4096);
+  Boot();
   const std::string segments = Game().nme_SlingshotRubber + "/" + Game().nme_SlingshotRubberSegments;
-  Stage(1).FindPath(segments)->gameObject().SetName("lost");
+  const std::string path = Game().nme_SlingshotParent + "/Stage1/" + segments;
+  Engine().RegisterScene(scene::kMainSceneName, [path](engine::Scene& s) {
+    scene::BuildMainScene(s);
+    s.FindPath(path)->SetName("lost");
+  });
+  Engine().LoadScene(scene::kMainSceneName);
+  EXPECT_TRUE(engine::Log::Captured("Lookup failed: no " + path));
+  BeginGame(kSlideFromRestDx);
 
+  engine::Log::ClearCapture();
   ASSERT_TRUE(WaitUntilJumpAllowed());
   FullSlide();
   EXPECT_TRUE(Play().EnableGameOver) << "the slingshot let go";
-  EXPECT_TRUE(engine::Log::Captured("Lookup failed: no " + Game().nme_SlingshotParent + "/Stage1/" + segments));
   Arrive(*NextAhead());
   EXPECT_EQ(Text(Game().nme_Score), "1") << "the landing is scored";
-
-  engine::Log::ClearCapture();
-  Game().stage->Reload();  // mends every rubber, Stage1's too
+  Game().stage->Reload();  // resets every rubber, Stage1's too
   EXPECT_FALSE(engine::Log::CapturedContaining("Lookup failed"));
   engine::Log::Capture(0);
   engine::Log::Force(false);

@@ -12,11 +12,7 @@ namespace {
 
 constexpr Vector2 kPress{500.0f, 800.0f};
 
-// The pointer at the given tilt from straight below the press (degrees towards the left), 200 px away.
-Vector2 Tilted(float degrees) {
-  const float r = degrees * 0.017453292f;
-  return {kPress.x - 200.0f * std::sin(r), kPress.y - 200.0f * std::cos(r)};
-}
+Vector2 Tilted(float degrees) { return play_test::Tilted(kPress, degrees); }
 
 struct Drag {
   std::string what;

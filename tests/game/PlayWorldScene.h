@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/TestRegistry.h"
 #include "game/TestSoundLibrary.h"
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
@@ -38,6 +40,13 @@
 
 namespace play_test {
 
+// The pointer 200 px from `press`, tilted `degrees` from straight below it towards the left (a drag's
+// release point: 0 is a straight jump, 50 and more a full slide).
+inline engine::Vector2 Tilted(engine::Vector2 press, float degrees) {
+  const float r = degrees * 0.017453292f;
+  return {press.x - 200.0f * std::sin(r), press.y - 200.0f * std::cos(r)};
+}
+
 // A small world for the play and world managers: a pool of the real stages (scene::BuildStage), the
 // character, the sea, the clouds, the camera and the aiming aids, with the registry filled by its own
 // start-up. No physics world runs: bodies keep the velocities and forces they are given.
@@ -47,20 +56,17 @@ class PlayWorldScene {
       : engine(engine::EngineOptions{true, seed, 1080, 1920}) {
     input = &engine.AddSubsystem<engine::InputSystem>();
     engine::Scene& s = engine.scene();
-    engine::GameObject& registry = s.CreateObject("Registry");
-    assets = &registry.AddComponent<game::GameAssets>();
-    settings = &registry.AddComponent<game::GameSettings>();
-    data = &registry.AddComponent<game::GameData>();
-    play = &registry.AddComponent<game::Gameplay>();
-    generator = &registry.AddComponent<game::StageGenerator>();
-    control = &registry.AddComponent<game::GameControl>();
-    anim = &registry.AddComponent<game::GameAnimation>();
-    ads = &registry.AddComponent<game::AdsManager>();
-    scaler = &registry.AddComponent<game::ResolutionScaler>();
-    audio = &registry.AddComponent<game::AudioManager>();
-    for (game::GameAssets** g :
-         {&play->Game, &generator->Game, &control->Game, &anim->Game, &ads->Game, &scaler->Game, &audio->Game})
-      *g = assets;
+    testing_support::TestRegistry registry(s);
+    assets = registry.assets;
+    settings = registry.Add<game::GameSettings>();
+    data = registry.Add<game::GameData>();
+    play = registry.Add<game::Gameplay>();
+    generator = registry.Add<game::StageGenerator>();
+    control = registry.Add<game::GameControl>();
+    anim = registry.Add<game::GameAnimation>();
+    ads = registry.Add<game::AdsManager>();
+    scaler = registry.Add<game::ResolutionScaler>();
+    audio = registry.Add<game::AudioManager>();
 
     engine::GameObject& cam = s.CreateObject("Main Camera");
     cam.transform().SetPosition({0.0f, 0.0f, -10.0f});
@@ -79,7 +85,7 @@ class PlayWorldScene {
 
     engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
     for (int i = 1; i <= 5; ++i)
-      s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform())
+      s.CreateObject(assets->nme_CloudSet + std::to_string(i), &clouds.transform())
           .transform()
           .SetLocalPosition({30.0f * static_cast<float>(i - 1), 5.0f, 0.0f});
 

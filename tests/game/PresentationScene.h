@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
+#include "game/TestRegistry.h"
 #include "game/TestSoundLibrary.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
@@ -27,6 +28,7 @@
 #include "game/presentation/GameAnimation.h"
 #include "game/scoring/ScoreManager.h"
 #include "game/world/GO_RopeConnector.h"
+#include "game/world/StageGenerator.h"
 #include "scene/PagesBuilder.h"
 #include "scene/WorldBuilder.h"
 
@@ -35,25 +37,25 @@ namespace presentation_test {
 // A small play screen: the managers the presentation talks to, the character, the clouds, one stage of
 // the real pool (scene::BuildStage), the scene's own pages (scene::BuildPages: the comment labels, the
 // countdown, the tutorial panels, the boost indicator) and a sound library of short clips. The registry
-// fills itself (GameAssets::StartScript); the other managers are not started.
+// fills itself (GameAssets::StartScript); the managers Start does not name are not started.
 class PresentationScene {
  public:
   static constexpr double kClipSeconds = 0.5;
 
   explicit PresentationScene(std::uint32_t seed = 1) : engine(engine::EngineOptions{true, seed, 540, 960}) {
     engine::Scene& s = engine.scene();
-    engine::GameObject& registry = s.CreateObject("Registry");
-    assets = &registry.AddComponent<game::GameAssets>();
-    settings = &registry.AddComponent<game::GameSettings>();
-    data = &registry.AddComponent<game::GameData>();
-    play = &registry.AddComponent<game::Gameplay>();
-    score = &registry.AddComponent<game::ScoreManager>();
-    control = &registry.AddComponent<game::GameControl>();
-    pages = &registry.AddComponent<game::ConsolePages>();
-    anim = &registry.AddComponent<game::GameAnimation>();
-    audio = &registry.AddComponent<game::AudioManager>();
-    registry.AddComponent<game::ScriptEncryption>();
-    data->Game = play->Game = score->Game = control->Game = pages->Game = assets;
+    testing_support::TestRegistry registry(s);
+    assets = registry.assets;
+    settings = registry.Add<game::GameSettings>();
+    data = registry.Add<game::GameData>();
+    play = registry.Add<game::Gameplay>();
+    score = registry.Add<game::ScoreManager>();
+    control = registry.Add<game::GameControl>();
+    pages = registry.Add<game::ConsolePages>();
+    anim = registry.Add<game::GameAnimation>();
+    audio = registry.Add<game::AudioManager>();
+    stages = registry.Add<game::StageGenerator>();
+    registry.Add<game::ScriptEncryption>();
 
     engine::GameObject& character = s.CreateObject("Character");
     character.SetTag(assets->tag_MainCharacter);
@@ -61,7 +63,7 @@ class PresentationScene {
     part = &s.CreateObject("Part", &character.transform()).AddComponent<engine::Rigidbody2D>();
 
     engine::GameObject& clouds = s.CreateObject(assets->nme_foreGroundCloudPar);
-    for (int i = 1; i <= 5; ++i) s.CreateObject("CloudSet" + std::to_string(i), &clouds.transform());
+    for (int i = 1; i <= 5; ++i) s.CreateObject(assets->nme_CloudSet + std::to_string(i), &clouds.transform());
 
     s.CreateObject(assets->nme_ParticlesWaterSplash).AddComponent<engine::ParticleEffect>();
     scene::BuildPages(s);
@@ -77,9 +79,11 @@ class PresentationScene {
     assets->StartScript();
   }
 
-  // Runs the creation hooks and the presentation managers' start-up.
+  // Runs the creation hooks and the start-up of the presentation managers and of the stage generator,
+  // which finds the stages' parts.
   void Start() {
     engine.scene().CallCreateHooks();
+    stages->StartScript();
     audio->StartScript();
     anim->StartScript();
   }
@@ -134,6 +138,7 @@ class PresentationScene {
   game::ConsolePages* pages = nullptr;
   game::GameAnimation* anim = nullptr;
   game::AudioManager* audio = nullptr;
+  game::StageGenerator* stages = nullptr;
   engine::Rigidbody2D* part = nullptr;
   engine::Transform* stage = nullptr;
 

@@ -44,9 +44,10 @@ class ReachSearch : public PlayDriver {
     float Middle() const { return 0.5f * (from + to); }
   };
   static constexpr float kStrengthStep = 0.01f;
-  static constexpr float kFixedStep = 0.02f;
   static constexpr int kSweep = 4;
   static constexpr float kSkin = 0.01f;  // the physics keeps polygons this much apart
+  // The engine's fixed physics step, which a force acts for and a flight is sampled by.
+  float FixedStep() { return Engine().time().fixedDeltaTime; }
 
   // ---- shapes of the world --------------------------------------------------------------------
 
@@ -132,7 +133,7 @@ class ReachSearch : public PlayDriver {
   Flight SlideOf(State at, float strength) {
     const game::GameSettings& settings = *Game().settings;
     const engine::Rigidbody2D& body = *Game().rb2d_Character;
-    const float h = kFixedStep;
+    const float h = FixedStep();
     return {at.p, at.v, engine::Vector2{settings.moveForce * strength, settings.jumpForce} * (h / body.Mass()),
             engine::PhysicsWorld::Current()->Gravity() * body.GravityScale(), body.HorizontalDamping()};
   }
@@ -152,7 +153,7 @@ class ReachSearch : public PlayDriver {
     Flight flight = SlideOf(at, strength);
     for (int n = 0; n < 600; ++n) {
       const engine::Vector2 from = flight.p;
-      flight.Advance(kFixedStep);
+      flight.Advance(FixedStep());
       // The physics sweeps a fast body against what it passes between two steps: so does this.
       for (int k = 1; k <= kSweep; ++k) {
         const engine::Vector2 at = from + (flight.p - from) * (static_cast<float>(k) / kSweep);
@@ -172,7 +173,7 @@ class ReachSearch : public PlayDriver {
     Flight flight = SlideOf(at, strength);
     for (int n = 0; n < 600; ++n) {
       const engine::Vector2 from = flight.p;
-      flight.Advance(kFixedStep);
+      flight.Advance(FixedStep());
       if (from.y > y && flight.p.y <= y) return from.x + (flight.p.x - from.x) * (from.y - y) / (from.y - flight.p.y);
     }
     return flight.p.x;

@@ -449,6 +449,8 @@ void AdsManager::UpgradeChar() {
 
 void AdsManager::Continuegame() {
   engine::Log::Info("Continuing with the game");
+  // Two flags, each read and cleared by its own owner at its own time: play's by the end of the continue
+  // countdown, the score's by the next landing, which then counts no skip.
   Game->play->isGameContinue = true;
   Game->score->ResetCounters();
   Game->score->isGameContinue = true;

@@ -8,31 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdsManager.h"
-#include "game/core/GameSettings.h"
-#include "game/menus/ConsolePages.h"
-#include "game/persistence/GameData.h"
-#include "game/persistence/ScriptEncryption.h"
-#include "game/play/GameControl.h"
-#include "game/play/Gameplay.h"
-#include "game/presentation/AudioManager.h"
-#include "game/presentation/GameAnimation.h"
-#include "game/presentation/ResolutionScaler.h"
-#include "game/scoring/ScoreManager.h"
-#include "game/world/StageGenerator.h"
 
 namespace game {
 
 namespace {
 
 // Lookups log what they could not find; the field stays empty (a fault of the scene).
-template <class T>
-T* Manager(engine::Scene& scene, const char* type) {
-  T* found = scene.FindObjectOfType<T>();
-  if (!found) engine::Log::Error(std::string("GameAssets: no ") + type + " in the scene");
-  return found;
-}
-
 engine::GameObject* Named(engine::Scene& scene, const std::string& name) {
   engine::GameObject* go = scene.Find(name);
   if (!go) engine::Log::Error("GameAssets: no active object named " + name);
@@ -69,22 +50,6 @@ void GameAssets::StartScript() {
   ResolveManagers();
   ResolveTagged();
   ResolveNamed();
-}
-
-void GameAssets::ResolveManagers() {
-  engine::Scene& s = gameObject().scene();
-  data = Manager<GameData>(s, "GameData");
-  settings = Manager<GameSettings>(s, "GameSettings");
-  crypt = Manager<ScriptEncryption>(s, "ScriptEncryption");
-  resolution = Manager<ResolutionScaler>(s, "ResolutionScaler");
-  control = Manager<GameControl>(s, "GameControl");
-  score = Manager<ScoreManager>(s, "ScoreManager");
-  stage = Manager<StageGenerator>(s, "StageGenerator");
-  play = Manager<Gameplay>(s, "Gameplay");
-  anime = Manager<GameAnimation>(s, "GameAnimation");
-  page = Manager<ConsolePages>(s, "ConsolePages");
-  audio = Manager<AudioManager>(s, "AudioManager");
-  ads = Manager<AdsManager>(s, "AdsManager");
 }
 
 void GameAssets::ResolveTagged() {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/menus/ButtonNames.h"
-#include "game/menus/PageNames.h"
+#include "game/core/ButtonNames.h"
+#include "game/core/PageNames.h"
 
 namespace engine {
 class GameObject;
@@ -118,6 +118,8 @@ class GameAssets : public engine::Component {
   const std::string nme_foreGroundSeaFront = "img_foregroundFrontSea";
   const std::string nme_foreGroundSeaBack = "img_foregroundBackSea";
   const std::string nme_foreGroundCloudPar = "Clouds";
+  // The cloud sets under it are this name followed by a digit, 1 to 5.
+  const std::string nme_CloudSet = "CloudSet";
   const std::string nme_Score = "txt_Score";
   const std::string nme_CountDown = "txt_Countdown";
   const std::string nme_CommSkipped = "txt_skipped";

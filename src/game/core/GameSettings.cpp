@@ -17,7 +17,33 @@ constexpr int kUpgradePrices[5] = {2000, 4000, 8000, 16000, 30000};
 std::vector<int> PriceTable() { return std::vector<int>(std::begin(kUpgradePrices), std::end(kUpgradePrices)); }
 }  // namespace
 
-const std::array<const char*, 5> GameSettings::kUpgradeKeys = {"Jump", "Move", "Dura", "Cmul", "Pmul"};
+// Jump and slide forces grow by a share of their base; the rubber lasts a step more per level; the two
+// multipliers are the steps alone.
+const std::array<GameSettings::Upgrade, 5> GameSettings::kUpgrades = {{
+    {"Jump", "Jump force", "Level_Jump", &GameSettings::JumpInc, &GameSettings::upg_JumpPrice, &GameSettings::jumpForce,
+     [](const GameSettings& s, float level) { return s.base_jumpForce + s.base_jumpForce * (s.JumpInc * level); }, true,
+     "% force"},
+    {"Move", "Slide force", "Level_Move", &GameSettings::MoveInc, &GameSettings::upg_MovePrice,
+     &GameSettings::moveForce,
+     [](const GameSettings& s, float level) { return s.base_moveForce + s.base_moveForce * (s.MoveInc * level); }, true,
+     "% velocity"},
+    {"Dura", "Rubber durability", "Level_Dura", &GameSettings::DuraInc, &GameSettings::upg_DuraPrice,
+     &GameSettings::maxJumps,
+     [](const GameSettings& s, float level) { return s.DuraInc * level + static_cast<float>(s.base_maxJumps); }, false,
+     " jumps"},
+    {"Cmul", "Combo multiplier", "Level_Cmul", &GameSettings::CmulInc, &GameSettings::upg_CmulPrice,
+     &GameSettings::comboMultiplier, [](const GameSettings& s, float level) { return s.CmulInc * level; }, false,
+     " multiplier"},
+    {"Pmul", "Perfect multiplier", "Level_Pmul", &GameSettings::PmulInc, &GameSettings::upg_PmulPrice,
+     &GameSettings::perfectMultipler, [](const GameSettings& s, float level) { return s.PmulInc * level; }, false,
+     " multiplier"},
+}};
+
+const GameSettings::Upgrade* GameSettings::FindUpgrade(std::string_view key) {
+  for (const Upgrade& upgrade : kUpgrades)
+    if (upgrade.key == key) return &upgrade;
+  return nullptr;
+}
 
 GameSettings::GameSettings()
     : upg_JumpPrice(PriceTable()),
@@ -29,11 +55,7 @@ GameSettings::GameSettings()
 
 void GameSettings::StartScript() {
   engine::Log::Info("Script: GameSettings loaded.");
-  upgPriceList["Jump"] = &upg_JumpPrice;
-  upgPriceList["Move"] = &upg_MovePrice;
-  upgPriceList["Dura"] = &upg_DuraPrice;
-  upgPriceList["Cmul"] = &upg_CmulPrice;
-  upgPriceList["Pmul"] = &upg_PmulPrice;
+  for (const Upgrade& upgrade : kUpgrades) upgPriceList[upgrade.key] = &(this->*upgrade.prices);
   gameCurrentSpeed = engine::Time::TimeScale();
   engine::Collector::SetIncrementalTimeSlice(incrementalTimeSliceNanoseconds);
   engine::Log::SetEnabled(false);
@@ -56,12 +78,8 @@ int GameSettings::CurrentTime() {
 }
 
 float GameSettings::IncrementFor(const std::string& key) const {
-  if (key == "Jump") return JumpInc;
-  if (key == "Move") return MoveInc;
-  if (key == "Dura") return DuraInc;
-  if (key == "Cmul") return CmulInc;
-  if (key == "Pmul") return PmulInc;
-  return 0.0f;
+  const Upgrade* upgrade = FindUpgrade(key);
+  return upgrade ? this->*upgrade->step : 0.0f;
 }
 
 }  // namespace game

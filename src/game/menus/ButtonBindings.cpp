@@ -11,10 +11,10 @@
 #include "engine/ui/Button.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/VideoOffer.h"
+#include "game/core/ButtonNames.h"
 #include "game/core/GameAssets.h"
-#include "game/menus/ButtonNames.h"
+#include "game/core/PageNames.h"
 #include "game/menus/ConsoleButtons.h"
-#include "game/menus/PageNames.h"
 
 namespace game {
 

@@ -11,9 +11,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PageNames.h"
 #include "game/core/Saturating.h"
 #include "game/menus/ConsolePages.h"
-#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
 #include "game/presentation/AudioManager.h"
@@ -117,9 +117,10 @@ void ConsoleButtons::Navigate(const std::string& Page) {
 
 // The purchase is a button handler, though its rules are the upgrades': price, balance, two saves.
 void ConsoleButtons::BuyUpgrades(const std::string& UpgradeName) {
-  const std::string name = "Level_" + UpgradeName;
+  const GameSettings::Upgrade* upgrade = GameSettings::FindUpgrade(UpgradeName);
   auto found = Game->settings->upgPriceList.find(UpgradeName);
-  if (found == Game->settings->upgPriceList.end() || !found->second) return;
+  if (!upgrade || found == Game->settings->upgPriceList.end() || !found->second) return;
+  const std::string name = upgrade->levelField;
   const std::vector<int>& prices = *found->second;
 
   const int level = Game->data->GetInt(name);

@@ -13,12 +13,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/core/ButtonNames.h"
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/core/PageNames.h"
 #include "game/core/Saturating.h"
-#include "game/menus/ButtonNames.h"
-#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/play/Gameplay.h"
 #include "game/presentation/GameAnimation.h"
@@ -139,13 +139,14 @@ void ConsolePages::UpdateUpgradePage() {
   int affordable = 0;
   for (engine::Transform* item : Game->trans_UpgradeItems->Children()) {
     const std::string& key = item->gameObject().Name();
+    const GameSettings::Upgrade* upgrade = GameSettings::FindUpgrade(key);
     auto prices = Game->settings->upgPriceList.find(key);
-    if (prices == Game->settings->upgPriceList.end() || !prices->second) {
+    if (!upgrade || prices == Game->settings->upgPriceList.end() || !prices->second) {
       engine::Log::Error("No upgrade named [" + key + "]");
       continue;
     }
     const std::vector<int>& priceList = *prices->second;
-    const int level = data.GetInt("Level_" + key);
+    const int level = data.GetInt(upgrade->levelField);
     const float incremental = Game->settings->IncrementFor(key);
 
     if (engine::Text* desc = ChildText(item, "txt_ItemDescLbl"))
@@ -180,10 +181,9 @@ void ConsolePages::UpdateUpgradePage() {
 
 std::string ConsolePages::GetUpgradeDescription(const std::string& name, int level, float incremental) {
   const float effective = static_cast<float>(SaturatingAdd(level, Game->data->GetInt(SavedFields::AdisCharUpg)));
-  if (name == "Jump") return "+" + FormatFloat(effective * incremental * 100.0f) + "% force";
-  if (name == "Move") return "+" + FormatFloat(effective * incremental * 100.0f) + "% velocity";
-  if (name == "Dura") return "+" + FormatFloat(effective * incremental) + " jumps";
-  return "+" + FormatFloat(effective * incremental) + " multiplier";
+  const GameSettings::Upgrade* upgrade = GameSettings::FindUpgrade(name);
+  if (upgrade && upgrade->percent) return "+" + FormatFloat(effective * incremental * 100.0f) + upgrade->unit;
+  return "+" + FormatFloat(effective * incremental) + (upgrade ? upgrade->unit : " multiplier");
 }
 
 void ConsolePages::ShowNotification(bool isShow) {

@@ -126,19 +126,10 @@ void GameData::UpdateLocalCharacterData() {
   GameSettings& s = *Game->settings;
   engine::Log::Info("Updating data of local character");
   engine::Log::Info(FormatFloat(s.jumpForce));
-  auto level = [&](const char* key) {
-    return SaturatingAdd(GetInt(std::string("Level_") + key), GetInt(SavedFields::AdisCharUpg));
-  };
-  int e = level("Jump");
-  s.jumpForce = s.base_jumpForce + s.base_jumpForce * (s.JumpInc * static_cast<float>(e));
-  e = level("Move");
-  s.moveForce = s.base_moveForce + s.base_moveForce * (s.MoveInc * static_cast<float>(e));
-  e = level("Dura");
-  s.maxJumps = s.DuraInc * static_cast<float>(e) + static_cast<float>(s.base_maxJumps);
-  e = level("Cmul");
-  s.comboMultiplier = s.CmulInc * static_cast<float>(e);
-  e = level("Pmul");
-  s.perfectMultipler = s.PmulInc * static_cast<float>(e);
+  for (const GameSettings::Upgrade& upgrade : GameSettings::kUpgrades) {
+    const int level = SaturatingAdd(GetInt(upgrade.levelField), GetInt(SavedFields::AdisCharUpg));
+    s.*upgrade.value = upgrade.valueAt(s, static_cast<float>(level));
+  }
   if (Data.isTutorOn == 1) s.isEnableInGameTutorial = true;
   engine::Log::Info("jumpforce:" + FormatFloat(s.jumpForce));
   engine::Log::Info("moveForce:" + FormatFloat(s.moveForce));

@@ -93,7 +93,8 @@ constexpr SavedField Time(std::string_view name, std::int32_t SavedData::*member
 
 // The record's fields, one constant each, in stored order. The game reads and writes a field through its
 // constant (`data.GetInt(SavedFields::Coins)`), so a misspelt name does not compile; only an upgrade's
-// level is named at run time, as "Level_" + its key.
+// level is named by text, the levelField of its row in GameSettings::kUpgrades (a test holds the two
+// lists together).
 struct SavedFields {
   static constexpr SavedField isRestart = field_kind::Flag("isRestart", &SavedData::isRestart, 0);
   static constexpr SavedField isFirstPlay = field_kind::Flag("isFirstPlay", &SavedData::isFirstPlay, 0);

@@ -154,7 +154,7 @@ void GO_CharacterMovement::Move(float distance) {
                     "] total force applied: " + FormatFloat(settings.moveForce * distance));
   Game->play->Action_Moved();
   // A slide counts as a jump towards the combo; Gameplay counts the straight jumps.
-  Game->play->jumpCount += 1;
+  Game->play->CountSlide();
   // Upgrades do not change the tutorial's slide.
   if (settings.isEnableInGameTutorial)
     Character->AddForce({settings.base_moveForce * distance, settings.base_jumpForce});
@@ -169,7 +169,7 @@ void GO_CharacterMovement::Listener_Character() {
   // A jump taken while the character still sank can leave it lying still in the band without ever
   // falling again; it may jump once more then too, or no release would ever act again.
   const bool settled = SettledSinceJump();
-  if ((VerticalVelocity() < 0.0f || settled) && IsEvenFrame()) Game->play->Jumped = false;
+  if ((VerticalVelocity() < 0.0f || settled) && IsEvenFrame()) Game->play->JumpEnded();
   if (settings.isGamePlayPressed && !Game->go_Direction->ActiveSelf() && IsEvenFrame()) {
     Game->cont_Direction->SetPosition(FirstPressWorldPoint(1.0f));
     Game->go_Direction->SetActive(true);
@@ -188,13 +188,15 @@ void GO_CharacterMovement::Listener_Character() {
       Game->cont_Direction->SetLocalScale({50.0f, 0.0f, 0.0f});
   }
   if (!settings.isEnableInGameTutorial) return;
-  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == TutorialStep::Hold && settings.isGamePlayPressed) {
+  // Finger down and thrown up fast by the rubber: the moment the lesson says "let go".
+  const bool risingToLetGo = VerticalVelocity() > GameSettings::kTutorialRiseSpeed && settings.isGamePlayPressed;
+  if (risingToLetGo && settings.gameTutorialStage == TutorialStep::Hold) {
     engine::Time::SetTimeScale(0.0f);
     settings.gameTutorialStage = TutorialStep::LetGoToJump;
     Game->go_InstStep1->SetActive(false);
     Game->go_InstStep2->SetActive(true);
   }
-  if (VerticalVelocity() > 6.5f && settings.gameTutorialStage == TutorialStep::TiltHeld && settings.isGamePlayPressed) {
+  if (risingToLetGo && settings.gameTutorialStage == TutorialStep::TiltHeld) {
     engine::Time::SetTimeScale(0.0f);
     settings.gameTutorialStage = TutorialStep::LetGoToSlide;
     Game->go_InstStep1->SetActive(false);
@@ -218,7 +220,7 @@ void GO_CharacterMovement::UpdateArrowGuide() {
   if (settings.gameTutorialStage != TutorialStep::Tilt && settings.gameTutorialStage != TutorialStep::TiltHeld) return;
   const float angle = GuideAngle();
   engine::Log::Info("Arrow angle: " + FormatFloat(angle));
-  const float full = settings.arrowAngleScope["max"];
+  const float full = settings.FullTiltAngle();
   if (full <= angle && angle <= full + 1.0f && settings.isGamePlayPressed) {
     engine::Time::SetTimeScale(settings.gameSpeedStart);
     Game->go_InstStep3->SetActive(false);
@@ -238,8 +240,7 @@ void GO_CharacterMovement::OnTriggerEnter2D(engine::Collider2D& other) {
     const auto* effector = zone.GetComponent<engine::BuoyancyEffector2D>();
     if (effector && effector->Enabled() && !play.moved) {
       engine::Log::Info("Character enters jump zone");
-      play.EnableJump = true;
-      play.Jumped = false;
+      play.EnteredJumpZone();
     }
   }
   if (zone.Tag() == Game->tag_GameOverField && play.EnableGameOver) {
@@ -251,14 +252,13 @@ void GO_CharacterMovement::OnTriggerEnter2D(engine::Collider2D& other) {
 void GO_CharacterMovement::OnTriggerExit2D(engine::Collider2D& other) {
   if (other.gameObject().Tag() != Game->tag_BuoyancyZone) return;
   engine::Log::Info("Character exits jump zone");
-  Game->play->EnableJump = false;
-  Game->play->Jumped = false;
+  Game->play->LeftJumpZone();
   Game->go_Direction->SetActive(false);
 }
 
 void GO_CharacterMovement::OnCollisionEnter2D(engine::Collider2D& other) {
   const engine::GameObject& hit = other.gameObject();
-  if (hit.Tag() == Game->tag_SlingShot_PolyCollider) Game->play->isPerfectLanding = false;
+  if (hit.Tag() == Game->tag_SlingShot_PolyCollider) Game->play->TouchedFrame();
   if (hit.Tag() == Game->tag_GameOverField && Game->play->EnableGameOver) {
     Game->audio->PlatformCollission();
     Game->play->GameOver();

@@ -10,7 +10,6 @@
 #include "game/core/Format.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
-#include "game/presentation/GameAnimation.h"
 
 namespace game {
 
@@ -41,14 +40,26 @@ float GameControl::GetTouchAngle(engine::Vector2 firstPos, engine::Vector2 /*sec
   if (settings.isEnableInGameTutorial) {
     // The tutorial forces a plain jump in its first steps and a full slide in step 6.
     if (settings.gameTutorialStage < TutorialStep::Jumping) t = 90.0f;
-    if (settings.gameTutorialStage == TutorialStep::LetGoToSlide) return settings.arrowAngleScope["max"];
+    if (settings.gameTutorialStage == TutorialStep::LetGoToSlide) return settings.FullTiltAngle();
   }
   return t;
 }
 
+float GameControl::GuideAngleOf(float touchAngle) const {
+  const float d = 90.0f - touchAngle;
+  const float g = -d;
+  const float upper = Game->settings->StraightUpAngle();
+  const float lower = Game->settings->FullTiltAngle();
+  if (upper < g) return upper;
+  // A drag upwards and to the left (d between 90 and 180) is a full tilt, not straight up.
+  if (90.0f < d && d < 180.0f) return lower;
+  if (lower > g) return lower;
+  return g;
+}
+
 float GameControl::SwipeRightGetDist(engine::Vector2 firstPos, engine::Vector2 secondPos) {
-  const float angle = Game->anime->GetArrowGuideAngle(firstPos, secondPos);
-  float force = angle / Game->settings->arrowAngleScope["max"];
+  const float angle = GuideAngleOf(GetTouchAngle(firstPos, secondPos));
+  float force = angle / Game->settings->FullTiltAngle();
   engine::Log::Info("Force: " + FormatFloat(force) + " | Angle: " + FormatFloat(angle));
   if (force < 0.1f) force = 0.0f;
   return std::min(force, 1.0f);

@@ -19,6 +19,8 @@ class GameControl : public engine::Component {
   float GetMousePosY();
   // Degrees from the current pointer back to firstPos; secondPos is not used.
   float GetTouchAngle(engine::Vector2 firstPos, engine::Vector2 secondPos);
+  // The guide arrow's angle for a touch angle: the tilt from straight up, limited to the arrow's range.
+  float GuideAngleOf(float touchAngle) const;
   // 0, or from 0.1 to 1.
   float SwipeRightGetDist(engine::Vector2 firstPos, engine::Vector2 secondPos);
   bool Clicked();

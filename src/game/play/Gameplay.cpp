@@ -29,9 +29,8 @@
 #include "game/ads/AdsManager.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
-#include "game/core/Lookup.h"
+#include "game/core/PageNames.h"
 #include "game/menus/ConsolePages.h"
-#include "game/menus/PageNames.h"
 #include "game/persistence/GameData.h"
 #include "game/presentation/GameAnimation.h"
 #include "game/presentation/ResolutionScaler.h"
@@ -46,10 +45,6 @@ template <class T>
 void EnableOn(engine::Transform* node, bool enabled) {
   if (!node) return;
   if (T* c = node->gameObject().GetComponent<T>()) c->SetEnabled(enabled);
-}
-
-engine::BuoyancyEffector2D* EffectorOf(engine::Transform* body) {
-  return body ? body->gameObject().GetComponentInChildren<engine::BuoyancyEffector2D>(true) : nullptr;
 }
 
 void ShowObject(engine::Transform* t, bool visible) {
@@ -138,22 +133,20 @@ void Gameplay::NextStage(engine::Transform* Stage) {
     const float x = S->Position().x;
     slingshotXPositions.push_back(x);
     if (current) currentSlingshotXposition = x;
-    engine::Transform* body = FindChecked(S, {Game->nme_SlingshotBody});
-    EnableOn<engine::PolygonCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_img}), !current);
-    if (engine::BuoyancyEffector2D* effector = EffectorOf(body)) effector->SetEnabled(current);
-    if (engine::Transform* platform = FindChecked(S, {Game->nme_SlingshotPlatform}))
-      for (engine::Transform* part : platform->Children()) EnableOn<engine::BoxCollider2D>(part, !current);
-    EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgLeftLimiter}), current);
-    EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgRightLimiter}), current);
+    const StageParts& parts = Game->stage->PartsOf(S);
+    EnableOn<engine::PolygonCollider2D>(parts.frame, !current);
+    if (parts.effector) parts.effector->SetEnabled(current);
+    if (parts.platform)
+      for (engine::Transform* part : parts.platform->Children()) EnableOn<engine::BoxCollider2D>(part, !current);
+    EnableOn<engine::BoxCollider2D>(parts.leftLimiter, current);
+    EnableOn<engine::BoxCollider2D>(parts.rightLimiter, current);
     Game->stage->RegenerateStage(S);
     if (current) Game->anime->EnableRopeScript(S, true);
   }
-  if (Game->currentStage) {
-    if (disableReposition)
-      disableReposition = false;
-    else
-      Game->stage->RealignWorld(Stage);
-  }
+  if (disableReposition)
+    disableReposition = false;
+  else
+    Game->stage->RealignWorld(Stage);
 }
 
 void Gameplay::PostNextStage() {
@@ -182,7 +175,7 @@ void Gameplay::Action_Jumped() {
   Jumped = true;
   // The rubber reads the count before this jump is added.
   Game->anime->DestroyRubber();
-  // Jumps are counted here; a slide is counted by GO_CharacterMovement::Move, which owns that step.
+  // Jumps are counted here; a slide by CountSlide, which GO_CharacterMovement::Move calls after the push.
   jumpCount += 1;
 }
 
@@ -197,17 +190,31 @@ void Gameplay::Action_Moved() {
   Game->resolution->toggleDamping(false);
 }
 
+void Gameplay::EnteredJumpZone() {
+  EnableJump = true;
+  Jumped = false;
+}
+
+void Gameplay::LeftJumpZone() {
+  EnableJump = false;
+  Jumped = false;
+}
+
+void Gameplay::JumpEnded() { Jumped = false; }
+
+void Gameplay::TouchedFrame() { isPerfectLanding = false; }
+
+void Gameplay::CountSlide() { jumpCount += 1; }
+
 void Gameplay::ParalyzeCurrentSlingshot() {
-  engine::Transform* body = FindChecked(Game->currentStage, {Game->nme_SlingshotBody});
-  EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgLeftLimiter}), false);
-  EnableOn<engine::BoxCollider2D>(FindChecked(body, {Game->nme_SlingshotBody_imgRightLimiter}), false);
-  if (engine::BuoyancyEffector2D* effector = EffectorOf(body)) effector->SetEnabled(false);
+  const StageParts& parts = Game->stage->PartsOf(Game->currentStage);
+  EnableOn<engine::BoxCollider2D>(parts.leftLimiter, false);
+  EnableOn<engine::BoxCollider2D>(parts.rightLimiter, false);
+  if (parts.effector) parts.effector->SetEnabled(false);
   EnableGameOver = true;
   EnableJump = false;
-  engine::Transform* segments =
-      FindChecked(Game->currentStage, {Game->nme_SlingshotRubber, Game->nme_SlingshotRubberSegments});
-  if (!segments) return;
-  for (engine::Transform* segment : segments->Children()) {
+  if (!parts.segments) return;
+  for (engine::Transform* segment : parts.segments->Children()) {
     EnableOn<engine::CircleCollider2D>(segment, false);
     EnableOn<engine::BoxCollider2D>(segment, false);
   }

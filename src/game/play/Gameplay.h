@@ -37,6 +37,15 @@ class Gameplay : public engine::Component {
   void StartStage(engine::Transform* Stage);
   void Action_Jumped();
   void Action_Moved();
+  // What the character reports; Gameplay changes its own flags for it.
+  void EnteredJumpZone();
+  void LeftJumpZone();
+  // The jump is over (the character falls, or lies still in the band): it may jump again.
+  void JumpEnded();
+  // The character touched a slingshot's frame: the landing is not perfect.
+  void TouchedFrame();
+  // A slide counts towards the combo as a jump does.
+  void CountSlide();
   void ParalyzeCurrentSlingshot();
   void GameOver();
   // The continue asked for will not come (no video, or one that ended unwatched): the offer runs out

@@ -8,7 +8,6 @@
 #include "engine/scene/Math.h"
 
 namespace engine {
-class LineRenderer;
 class Text;
 class Transform;
 }  // namespace engine
@@ -19,6 +18,8 @@ class GameAssets;
 
 // Presentation of the play screen: clouds, landing comments, countdown text, tutorial steps, the
 // character's slide onto a stage, the water splash, the rubbers' look and the passive-boost countdown.
+// Its code is split by job: GameAnimation.cpp (start-up, frame step, countdown, tutorial, splash, aim),
+// GameAnimationClouds, -Comments, -Character, -Rubber and -Boost.cpp.
 class GameAnimation : public engine::Component {
  public:
   GameAssets* Game = nullptr;
@@ -64,8 +65,6 @@ class GameAnimation : public engine::Component {
   engine::Coroutine HoldComment(engine::Text* comment, engine::Text* description);
   engine::Coroutine PassiveCountdown();
   void SetRubberLook(engine::Transform* stage, int level);
-  // The line drawn along a stage's rubber segments.
-  engine::LineRenderer* RubberLine(engine::Transform* stage) const;
 
   float timeDelta_1 = 0.0f;
   float timeDelta_2 = 0.0f;

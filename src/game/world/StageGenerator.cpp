@@ -1,9 +1,13 @@
 #include "game/world/StageGenerator.h"
 
+#include <string>
 #include <vector>
 
 #include "engine/device/Log.h"
 #include "engine/device/Random.h"
+#include "engine/physics/BuoyancyEffector2D.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
@@ -21,11 +25,44 @@ void ShiftX(engine::Transform& t, float shift) {
   const engine::Vector3 p = t.Position();
   t.SetPosition({p.x - shift, p.y, p.z});
 }
+
+StageParts FindParts(const GameAssets& game, engine::Transform* stage) {
+  StageParts parts;
+  parts.body = FindChecked(stage, {game.nme_SlingshotBody});
+  parts.frame = FindChecked(parts.body, {game.nme_SlingshotBody_img});
+  parts.leftLimiter = FindChecked(parts.body, {game.nme_SlingshotBody_imgLeftLimiter});
+  parts.rightLimiter = FindChecked(parts.body, {game.nme_SlingshotBody_imgRightLimiter});
+  if (parts.body) parts.effector = parts.body->gameObject().GetComponentInChildren<engine::BuoyancyEffector2D>(true);
+  parts.rubber = FindChecked(stage, {game.nme_SlingshotRubber});
+  auto end = [&parts](const std::string& name) {
+    return ComponentChecked<engine::SpriteRenderer>(FindChecked(parts.rubber, {name}), "SpriteRenderer");
+  };
+  parts.rubberLeft = end(game.nme_SlingshotRubberLeft);
+  parts.rubberRight = end(game.nme_SlingshotRubberRight);
+  parts.segments = FindChecked(parts.rubber, {game.nme_SlingshotRubberSegments});
+  parts.line = ComponentChecked<engine::LineRenderer>(parts.segments, "LineRenderer");
+  if (parts.rubber) {
+    parts.rope = parts.rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true);
+    if (!parts.rope) LogLookupFailureOnce(parts.rubber->gameObject().Name() + " has no GO_RopeConnector");
+  }
+  parts.platform = FindChecked(stage, {game.nme_SlingshotPlatform});
+  return parts;
+}
+
 }  // namespace
 
 void StageGenerator::StartScript() {
   engine::Log::Info("Script: StageGenerator loaded.");
   Game = gameObject().scene().FindObjectOfType<GameAssets>();
+  parts_.clear();
+  if (Game->trans_SlingshotsParent)
+    for (engine::Transform* stage : Game->trans_SlingshotsParent->Children()) PartsOf(stage);
+}
+
+const StageParts& StageGenerator::PartsOf(engine::Transform* stage) {
+  auto found = parts_.find(stage);
+  if (found == parts_.end()) found = parts_.emplace(stage, FindParts(*Game, stage)).first;
+  return found->second;
 }
 
 void StageGenerator::Reload() { InitializeStages(); }
@@ -96,9 +133,7 @@ engine::Vector3 StageGenerator::GetNextInactiveStagePosition() {
   float bestX = 999.0f;
   float bestY = 999.0f;
   for (engine::Transform* stage : Game->trans_SlingshotsParent->Children()) {
-    engine::Transform* rubber = FindChecked(stage, {Game->nme_SlingshotRubber});
-    const GO_RopeConnector* rope =
-        rubber ? rubber->gameObject().GetComponentInChildren<GO_RopeConnector>(true) : nullptr;
+    const GO_RopeConnector* rope = PartsOf(stage).rope;
     if (!rope || rope->RopeEnabled) continue;
     const engine::Vector3 p = stage->Position();
     if (p.x < bestX) {

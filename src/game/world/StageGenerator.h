@@ -1,7 +1,10 @@
 #pragma once
 
+#include <map>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Math.h"
+#include "game/world/StageParts.h"
 
 namespace engine {
 class Transform;
@@ -25,6 +28,11 @@ class StageGenerator : public engine::Component {
   void RegenerateStage(engine::Transform* stage);
   void RealignWorld(engine::Transform* currentSlingshot);
   engine::Vector3 GetNextInactiveStagePosition();
+  // The parts of `stage`, found by name the first time it is asked for (every stage at start-up).
+  const StageParts& PartsOf(engine::Transform* stage);
+
+ private:
+  std::map<const engine::Transform*, StageParts> parts_;
 };
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SealedText.h"
@@ -13,6 +15,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "game/core/GameAssets.h"
 #include "game/core/GameSettings.h"
+#include "game/persistence/SavedData.h"
 #include "game/persistence/ScriptEncryption.h"
 
 namespace {
@@ -191,7 +194,7 @@ class GameDataCharacter : public GameDataTest, public testing::WithParamInterfac
 
 TEST_P(GameDataCharacter, WorkingValuesFollowLevelsAndBoost) {
   Launch();
-  for (const char* key : game::GameSettings::kUpgradeKeys) data->SetInt(std::string("Level_") + key, GetParam().level);
+  for (const auto& upgrade : game::GameSettings::kUpgrades) data->SetInt(upgrade.levelField, GetParam().level);
   data->SetInt("AdisCharUpg", GetParam().boost);
   EXPECT_EQ(settings->jumpForce, GetParam().force);
   EXPECT_EQ(settings->moveForce, GetParam().force);
@@ -207,6 +210,18 @@ INSTANTIATE_TEST_SUITE_P(Table, GameDataCharacter,
                                          Levels{2, 0, 2200, 10, 0.2f * 2}, Levels{3, 0, 2300, 11, 0.2f * 3},
                                          Levels{4, 0, 2400, 12, 0.2f * 4}, Levels{5, 0, 2500, 13, 0.2f * 5},
                                          Levels{5, 1, 2600, 14, 0.2f * 6}, Levels{0, 1, 2100, 9, 0.2f}));
+
+// Each row of the upgrades table keeps its level in a field of the record, and every level field of the
+// record belongs to a row.
+TEST(GameDataUpgrades, EveryUpgradeKeepsItsLevelInAFieldOfTheRecord) {
+  const auto& names = game::SavedData::FieldNames();
+  for (const auto& upgrade : game::GameSettings::kUpgrades)
+    EXPECT_NE(std::find(names.begin(), names.end(), upgrade.levelField), names.end()) << upgrade.key;
+  for (std::string_view name : names) {
+    if (!name.starts_with("Level_")) continue;
+    EXPECT_NE(game::GameSettings::FindUpgrade(name.substr(6)), nullptr) << name;
+  }
+}
 
 TEST_F(GameDataTest, ValuesBeforeAnyLoadAreThoseOfLevelZero) {
   game::GameSettings fresh;

@@ -1,4 +1,4 @@
-#include "game/core/ScriptManager.h"
+#include "game/startup/ScriptManager.h"
 
 #include "engine/device/Log.h"
 #include "engine/scene/GameObject.h"
