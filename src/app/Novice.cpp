@@ -23,8 +23,8 @@ constexpr float kLowerCarries = 0.04f;
 // A slingshot this far above the one played from takes a second tap at level 0; the upgraded tap throws
 // higher, as the square of its force.
 constexpr float kHighAbove = 4.0f;
-// With the throw upgraded, a slide from rest reaches a slingshot up to this far above: the player slides
-// without a tap, as the lesson's first move did, and no timing can slip.
+// With the throw upgraded, a slide from rest reaches a slingshot up to this far above, so the player slides
+// without a tap: with no moment to catch, no timing can slip.
 constexpr float kFromRestUpTo = 2.5f;
 // How much each watched slide moves the belief.
 constexpr float kLearnRate = 0.3f;
