@@ -357,6 +357,8 @@ void Bot::PlayAsNovice(engine::Engine& engine, game::GameAssets& game) {
   Novice::Sight sight;
   sight.lit = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
   sight.flying = play.moved;
+  sight.jumpGain = game.settings->jumpForce / game.settings->base_jumpForce;
+  sight.moveGain = game.settings->moveForce / game.settings->base_moveForce;
   const engine::Vector3 p = game.trans_Character->Position();
   sight.character = {p.x, p.y};
   sight.velocity = game.rb2d_Character->Velocity();

@@ -20,10 +20,16 @@ constexpr float kFirstBelievedReach = 9.5f;
 constexpr float kSecondTapCarries = 1.15f;
 // A slide towards a slingshot below falls for longer and carries further: this much per unit lower.
 constexpr float kLowerCarries = 0.04f;
-// A slingshot this far above the one played from takes a second tap.
+// A slingshot this far above the one played from takes a second tap at level 0; the upgraded tap throws
+// higher, as the square of its force.
 constexpr float kHighAbove = 4.0f;
+// With the throw upgraded, a slide from rest reaches a slingshot up to this far above, so the player slides
+// without a tap: with no moment to catch, no timing can slip.
+constexpr float kFromRestUpTo = 2.5f;
 // How much each watched slide moves the belief.
 constexpr float kLearnRate = 0.3f;
+// Slower than this (units/s) up or down, the character lies still.
+constexpr float kStillSpeed = 0.05f;
 // The move starts from a character lying still in the band, as the lesson's did.
 constexpr int kSettledFrames = 20;
 // Frames the character lies still before the player starts the move again.
@@ -31,10 +37,11 @@ constexpr int kStartOverAfter = 90;
 }  // namespace
 
 Novice::Novice(std::mt19937& random)
-    : random_(random), fullLeanReach_{kFirstBelievedReach, kFirstBelievedReach * kSecondTapCarries} {}
+    : random_(random),
+      fullLeanReach_{kFirstBelievedReach, kFirstBelievedReach, kFirstBelievedReach * kSecondTapCarries} {}
 
 Novice::Finger Novice::Next(const Sight& sight, long frame) {
-  stillFrames_ = std::abs(sight.velocity.y) < 0.05f ? stillFrames_ + 1 : 0;
+  stillFrames_ = std::abs(sight.velocity.y) < kStillSpeed ? stillFrames_ + 1 : 0;
   Finger finger;
   switch (phase_) {
     case Phase::Planning:
@@ -65,11 +72,18 @@ Novice::Finger Novice::Next(const Sight& sight, long frame) {
 
 void Novice::Plan(const Sight& sight) {
   target_ = sight.band + *sight.next;
-  taps_ = tapsLeft_ = sight.next->y > kHighAbove ? 2 : 1;
+  taps_ = tapsLeft_ = TapsFor(sight);
   const float slip = std::normal_distribution<float>(0.0f, kLeanSlipDegrees / kFullLeanDegrees)(random_);
   lean_ = std::clamp(sight.next->x / (FullLeanReach(taps_) * FurtherWhenLower(sight.next->y)) + slip, 0.1f, 1.0f);
   tapDown_ = false;
-  phase_ = Phase::Tapping;
+  // From rest the release answers the same cue as the first tap would.
+  phase_ = taps_ > 0 ? Phase::Tapping : Phase::Holding;
+}
+
+int Novice::TapsFor(const Sight& sight) {
+  const bool upgraded = sight.jumpGain * sight.moveGain > 1.0f;
+  if (upgraded && sight.next->y <= kFromRestUpTo) return 0;
+  return sight.next->y > kHighAbove * sight.jumpGain * sight.jumpGain ? 2 : 1;
 }
 
 Novice::Finger Novice::Tap(const Sight& sight, long frame) {
@@ -117,7 +131,7 @@ Novice::Finger Novice::Hold(const Sight& sight, long frame) {
   letGo_ = true;
   launchX_ = sight.character.x;
   // A release that came as the character already fell says nothing about the lean: the player saw it.
-  learned_ = sight.velocity.y <= 0.0f;
+  learned_ = sight.velocity.y < -kStillSpeed;
   return {false, lean_};
 }
 
@@ -128,7 +142,7 @@ void Novice::Learn(const Sight& sight) {
   learned_ = true;
   if (sight.velocity.x < 0.5f || lean_ <= 0.0f) return;  // stopped by a frame: it tells nothing
   const float carried = (sight.character.x - launchX_) / lean_ / FurtherWhenLower(target_.y - sight.band.y);
-  float& reach = fullLeanReach_[taps_ > 1 ? 1 : 0];
+  float& reach = fullLeanReach_[std::clamp(taps_, 0, 2)];
   reach = std::clamp(reach + kLearnRate * (carried - reach), 6.0f, 16.0f);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <optional>
 #include <random>
 
@@ -10,7 +11,9 @@ namespace app {
 // How a new player plays after the lesson, from what the screen shows alone: whether a release would
 // throw now (the lit guide arrow), how the character moves, and where the next slingshot stands. It
 // does what the lesson teaches: one tap (two for a slingshot well above), the finger held down at a lean
-// that grows with the distance, and the release as the character rises again. A human hand: each
+// that grows with the distance, and the release as the character rises again. With the throw's upgrades
+// bought it plays as their page promises: a plain slide from rest to a slingshot not well above, and a
+// second tap only for one higher than the stronger tap throws. A human hand: each
 // release comes 150 to 250 ms after its cue with a normal slip of 60 ms, and the lean slips by 4 degrees.
 // It learns how far a full lean carries from where its slides come down.
 class Novice {
@@ -23,6 +26,9 @@ class Novice {
     engine::Vector2 velocity{};
     engine::Vector2 band{};               // the band of the slingshot played from
     std::optional<engine::Vector2> next;  // the next slingshot's band, from that one
+    // The upgrades page's promise: the force of the throw up and sideways against level 0 (1.25: +25%).
+    float jumpGain = 1.0f;
+    float moveGain = 1.0f;
   };
   // What the finger does this frame: down or up, and the lean (slide strength, 0 for a tap) it holds.
   struct Finger {
@@ -35,13 +41,14 @@ class Novice {
   // `frame` counts frames shown (60 a second), whatever the game's speed.
   Finger Next(const Sight& sight, long frame);
 
-  // How far a full lean carries after one tap or after two, as the player believes.
-  float FullLeanReach(int taps) const { return fullLeanReach_[taps > 1 ? 1 : 0]; }
+  // How far a full lean carries from rest, after one tap or after two, as the player believes.
+  float FullLeanReach(int taps) const { return fullLeanReach_[std::clamp(taps, 0, 2)]; }
 
  private:
   enum class Phase { Planning, Tapping, Holding, Flying };
 
   void Plan(const Sight& sight);
+  static int TapsFor(const Sight& sight);
   Finger Tap(const Sight& sight, long frame);
   Finger Hold(const Sight& sight, long frame);
   void Learn(const Sight& sight);
@@ -54,7 +61,7 @@ class Novice {
 
   std::mt19937& random_;
   Phase phase_ = Phase::Planning;
-  float fullLeanReach_[2];  // after one tap and after two
+  float fullLeanReach_[3];  // from rest, after one tap and after two
   float lean_ = 0.0f;
   engine::Vector2 target_{};  // the next band, where the throw is meant to come down
   float launchX_ = 0.0f;

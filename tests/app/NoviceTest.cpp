@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -20,6 +21,7 @@ class NoviceTest : public ::testing::Test {
     s.character = {0.0f, y};
     s.velocity = {0.0f, vy};
     s.next = next_;
+    s.jumpGain = s.moveGain = gain_;
     return s;
   }
   Novice::Finger Show(Novice& novice, const Novice::Sight& sight) { return novice.Next(sight, ++frame_); }
@@ -48,7 +50,15 @@ class NoviceTest : public ::testing::Test {
     return {};
   }
 
+  // Rests under the lit arrow until the finger first goes down; what it holds then, or nothing.
+  std::optional<Novice::Finger> FirstPress(Novice& novice) {
+    for (int f = 0; f < 200; ++f)
+      if (const Novice::Finger finger = Show(novice, At(0.5f, 0.0f, true)); finger.down) return finger;
+    return std::nullopt;
+  }
+
   engine::Vector2 next_{8.7f, 0.0f};
+  float gain_ = 1.0f;  // the upgrades of the throw, 1.25 at level 5
   long frame_ = 0;
 };
 
@@ -107,6 +117,59 @@ TEST_F(NoviceTest, LeansLessForANearerSlingshotAndTapsTwiceForOneWellAbove) {
     tapped = finger.down && finger.lean == 0.0f;
   }
   EXPECT_TRUE(tapped);
+}
+
+// With the throw upgraded, a slingshot not well above takes a slide straight from rest (the first press
+// already leans); one higher still takes one tap, and only one higher than the stronger tap throws takes
+// two. At level 0 the same level slingshot takes a tap first.
+TEST_F(NoviceTest, WithTheThrowUpgradedSlidesFromRestAndTapsOnlyForASlingshotAbove) {
+  struct Case {
+    float gain, dy;
+    bool leansAtOnce;
+    int taps;  // before the slide, when the first press is a tap
+  };
+  for (const Case c : {Case{1.25f, 0.0f, true, 0}, Case{1.25f, 2.5f, true, 0}, Case{1.25f, 5.5f, false, 1},
+                       Case{1.25f, 6.5f, false, 2}, Case{1.0f, 0.0f, false, 1}, Case{1.0f, 4.5f, false, 2}}) {
+    SCOPED_TRACE(testing::Message() << "gain " << c.gain << ", " << c.dy << " above");
+    std::mt19937 random(5);
+    gain_ = c.gain;
+    next_ = {7.0f, c.dy};
+    Novice novice(random);
+    const std::optional<Novice::Finger> press = FirstPress(novice);
+    ASSERT_TRUE(press);
+    EXPECT_EQ(press->lean > 0.0f, c.leansAtOnce);
+    if (c.leansAtOnce) continue;
+    ASSERT_FALSE(Show(novice, At(0.5f, 0.0f, true)).down) << "a tap comes straight up";
+    // Up and back into the band: the next press is the second tap or the slide.
+    for (int f = 0; f < 40; ++f) Show(novice, At(2.0f, 5.0f, false));
+    for (int f = 0; f < 10; ++f) Show(novice, At(0.5f, -8.0f, true));
+    Novice::Finger next;
+    for (int f = 0; f < 40 && !next.down; ++f) next = Show(novice, At(0.8f, 6.0f, true));
+    ASSERT_TRUE(next.down);
+    EXPECT_EQ(next.lean == 0.0f, c.taps == 2);
+  }
+}
+
+// A slide from rest teaches the lean as a pumped one does: it carried further than believed.
+TEST_F(NoviceTest, ASlideFromRestThatFlewOverMakesTheNextLeanLess) {
+  std::mt19937 random(13);
+  gain_ = 1.25f;
+  Novice novice(random);
+  const float before = novice.FullLeanReach(0);
+  const std::optional<Novice::Finger> press = FirstPress(novice);
+  ASSERT_TRUE(press && press->lean > 0.0f);
+  Novice::Finger finger = *press;
+  for (int f = 0; f < 60 && finger.down; ++f) finger = Show(novice, At(0.5f, 0.0f, true));
+  ASSERT_FALSE(finger.down) << "let go";
+  Novice::Sight flying = At(3.0f, 10.0f, false);
+  flying.flying = true;
+  flying.velocity.x = 5.0f;
+  Show(novice, flying);
+  flying.character = {12.0f * press->lean, 0.5f};
+  flying.velocity.y = -10.0f;
+  Show(novice, flying);
+  EXPECT_GT(novice.FullLeanReach(0), before);
+  EXPECT_EQ(novice.FullLeanReach(1), before) << "the pumped slide's belief stays";
 }
 
 // A slide that fell short teaches that the lean carries less than believed: the next one leans more.
