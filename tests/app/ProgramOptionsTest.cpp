@@ -24,8 +24,8 @@ TEST(ProgramOptions, TheWindowIsTakenUpToEachCapAndRefusedOnePixelPast) {
     bool taken;
   };
   const Case cases[] = {
-      {"64x64", true},      {"63x64", false},     {"64x63", false},     {"8192x4096", true},  {"4096x8192", true},
-      {"8192x4097", false}, {"4097x8192", false}, {"8193x64", false},   {"64x8193", false},   {"8192x64", true},
+      {"64x64", true},      {"63x64", false},     {"64x63", false},    {"8192x4096", true}, {"4096x8192", true},
+      {"8192x4097", false}, {"4097x8192", false}, {"8193x64", false},  {"64x8193", false},  {"8192x64", true},
       {"64x8192", true},    {"4095x8192", true},  {"8192x4095", true},
   };
   for (const Case& c : cases) {

@@ -86,17 +86,24 @@ TEST_P(RememberedWindowTest, TheCommandLineWinsForItsRunAndOnlyWhatThePlayerChan
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, RememberedWindowTest,
-    ::testing::Values(
-        Precedence{"Nothing", {}, true, true, false, true, true, true, true},
-        Precedence{"Window", {"--window", "400x600"}, true, false, false, false, false, false, false},
-        Precedence{"Fullscreen", {"--fullscreen"}, false, false, false, true, true, false, false},
-        Precedence{"WindowAndFullscreen", {"--window", "400x600", "--fullscreen"}, false, false, false, true, false,
-                   false, false},
-        Precedence{"MuteNotRemembered", {"--mute"}, false, false, false, false, true, true, false},
-        Precedence{"MuteKeepsTheRemembered", {"--mute"}, false, true, false, false, true, true, true},
-        Precedence{"MutePressed", {}, false, false, true, false, true, false, true},
-        Precedence{"UnmutePressed", {}, false, true, true, false, true, true, false},
-        Precedence{"MuteThenPressedNotRemembered", {"--mute"}, false, false, true, false, true, true, false}),
+    ::testing::Values(Precedence{"Nothing", {}, true, true, false, true, true, true, true},
+                      Precedence{"Window", {"--window", "400x600"}, true, false, false, false, false, false, false},
+                      Precedence{"Fullscreen", {"--fullscreen"}, false, false, false, true, true, false, false},
+                      Precedence{"WindowAndFullscreen",
+                                 {"--window", "400x600", "--fullscreen"},
+                                 false,
+                                 false,
+                                 false,
+                                 true,
+                                 false,
+                                 false,
+                                 false},
+                      Precedence{"MuteNotRemembered", {"--mute"}, false, false, false, false, true, true, false},
+                      Precedence{"MuteKeepsTheRemembered", {"--mute"}, false, true, false, false, true, true, true},
+                      Precedence{"MutePressed", {}, false, false, true, false, true, false, true},
+                      Precedence{"UnmutePressed", {}, false, true, true, false, true, true, false},
+                      Precedence{
+                          "MuteThenPressedNotRemembered", {"--mute"}, false, false, true, false, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,9 +15,8 @@ using app::ReplayEvent;
 // Frames from 0, several events on one frame in the order written, up to the last frame there is.
 TEST(ReplayScript, FramesStartAtZeroMayRepeatAndEndAtTheLastFrame) {
   const std::string last = std::to_string(app::kMaxFrame);
-  const app::ReplayParse parsed =
-      ParseReplay("0 press 10 20\n0 move 11 21\n0 release 12 22\n7 key Space\n7 click btn_HomePlay\n" + last +
-                  " move 1 1\n");
+  const app::ReplayParse parsed = ParseReplay(
+      "0 press 10 20\n0 move 11 21\n0 release 12 22\n7 key Space\n7 click btn_HomePlay\n" + last + " move 1 1\n");
   ASSERT_EQ(parsed.error, "");
   ASSERT_EQ(parsed.events.size(), 6u);
   const ReplayEvent::Kind kinds[] = {ReplayEvent::Kind::Press, ReplayEvent::Kind::Move,  ReplayEvent::Kind::Release,
@@ -42,10 +41,9 @@ TEST(ReplayScript, PointerCoordinatesReachOneWindowPastEachEdgeAndNoFurther) {
     bool taken;
   };
   const Case cases[] = {
-      {"-300 0", true},      {"-300.5 0", false}, {"600 0", true},       {"600.01 0", false},
-      {"0 -500", true},      {"0 -500.5", false}, {"0 1000", true},      {"0 1000.01", false},
-      {"-300 1000", true},   {"600 -500", true},  {"601 0", false},      {"0 1001", false},
-      {"-301 -500", false},
+      {"-300 0", true},    {"-300.5 0", false}, {"600 0", true},      {"600.01 0", false}, {"0 -500", true},
+      {"0 -500.5", false}, {"0 1000", true},    {"0 1000.01", false}, {"-300 1000", true}, {"600 -500", true},
+      {"601 0", false},    {"0 1001", false},   {"-301 -500", false},
   };
   const ReplayBounds window{300, 500};
   for (const Case& c : cases) {

@@ -191,7 +191,8 @@ nlohmann::json ReadSave(const fs::path& dir) {
   const nlohmann::json store = ReadJson(dir / "store.json");
   if (!store.is_object() || !store.contains("TolvaneData") || !store["TolvaneData"].is_string()) return nullptr;
   std::string plain;
-  if (RunShell("openssl enc -d -aes-256-ecb -base64 -A -K " + KeyHex(), store["TolvaneData"].get<std::string>(), plain) != 0)
+  if (RunShell("openssl enc -d -aes-256-ecb -base64 -A -K " + KeyHex(), store["TolvaneData"].get<std::string>(),
+               plain) != 0)
     return nullptr;
   // The prefix, the marker, the salt's length in braces, then the record (no nested objects) and the salt.
   const std::size_t length = 32 + std::strlen(build_settings::kSaveMarker);

@@ -98,8 +98,8 @@ TEST(WidgetDump, ShowsButtonsThatCannotBeUsedAndNoBannerWithoutAds) {
 // is still listed, with the new scene's home page.
 TEST(WidgetDump, TheBannerSurvivesPauseThenHome) {
   TempDir work;
-  const nlohmann::json state = RunWithReplay(
-      work, "30 click btn_HomePlay\n90 click btn_Pause\n120 click btn_PauseHome\n", {"--frames", "400"});
+  const nlohmann::json state =
+      RunWithReplay(work, "30 click btn_HomePlay\n90 click btn_Pause\n120 click btn_PauseHome\n", {"--frames", "400"});
   ASSERT_TRUE(state.is_object());
   EXPECT_EQ(state["page"], "Home");
   EXPECT_EQ(state["inputErrors"], 0);
