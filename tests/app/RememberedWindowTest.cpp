@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ struct Precedence {
   // Left in the file:
   bool savedMuted;
 };
+
+void PrintTo(const Precedence& c, std::ostream* os) { *os << c.name; }
 
 const WindowFit::Area kRemembered{30, 40, 300, 500};
 
