@@ -82,9 +82,10 @@ TEST_P(RememberedWindowTest, TheCommandLineWinsForItsRunAndOnlyWhatThePlayerChan
   ::unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(window.Windowed());
   remembered.Save(window, &audio);
-  const ProgramSettings saved = file.Load(problem);
-  EXPECT_EQ(problem, "");
-  EXPECT_EQ(saved.muted, c.savedMuted);
+  // Read as written: the dummy driver places a window it was not told where to put off any desktop.
+  const nlohmann::json saved = e2e::ReadJson(dir / "settings.json");
+  ASSERT_TRUE(saved.is_object());
+  EXPECT_EQ(saved["muted"], c.savedMuted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
