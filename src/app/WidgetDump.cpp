@@ -71,7 +71,8 @@ std::optional<WidgetDump::Widget> WidgetOf(engine::GameObject& go) {
 }
 
 nlohmann::ordered_json RectJson(const Rect& r) {
-  auto round = [](float v) { return std::round(v * 10.0f) / 10.0f; };
+  // Tenths of a pixel, worked out in double so that the JSON says 41.7 and not the float's 41.70000076.
+  auto round = [](float v) { return std::round(static_cast<double>(v) * 10.0) / 10.0; };
   return {{"x", round(r.x)}, {"y", round(r.y)}, {"w", round(r.w)}, {"h", round(r.h)}};
 }
 

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "BuildSettings.h"
 
@@ -27,17 +30,6 @@ std::vector<std::string> RunResult::ErrLines() const {
   std::istringstream in(err);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-TempDir::TempDir() {
-  std::string pattern = (fs::temp_directory_path() / "tolvane-e2e-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
-  path_ = pattern;
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -193,6 +185,30 @@ void PrepareSave(const fs::path& dir, const nlohmann::ordered_json& record) {
   if (status != 0 || cipher.empty()) throw std::runtime_error("openssl could not encipher the prepared save");
   fs::create_directories(dir);
   WriteFile(dir / "store.json", nlohmann::json{{"TolvaneData", cipher}}.dump());
+}
+
+nlohmann::json ReadSave(const fs::path& dir) {
+  const nlohmann::json store = ReadJson(dir / "store.json");
+  if (!store.is_object() || !store.contains("TolvaneData") || !store["TolvaneData"].is_string()) return nullptr;
+  std::string plain;
+  if (RunShell("openssl enc -d -aes-256-ecb -base64 -A -K " + KeyHex(), store["TolvaneData"].get<std::string>(),
+               plain) != 0)
+    return nullptr;
+  // The prefix, the marker, the salt's length in braces, then the record (no nested objects) and the salt.
+  const std::size_t length = 32 + std::strlen(build_settings::kSaveMarker);
+  const std::size_t open = plain.find('}', length);
+  const std::size_t close = open == std::string::npos ? open : plain.find('}', open + 1);
+  if (close == std::string::npos) return nullptr;
+  return nlohmann::json::parse(plain.substr(open + 1, close - open), nullptr, false);
+}
+
+bool WaitFor(const std::function<bool()>& condition, double seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 }  // namespace e2e

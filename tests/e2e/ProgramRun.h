@@ -1,12 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "TempDir.h"
 
 namespace e2e {
 
@@ -18,19 +21,7 @@ struct RunResult {
   std::vector<std::string> ErrLines() const;
 };
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& Path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempDir;
 
 // How a run is started: environment changes, a command the program runs under (for example setpriv
 // or unshare, given as its arguments up to the program's path), and which executable it is.
@@ -75,6 +66,13 @@ nlohmann::ordered_json FirstLaunchRecord();
 void PrepareSave(const std::filesystem::path& dir, const nlohmann::ordered_json& record);
 // The record after the tutorial: what every launch after the first game starts from.
 nlohmann::ordered_json TutorialDoneRecord();
+// The record the game stored in <dir>/store.json, deciphered by the openssl tool; null while there is
+// none that reads.
+nlohmann::json ReadSave(const std::filesystem::path& dir);
+
+// Checks `condition` every 20 ms until it holds or `seconds` of real time have passed; whether it held.
+// For waiting on another process, however loaded the machine.
+bool WaitFor(const std::function<bool()>& condition, double seconds);
 
 // The key's characters as hexadecimal digits, the form the openssl tool takes (never printed).
 std::string KeyHex();

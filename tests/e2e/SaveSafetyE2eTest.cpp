@@ -5,11 +5,9 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/ProgramRun.h"
@@ -56,8 +54,7 @@ TEST(SaveSafety, SigtermEndsTheDemoAndStillRemovesItsSave) {
       if (p.filename() == "store.json") return true;
     return false;
   };
-  for (int i = 0; i < 1000 && !saved(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_TRUE(saved()) << "the demo made no save";
+  ASSERT_TRUE(WaitFor(saved, 60.0)) << "the demo made no save";
   demo.Signal(SIGTERM);
   demo.Wait();
   EXPECT_THAT(Everything(temp.Path()), testing::IsEmpty());
@@ -73,9 +70,8 @@ TEST(SaveSafety, ASecondInstanceOnOneFolderPlaysInMemoryAndTheFirstsSaveIsKept) 
                        data.Path().string()});
   // The first instance holds the folder once it has saved its first change (the ad clock at start-up).
   const std::string prepared = ReadFile(data / "store.json");
-  for (int i = 0; i < 1000 && ReadFile(data / "store.json") == prepared; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_NE(ReadFile(data / "store.json"), prepared) << "the first instance did not save";
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(data / "store.json") != prepared; }, 60.0))
+      << "the first instance did not save";
 
   WriteFile(work / "sounds.txt", "30 click btn_HomeSettings\n60 click btn_Sounds\n90 click btn_SettingsBack\n");
   const RunResult second = RunProgram({"--headless", "--no-ads", "--data-dir", data.Path().string(), "--input",
@@ -88,6 +84,14 @@ TEST(SaveSafety, ASecondInstanceOnOneFolderPlaysInMemoryAndTheFirstsSaveIsKept) 
   EXPECT_EQ(state["saved"]["isSoundsOn"], 0) << "the second plays on, in memory";
   EXPECT_THAT(state["notice"].get<std::string>(), HasSubstr("progress here will not be saved"));
 
+  // However slowly the first plays, it is ended only once its save holds a landing.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const nlohmann::json save = ReadSave(data.Path());
+        return save.is_object() && save.value("HighScore", 0) > 0;
+      },
+      120.0))
+      << "the first instance saved no landing";
   first.Signal(SIGTERM);  // ends it the way a logout would: the store flushes
   first.Wait();
   const RunResult after = RunProgram({"--headless", "--no-ads", "--frames", "1", "--data-dir", data.Path().string(),

@@ -94,5 +94,22 @@ TEST(WidgetDump, ShowsButtonsThatCannotBeUsedAndNoBannerWithoutAds) {
   EXPECT_EQ((*back)["interactable"], true);
 }
 
+// HOME from the pause page loads the scene anew; the ad networks' canvas survives the load and its banner
+// is still listed, with the new scene's home page.
+TEST(WidgetDump, TheBannerSurvivesPauseThenHome) {
+  TempDir work;
+  const nlohmann::json state =
+      RunWithReplay(work, "30 click btn_HomePlay\n90 click btn_Pause\n120 click btn_PauseHome\n", {"--frames", "400"});
+  ASSERT_TRUE(state.is_object());
+  EXPECT_EQ(state["page"], "Home");
+  EXPECT_EQ(state["inputErrors"], 0);
+  EXPECT_NE(FindWidget(state, "Canvas/Pages/Page_Home/btn_HomePlay"), nullptr);
+  ASSERT_TRUE(state["banner"].is_object()) << state["banner"];
+  const nlohmann::json* strip = FindWidget(state, "AdNetworks/AdBanner");
+  ASSERT_NE(strip, nullptr) << "the banner shows but the dump does not list it";
+  EXPECT_EQ((*strip)["rect"], state["banner"]);
+  EXPECT_NE(FindWidget(state, "AdNetworks/AdBanner/txt_AdBanner"), nullptr);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -5,7 +5,8 @@
 # usage: window_session.sh PROGRAM DATA_DIR WORK_DIR
 # Prints key=value lines; leaves WORK_DIR/state1.json (the first session's state dump), WORK_DIR/
 # settings*.json (the settings file after each session) and WORK_DIR/stderr*.txt. Exits 77 when a tool
-# is missing. The X display is $TOLVANE_DISPLAY when set, else a free one Xvfb picks.
+# is missing. The X display is $TOLVANE_DISPLAY when set (one session on it at a time), else a free one
+# Xvfb picks.
 set -euo pipefail
 program=$1
 data=$2
@@ -13,6 +14,12 @@ work=$3
 for tool in Xvfb openbox xdotool xwininfo import compare convert; do
   command -v "$tool" >/dev/null || { echo "missing=$tool"; exit 77; }
 done
+# A display given by number is the same one for every run on the machine (two suites side by side): the
+# sessions on it take turns, the whole script's length each.
+if [ -n "${TOLVANE_DISPLAY:-}" ]; then
+  exec 9>"/tmp/tolvane-display-$TOLVANE_DISPLAY.lock"
+  flock -w 240 9 || { echo "error=display :$TOLVANE_DISPLAY stayed busy for 4 minutes"; exit 1; }
+fi
 export XDG_CONFIG_HOME="$work/config"
 export XDG_CACHE_HOME="$work/cache"
 settings="$XDG_CONFIG_HOME/tolvane/settings.json"

@@ -178,6 +178,44 @@ TEST_F(Physics, TriggerPairsOfStillBodiesLastWhileNothingMovesAndFollowEveryMove
             (Seen{"enter Zone", "enter Other", "leave Zone", "enter Zone", "leave Other", "leave Zone"}));
 }
 
+// With nothing moving, the kept trigger pairs of still bodies follow colliders switched off and on and
+// colliders added, on bodies of their own and on a body that keeps others: each change is one leave or one
+// enter on both sides, in the next step.
+TEST_F(Physics, TriggerPairsOfStillBodiesFollowCollidersDisabledEnabledAndAddedWithNothingMoving) {
+  GameObject& segment = Ball("Segment", {0.0f, 0.0f});
+  Body(segment).SetKinematic(true);
+  GameObject& zone = Box("Zone", {0.0f, 0.0f}, {1.0f, 1.0f}, true);
+  GameObject& far = Box("Far", {3.0f, 0.0f}, {1.0f, 1.0f}, true);
+  Steps(5);
+  ASSERT_EQ(Events(zone), (Seen{"enter Segment"}));
+  Collider2D& zoneCollider = *zone.GetComponent<Collider2D>();
+  zoneCollider.SetEnabled(false);
+  Steps(3);
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment", "leave Segment"}));
+  zoneCollider.SetEnabled(true);
+  Steps(3);
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment", "leave Segment", "enter Segment"}));
+
+  // A second collider on the segment's body, over the far zone: the body neither moves nor changes.
+  GameObject& arm = Make("Arm", {3.0f, 0.0f}, &segment);
+  Collider2D& armCollider = arm.AddComponent<CircleCollider2D>(0.25f);
+  Steps(3);
+  EXPECT_EQ(Events(far), (Seen{"enter Arm"}));
+  armCollider.SetEnabled(false);
+  Steps(3);
+  EXPECT_EQ(Events(far), (Seen{"enter Arm", "leave Arm"}));
+  armCollider.SetEnabled(true);
+  Steps(3);
+  EXPECT_EQ(Events(far), (Seen{"enter Arm", "leave Arm", "enter Arm"}));
+  EXPECT_EQ(Events(zone), (Seen{"enter Segment", "leave Segment", "enter Segment"})) << "the first touch goes on";
+
+  GameObject& added = Box("Added", {0.2f, 0.0f}, {1.0f, 1.0f}, true);  // a new zone over the resting segment
+  Steps(3);
+  EXPECT_EQ(Events(added), (Seen{"enter Segment"}));
+  EXPECT_EQ(Events(segment),
+            (Seen{"enter Zone", "leave Zone", "enter Zone", "enter Far", "leave Far", "enter Far", "enter Added"}));
+}
+
 TEST_F(Physics, CallbacksReachTheBodysObjectWhenTheColliderSitsOnAChild) {
   GameObject& character = Make("Character", {0.0f, 2.0f});
   character.AddComponent<Rigidbody2D>();

@@ -236,3 +236,45 @@ TEST(EngineLoop, StartRunsOnceBeforeTheFirstFrameAComponentRunsIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kind the scene keeps a list of, and one derived from it.
+struct Listed : engine::Component {
+  using RegistryKind = Listed;
+  int value;
+  explicit Listed(int v) : value(v) {}
+};
+struct ListedToo : Listed {
+  using Listed::Listed;
+};
+
+std::vector<int> ListedValues(const Scene& scene) {
+  std::vector<int> values;
+  for (engine::Component* c : scene.Registered<Listed>()) values.push_back(static_cast<Listed*>(c)->value);
+  return values;
+}
+
+// What survives a load (an object and its subtree) is listed in the new scene once, handed over ahead of
+// what the new scene builds; what did not survive is gone from the lists.
+TEST(SceneRegistry, SurvivorsStayListedOnceAcrossLoadsAndTheRestAreTheNewScenes) {
+  Engine engine;
+  int builds = 0;
+  engine.RegisterScene("S", [&](Scene& s) { s.CreateObject("Own").AddComponent<Listed>(++builds); });
+  engine.LoadScene("S");
+  GameObject& kept = engine.scene().CreateObject("Kept");
+  kept.AddComponent<ListedToo>(100);
+  engine.scene().CreateObject("Child", &kept.transform()).AddComponent<Listed>(101);
+  engine.scene().CreateObject("Dropped").AddComponent<Listed>(-1);
+  kept.DontDestroyOnLoad();
+  EXPECT_EQ(ListedValues(engine.scene()), (std::vector<int>{1, 100, 101, -1}));
+  engine.LoadScene("S");
+  EXPECT_EQ(ListedValues(engine.scene()), (std::vector<int>{100, 101, 2}));
+  engine.LoadScene("S");
+  EXPECT_EQ(ListedValues(engine.scene()), (std::vector<int>{100, 101, 3}));
+  engine.scene().Destroy(kept);
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(ListedValues(engine.scene()), (std::vector<int>{3}));
+}
+
+}  // namespace

@@ -677,6 +677,42 @@ TEST_F(AdsBoostTest, ItsCountdownShowsOnHomeAndInPlaceOfItsOfferAtTheGameOver) {
   EXPECT_TRUE(Visible(Game().nme_AdsCharUpgrade));
 }
 
+// From the first frame it shows, the plate says the boost's own countdown, and in the offer's place one of
+// the two always shows, as the boost starts and as it ends.
+TEST_F(AdsBoostTest, ThePlateShowsTheCountdownFromItsFirstFrameAndNeverLeavesTheOffersPlaceEmpty) {
+  BootPlayed();
+  Game().data->SetInt("AdisCharUpg", 1);
+  Game().data->SetInt("AdCharUpgTime", kStart - 1795);  // five seconds left
+  Relaunch(0);
+  Step();
+  const std::string home = "Canvas/Pages/Page_Home/BoostStatus/img_BoostPlate";
+  ASSERT_TRUE(Visible(home));
+  EXPECT_EQ(Text(home + "/txt_BoostCountdown"), "00:05");
+
+  ASSERT_TRUE(Click("btn_HomePlay"));
+  Game().play->GameOver();
+  StepScaled(1.6);
+  ASSERT_EQ(VisiblePage(), "GameOver");
+  const std::string plate = "Canvas/Pages/Page_GameOver/Card/BoostStatus/img_BoostPlate";
+  int shown = 0, both = 0, neither = 0, frames = 0;
+  bool ended = false;
+  for (; frames < 60 * 8 && !ended; ++frames) {
+    const bool shows = Visible(plate), offers = Visible(Game().nme_AdsCharUpgrade);
+    both += shows && offers ? 1 : 0;
+    neither += !shows && !offers ? 1 : 0;
+    if (shows) {
+      ++shown;
+      EXPECT_EQ(Text(plate + "/txt_BoostCountdown"), Text(Game().nme_GamePlayPassiveCountDown)) << frames;
+    }
+    ended = offers;
+    Step();
+  }
+  EXPECT_GT(shown, 60) << "the plate showed for the last seconds";
+  EXPECT_TRUE(ended) << "the boost ran out and its offer came back";
+  EXPECT_EQ(both, 0);
+  EXPECT_EQ(neither, 0);
+}
+
 struct LaunchCase {
   const char* name;
   int sinceGrant;

@@ -154,6 +154,29 @@ TEST_F(MenusGameTest, EveryBalanceFollowsTheSavedCoins) {
   EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "2400");
 }
 
+// The sign says what this change brought: a second gain while the first still rises shows its own amount,
+// and so does a gain after a purchase on the same page.
+TEST_F(MenusGameTest, TheGainSignShowsEachGainsOwnAmount) {
+  BootPlayed();
+  Game().data->SetInt("Coins", 4500);  // enough for a purchase once the page opens
+  ClickOrFail("btn_HomeUpgrades");
+  Step();
+  const std::string sign = "Canvas/Pages/Page_Upgrades/Balance/txt_CoinGain";
+  Game().data->SetInt("Coins", 4600);
+  Step();
+  EXPECT_EQ(Text(sign), "+100");
+  Game().data->SetInt("Coins", 4630);
+  Step();
+  EXPECT_TRUE(Visible(sign));
+  EXPECT_EQ(Text(sign), "+30");
+  ClickOrFail(std::string(kItems) + "Move/btn_UpgradeItem");
+  EXPECT_EQ(Text(Game().nme_UpgradeAllCoins), "2630");
+  Game().data->SetInt("Coins", 2680);
+  Step();
+  EXPECT_TRUE(Visible(sign));
+  EXPECT_EQ(Text(sign), "+50");
+}
+
 TEST_F(MenusGameTest, AFinishedUpgradeShowsMaxWhereItsButtonWas) {
   BootPlayed();
   Game().data->SetInt("Coins", 60000);

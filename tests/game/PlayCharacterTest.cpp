@@ -111,6 +111,31 @@ TEST(PlayCharacter, UpgradedForcesApplyOutsideTheTutorialOnly) {
   EXPECT_EQ(t.settings->gameTutorialStage, game::TutorialStep::Sliding);
 }
 
+// Outside the tutorial a slide's sideways force is the upgraded force times the drag's strength, and every
+// jump and slide goes up with the upgraded jump force.
+TEST(PlayCharacter, UpgradedForcesScaleWithTheDragsStrength) {
+  struct Case {
+    std::string what;
+    Vector2 release;
+    Vector2 force;
+  };
+  const Case cases[] = {
+      {"tap", {560.0f, 880.0f}, {0.25f, 2200.0f}},
+      {"half tilt", Tilted(25.0f), {1050.0f, 2200.0f}},
+      {"full tilt", Tilted(50.0f), {2100.0f, 2200.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Held w;
+    w.settings->jumpForce = 2200.0f;
+    w.settings->moveForce = 2100.0f;
+    w.assets->rb2d_Character->SetVelocity({0.25f, 0.0f});
+    w.Gesture(c.release);
+    EXPECT_NEAR(w.Force().x, c.force.x, 1.0f);
+    EXPECT_FLOAT_EQ(w.Force().y, c.force.y);
+  }
+}
+
 TEST(PlayCharacter, AimingAidsFollowTheFinger) {
   Held w;
   w.Press(kPress);

@@ -3,13 +3,17 @@
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "ReachSearch.h"
 #include "app/RunStats.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/VirtualCamera.h"
 #include "game/play/Gameplay.h"
 #include "game/scoring/ScoreManager.h"
+#include "scene/CameraFocus.h"
 #include "scene/SlingshotFraming.h"
 
 namespace {
@@ -165,6 +169,95 @@ TEST_F(SceneFraming, TheRunFiguresCountOnlyFramesShowingBothSlingshotsAboveTheBa
   }
   EXPECT_EQ(stats.playFrames, 62);
   EXPECT_EQ(stats.framedFrames, 60);
+}
+
+// What the follow camera wants for a character put where a rule decides, on the real scene's first pair:
+// each rule read as an edge of the view it gives, from the view's size, the pair's box and the tunables.
+class CameraFocusWanted : public testing_support::GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    Boot();
+    Step(30);
+    focus_ = Scene().FindObjectOfType<scene::CameraFocus>();
+    ASSERT_NE(focus_, nullptr);
+    pair_ = scene::FindPlayedPair(Game());
+    ASSERT_NE(pair_.current, nullptr);
+    ASSERT_NE(pair_.next, nullptr);
+    const scene::Box a = scene::SlingshotBox(*pair_.current), b = scene::SlingshotBox(*pair_.next);
+    both_ = {std::min(a.left, b.left), std::min(a.bottom, b.bottom), std::max(a.right, b.right),
+             std::max(a.top, b.top)};
+    const scene::View view = scene::CameraView(Engine());
+    halfWidth_ = 0.5f * (view.all.right - view.all.left);
+    halfHeight_ = 0.5f * (view.all.top - view.all.bottom);
+    banner_ = view.aboveBanner.bottom - view.all.bottom;
+    radius_ = Game().trans_Character->gameObject().GetComponent<engine::CircleCollider2D>()->Radius();
+    gravity_ = -engine::PhysicsWorld::Current()->Gravity().y * Game().rb2d_Character->GravityScale();
+  }
+  // Where the camera wants to be with the character at (x, y) going up at `vy`.
+  engine::Vector3 WantedFor(float x, float y, float vy = 0.0f) {
+    Game().trans_Character->SetPosition({x, y, 0.0f});
+    Game().rb2d_Character->SetVelocity({0.0f, vy});
+    return focus_->Wanted(pair_);
+  }
+  float Middle() const { return 0.5f * (both_.left + both_.right); }
+  // The edges of the view centred at `wanted`.
+  float Top(const engine::Vector3& wanted) const { return wanted.y + halfHeight_; }
+  float AboveBanner(const engine::Vector3& wanted) const { return wanted.y - halfHeight_ + banner_; }
+
+  scene::CameraFocus* focus_ = nullptr;
+  scene::PlayedPair pair_;
+  scene::Box both_;
+  float halfWidth_ = 0.0f, halfHeight_ = 0.0f, banner_ = 0.0f, radius_ = 0.0f, gravity_ = 0.0f;
+};
+
+TEST_F(CameraFocusWanted, AtRestBetweenThePairTheViewLooksUpFromTheCharacterHalfwayAcross) {
+  const float y = 0.5f * (both_.bottom + both_.top);
+  const engine::Vector3 wanted = WantedFor(both_.left + 0.5f, y);
+  EXPECT_NEAR(wanted.x, Middle(), 1e-4f);
+  EXPECT_NEAR(wanted.y, y + focus_->lookUp, 1e-4f);
+}
+
+// Below the pair, the view stops a margin above the pair's top; further below, the character's margin
+// under it wins and the view goes down with it.
+TEST_F(CameraFocusWanted, BelowThePairTheViewKeepsAMarginAboveItUntilTheCharacterNeedsTheRoom) {
+  const float m = focus_->margin;
+  // Lowest point the character can be at while the pair's top margin still holds.
+  const float lowest = both_.top + m - 2.0f * halfHeight_ + banner_ + radius_ + m;
+  const float highest = both_.top + m - halfHeight_ - focus_->lookUp;  // where the look-up stops working
+  ASSERT_LT(lowest + 1.0f, highest - 1.0f) << "the screen is too short for the case";
+  for (const float y : {lowest + 0.01f, 0.5f * (lowest + highest), highest - 0.01f}) {
+    SCOPED_TRACE(y);
+    EXPECT_NEAR(Top(WantedFor(Middle(), y)), both_.top + m, 1e-3f);
+  }
+  for (const float below : {0.5f, 4.0f}) {
+    SCOPED_TRACE(below);
+    const float y = lowest - below;
+    EXPECT_NEAR(AboveBanner(WantedFor(Middle(), y)), y - radius_ - m, 1e-3f);
+  }
+}
+
+// On the way up the view is already where the throw's speed says the character will top out; falling,
+// it is not.
+TEST_F(CameraFocusWanted, RisingTheViewTopsTheApexTheSpeedPredicts) {
+  const float y = both_.bottom + 1.0f;
+  const float restTop = Top(WantedFor(Middle(), y));
+  for (const float rise : {2.0f, 5.0f}) {  // above the view at rest
+    SCOPED_TRACE(rise);
+    const float apex = restTop + rise;
+    const float vy = std::sqrt(2.0f * gravity_ * (apex - y));
+    EXPECT_NEAR(Top(WantedFor(Middle(), y, vy)), apex + radius_ + focus_->margin, 2e-3f);
+    EXPECT_LT(AboveBanner(WantedFor(Middle(), y, vy)), y - radius_) << "the character stays in view";
+    EXPECT_NEAR(Top(WantedFor(Middle(), y, -vy)), restTop, 1e-4f) << "falling as fast: no apex ahead";
+  }
+}
+
+// Across, the character stays a margin inside the edge whatever it costs the pair's middle.
+TEST_F(CameraFocusWanted, FarToOneSideTheCharacterKeepsAMarginInsideTheEdge) {
+  const float reach = halfWidth_ - focus_->margin - radius_;
+  const float y = 0.5f * (both_.bottom + both_.top);
+  EXPECT_NEAR(WantedFor(Middle() + reach + 3.0f, y).x, Middle() + 3.0f, 1e-3f);
+  EXPECT_NEAR(WantedFor(Middle() - reach - 3.0f, y).x, Middle() - 3.0f, 1e-3f);
 }
 
 }  // namespace

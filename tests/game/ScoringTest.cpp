@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MenusScene.h"
@@ -211,6 +213,23 @@ TEST_F(ScoringTest, GetMaxChainIsTheLongerChain) {
     scene.score->PerfectLandingCrt = c.perfect;
     scene.score->comboCounter = c.combo;
     EXPECT_EQ(scene.score->GetMaxChain(), c.expected) << c.perfect << " perfect, " << c.combo << " combo";
+  }
+}
+
+// Each record rises only when passed: a saved record above the game's, or equal to it, stays as it is and
+// no new best shows; one passed is raised to the game's.
+TEST_F(ScoringTest, RecordsAboveOrEqualToTheGamesStayAndOnlyAPassedOneRises) {
+  // What two perfect combo landings, the second over a stage, make of each record.
+  const std::pair<const char*, int> game[] = {{"HighScore", 3}, {"BestCombo", 2},   {"BestPerfect", 2},
+                                              {"MostCombo", 2}, {"MostPerfect", 2}, {"MostSkipped", 1}};
+  for (const int offset : {1, 0, -1}) {
+    SCOPED_TRACE("saved records the game's " + std::to_string(offset));
+    scene.score->Reload();
+    for (const auto& [field, value] : game) scene.data->SetInt(field, value + offset);
+    Land({});
+    Land({true, 1, {15.0f, -9.0f, 22.0f, 0.0f, 7.0f, 30.0f}, 15.0f});
+    for (const auto& [field, value] : game) EXPECT_EQ(Saved(field), std::max(value, value + offset)) << field;
+    EXPECT_EQ(scene.assets->go_GameOverNewBest->ActiveSelf(), offset < 0);
   }
 }
 

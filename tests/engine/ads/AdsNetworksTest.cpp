@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/ads/AdBannerStrip.h"
 #include "engine/ads/AdMobBanner.h"
 #include "engine/ads/AdMobInterstitial.h"
@@ -330,8 +331,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, AdsVexalStartTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdsSettingsTest, ReadsAConfigFileAndRejectsABadOneWhole) {
-  const auto dir = std::filesystem::temp_directory_path() / "tolvane_ads_settings_test";
-  std::filesystem::create_directories(dir);
+  const testing_support::TempDir dir;
   const auto file = dir / "ads.json";
   {
     std::ofstream(file) << R"({"fill": 0.5, "loadSeconds": [0.5, 1.5], "rewardedSeconds": 3, "rewardedFailsAfter": 1,
@@ -355,7 +355,6 @@ TEST(AdsSettingsTest, ReadsAConfigFileAndRejectsABadOneWhole) {
     EXPECT_DOUBLE_EQ(t.chartboost.fill, 0.9) << bad;
   }
   EXPECT_NE(AdsSettings().LoadFile(dir / "missing.json"), std::nullopt);
-  std::filesystem::remove_all(dir);
 }
 
 struct ConfigureCase {
@@ -372,16 +371,13 @@ class AdsConfigureTest : public ::testing::TestWithParam<ConfigureCase> {};
 
 TEST_P(AdsConfigureTest, TheDataFolderFileThenTheCommandLine) {
   const ConfigureCase c = GetParam();
-  const auto dir = std::filesystem::temp_directory_path() / ("tolvane_ads_configure_" + std::string(c.name));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const testing_support::TempDir dir;
   if (c.file) std::ofstream(dir / "ads.json") << c.file;
   AdsSettings s;
-  EXPECT_EQ(s.Configure(dir.string(), c.fillOption, c.noAds, 7).has_value(), c.problem);
+  EXPECT_EQ(s.Configure(dir.Path().string(), c.fillOption, c.noAds, 7).has_value(), c.problem);
   EXPECT_DOUBLE_EQ(s.appLovin.fill, c.fill);
   EXPECT_EQ(s.vexal.supported, c.vexalSupported);
   EXPECT_EQ(s.seed, 7u);
-  std::filesystem::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "TempDir.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -259,7 +260,8 @@ double PeakLevel(const std::vector<std::int16_t>& samples) {
 }
 
 TEST(AudioClipLoading, LoadsOggByPathAndYieldsNoneForMissingOrDamagedOnes) {
-  const auto root = std::filesystem::temp_directory_path() / ("tolvane-clips-" + std::to_string(getpid()));
+  const testing_support::TempDir temp;
+  const std::filesystem::path& root = temp.Path();
   std::filesystem::create_directories(root / "Sounds");
   WriteClip(root / "Sounds" / "Chime.ogg", 2, 22050, 11025, 0.5);
   std::ofstream(root / "Sounds" / "Damaged.ogg") << "OggS but not really";
@@ -282,11 +284,11 @@ TEST(AudioClipLoading, LoadsOggByPathAndYieldsNoneForMissingOrDamagedOnes) {
 
   engine::Log::Capture(0);
   unsetenv("TOLVANE_ASSETS");
-  std::filesystem::remove_all(root);
 }
 
 TEST(AudioClipLoading, SamplesAreReadOnlyWhenFirstNeeded) {
-  const auto root = std::filesystem::temp_directory_path() / ("tolvane-lazy-" + std::to_string(getpid()));
+  const testing_support::TempDir temp;
+  const std::filesystem::path& root = temp.Path();
   std::filesystem::create_directories(root / "Sounds");
   WriteClip(root / "Sounds" / "Loop.ogg", 1, 8000, 4000, 0.25);
   setenv("TOLVANE_ASSETS", root.c_str(), 1);
@@ -299,7 +301,6 @@ TEST(AudioClipLoading, SamplesAreReadOnlyWhenFirstNeeded) {
   ASSERT_EQ(clip->Samples().size(), 8000u);
   EXPECT_NEAR(PeakLevel(clip->Samples()), 0.75, 0.05);
   unsetenv("TOLVANE_ASSETS");
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -242,6 +242,29 @@ TEST_F(Drawing, FlipsMirrorTheArtAndTilingRepeatsIt) {
   for (float x : {-0.6f, -0.1f, 0.4f, 0.9f}) EXPECT_TRUE(Near(At(x, -0.6f), blue)) << x;
 }
 
+// A mirrored strip whose last tile is cut short: whole tiles show the art mirrored, and the cut one the
+// art's left part (mirrored), whether the mirroring is baked into the texture or done as it is drawn.
+TEST_F(Drawing, AMirroredStripsCutTileShowsTheArtsLeftPart) {
+  art.Write("T/halves.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\"><rect width=\"50\" "
+            "height=\"50\" fill=\"#ff0000\"/><rect x=\"50\" width=\"50\" height=\"50\" fill=\"#0000ff\"/></svg>");
+  Build([](Scene& s) {
+    SpriteRenderer& strip = Square(s, "T/halves", {0, 0});
+    strip.drawSize = {1.25f, 0.25f};  // two tiles of 0.5 x 0.25 units and half of one, from x = -0.625
+    strip.tileX = strip.flipX = true;
+  });
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  Render();  // the painter comes with the first frame
+  for (const bool baked : {true, false}) {
+    SCOPED_TRACE(baked ? "baked" : "flipped as drawn");
+    target.Painter()->bakeFlips = baked;
+    Render();
+    for (float x : {-0.55f, -0.05f}) EXPECT_TRUE(Near(At(x, 0), blue)) << x << " " << Show(At(x, 0));
+    for (float x : {-0.2f, 0.3f, 0.42f, 0.58f}) EXPECT_TRUE(Near(At(x, 0), red)) << x << " " << Show(At(x, 0));
+    EXPECT_TRUE(Near(At(0.7f, 0), kBackground)) << "the strip ends where it is cut";
+  }
+}
+
 // Big art whose rows are mostly of one colour each, like the sea: an empty band on top, then blue, a band
 // half red and half green, and yellow.
 constexpr const char* kBands =

@@ -6,20 +6,15 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
-
+#include "TempDir.h"
 #include "engine/render/Resources.h"
 
 // A private assets folder searched before the real one while it lives.
 class TestArt {
  public:
   TestArt() {
-    static int serial = 0;
-    root_ = std::filesystem::temp_directory_path() /
-            ("tolvane-art-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
-    std::filesystem::create_directories(root_);
     if (const char* old = std::getenv("TOLVANE_ASSETS")) previous_ = old;
-    ::setenv("TOLVANE_ASSETS", root_.c_str(), 1);
+    ::setenv("TOLVANE_ASSETS", Root().c_str(), 1);
     engine::Resources::ClearCache();
   }
   ~TestArt() {
@@ -28,14 +23,12 @@ class TestArt {
     else
       ::unsetenv("TOLVANE_ASSETS");
     engine::Resources::ClearCache();
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   TestArt(const TestArt&) = delete;
   TestArt& operator=(const TestArt&) = delete;
 
   void Write(const std::string& relative, const std::string& content) const {
-    const auto file = root_ / relative;
+    const auto file = Root() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << content;
   }
@@ -45,9 +38,9 @@ class TestArt {
     Write(path + ".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + n + "\" height=\"" + n +
                              "\" viewBox=\"0 0 10 10\"><rect width=\"10\" height=\"10\" fill=\"" + fill + "\"/></svg>");
   }
-  const std::filesystem::path& Root() const { return root_; }
+  const std::filesystem::path& Root() const { return folder_.Path(); }
 
  private:
-  std::filesystem::path root_;
+  testing_support::TempDir folder_;
   std::optional<std::string> previous_;
 };

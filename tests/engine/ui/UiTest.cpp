@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/loop/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Notice.h"
 #include "engine/ui/RectTransform.h"
@@ -326,6 +329,37 @@ namespace {
 
 // A notice over the pages: the newest message posted (from any thread, before the scene too) shows for a
 // few seconds of real time, and what one scene has shown does not come back in the next.
+// Moving the focus right from a button: the nearest in its row first; failing that, the cheapest within
+// 45 degrees of the direction (the distance along it plus half the distance beside it); nothing behind.
+struct FocusMove {
+  const char* name;
+  std::vector<std::pair<const char*, Vector2>> others;  // reference pixels, the one moved from at (300, 960)
+  const char* expected;                                 // or nullptr: the focus stays
+};
+
+void PrintTo(const FocusMove& c, std::ostream* os) { *os << c.name; }
+
+class FocusCone : public UiDispatch, public ::testing::WithParamInterface<FocusMove> {};
+
+TEST_P(FocusCone, TheRowFirstThenTheCheapestWithin45Degrees) {
+  const FocusMove c = GetParam();
+  NewButton("From", {300, 960}, {100, 100}).firstFocus = true;
+  for (const auto& [name, at] : c.others) NewButton(name, at, {100, 100});
+  engine::FocusNavigator& focus = ui.Focus();
+  ASSERT_EQ(focus.Current()->gameObject().Name(), "From");
+  focus.Move(engine::FocusNavigator::Direction::Right);
+  EXPECT_EQ(focus.Current()->gameObject().Name(), c.expected ? c.expected : "From");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Right, FocusCone,
+    ::testing::Values(FocusMove{"RowBeforeANearerDiagonal", {{"Diagonal", {450, 1100}}, {"Row", {900, 1000}}}, "Row"},
+                      FocusMove{"OnTheConesEdge", {{"Edge", {600, 1260}}}, "Edge"},
+                      FocusMove{"JustOutsideTheCone", {{"Outside", {600, 1261}}, {"Behind", {100, 960}}}, nullptr},
+                      FocusMove{"HalfTheDistanceBeside", {{"Far", {750, 1060}}, {"Beside", {600, 1240}}}, "Beside"},
+                      FocusMove{"BesideEitherWay", {{"Below", {600, 700}}, {"Above", {600, 1200}}}, "Above"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Notice, ShowsTheNewestMessageForAWhileAndOnlyOnce) {
   engine::Notice::Post("older");
   engine::Notice::Post("Progress could not be saved");

@@ -143,6 +143,38 @@ TEST_F(GameDataTest, OutOfRangeFieldsLoadHeldToTheirRange) {
   EXPECT_EQ(settings->jumpForce, 2600.0f);
 }
 
+// Each range's own ends load as they are, with no line; one past an end is held to it, with the line.
+TEST(SavedDataLoad, ValuesOnEachBoundLoadAsTheyAreAndOnePastIsHeld) {
+  struct Case {
+    const char* field;
+    const char* stored;
+    int loaded;
+    bool held;
+  };
+  const Case cases[] = {
+      {"Level_Move", "0", 0, false},
+      {"Level_Move", "-1", 0, true},
+      {"Level_Move", "5", 5, false},
+      {"Level_Move", "6", 5, true},
+      {"isMusicOn", "0", 0, false},
+      {"isMusicOn", "1", 1, false},
+      {"isMusicOn", "2", 1, true},
+      {"Coins", "0", 0, false},
+      {"Coins", "2147483647", 2147483647, false},
+      {"Coins", "2147483648", 2147483647, true},
+      {"AdLastRun", "2147483647", 2147483647, false},
+      {"AdLastRun", "-1", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.stored);
+    std::vector<std::string> lines;
+    const game::SavedData data =
+        game::SavedData::FromJson(std::string("{\"") + c.field + "\":" + c.stored + "}", &lines);
+    EXPECT_EQ(*data.Field(c.field), c.loaded);
+    EXPECT_EQ(lines.size(), c.held ? 1u : 0u);
+  }
+}
+
 // Levels set in memory are not held to a range, but no sum of them wraps.
 TEST_F(GameDataTest, ExtremeLevelsInMemoryNeverWrap) {
   Launch();

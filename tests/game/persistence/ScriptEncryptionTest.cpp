@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SealedText.h"
+#include "TempDir.h"
 #include "engine/crypto/CryptoError.h"
 #include "engine/crypto/SecureRandom.h"
 #include "engine/crypto/Utf8.h"
@@ -211,8 +212,8 @@ TEST_F(ScriptEncryptionTest, OpensslCommandLineDeciphersTheStoredText) {
   const std::string key = "00112233445566778899aabbccddeeff";  // a test key: the build's key stays private
   const std::string payload = "{\"isRestart\":0,\"Coins\":42,\"name\":\"T\xC3\xB6lvane\"}";
   std::string stored = crypt.Encrypt(payload, key);
-  std::string file =
-      (std::filesystem::temp_directory_path() / ("tolvane-interop-" + std::to_string(getpid()))).string();
+  const testing_support::TempDir temp;
+  const std::string file = (temp / "stored.txt").string();
   std::ofstream(file) << stored;
   std::string hexKey;
   for (unsigned char c : key) {
@@ -221,7 +222,6 @@ TEST_F(ScriptEncryptionTest, OpensslCommandLineDeciphersTheStoredText) {
     hexKey += h;
   }
   std::string plain = RunCommand("openssl enc -d -aes-256-ecb -base64 -A -K " + hexKey + " -in " + file, status);
-  std::filesystem::remove(file);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(plain.substr(32, 33), ScriptEncryption::saltIndicatior);
   std::size_t close = plain.find('}', 65);
