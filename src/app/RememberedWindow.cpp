@@ -53,6 +53,9 @@ void RememberedWindow::Save(const engine::Platform& platform, const engine::Audi
   if (!active_ || leftAlone_ || !platform.Windowed()) return;
   ProgramSettings now;
   now.window = platform.WindowedPlace();
+  // A place the next launch would refuse (a driver that reports none, a window dragged far off) is not
+  // kept; the last good one stays.
+  if (now.window && !SettingsFile::Keeps(*now.window)) now.window = loaded_.window;
   now.fullscreen = platform.Fullscreen();
   now.muted = options_.mute || !audio ? loaded_.muted : audio->Muted();
   if (saved_ == now) return;

@@ -66,6 +66,16 @@ ProgramSettings Parse(const std::string& text) {
 
 }  // namespace
 
+bool SettingsFile::Keeps(const engine::WindowFit::Area& window) {
+  const nlohmann::json w = {{"x", window.x}, {"y", window.y}, {"width", window.width}, {"height", window.height}};
+  try {
+    Window(w);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 fs::path SettingsFile::DefaultPath() {
   const char* xdg = std::getenv("XDG_CONFIG_HOME");
   if (xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "tolvane" / "settings.json";

@@ -34,6 +34,8 @@ class SettingsFile {
   // The same for the file's text, and the text Save writes.
   static ProgramSettings FromText(const std::string& text, std::string& problem);
   static std::string ToText(const ProgramSettings& settings);
+  // Whether Load would take this window back: its sides, pixels and place within the command line's range.
+  static bool Keeps(const engine::WindowFit::Area& window);
   // Whether Save may put a file there: nothing is there, or a regular file (through any links).
   bool Replaceable() const;
   // Writes the settings atomically (engine::AtomicWriter); false (with `problem`) when it cannot.

@@ -82,10 +82,11 @@ TEST_P(RememberedWindowTest, TheCommandLineWinsForItsRunAndOnlyWhatThePlayerChan
   ::unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(window.Windowed());
   remembered.Save(window, &audio);
-  // Read as written: the dummy driver places a window it was not told where to put off any desktop.
-  const nlohmann::json saved = e2e::ReadJson(dir / "settings.json");
-  ASSERT_TRUE(saved.is_object());
-  EXPECT_EQ(saved["muted"], c.savedMuted);
+  // The dummy driver reports a place off any desktop for a window it was not told where to put: what is
+  // saved must still load at the next launch.
+  const app::ProgramSettings saved = file.Load(problem);
+  EXPECT_EQ(problem, "");
+  EXPECT_EQ(saved.muted, c.savedMuted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
