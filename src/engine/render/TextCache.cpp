@@ -243,9 +243,10 @@ TextCache::Rendered TextCache::Get(const Layout& layout, const Tint& tint, const
     }
     variant->tint = tint;
     variant->rendered = Compose(e, tint);
-    // Drawn scaled down, a label keeps its strokes smooth when filtered (a copy at its own size is not).
-    for (SDL_Texture* t : {variant->rendered.fill, variant->rendered.outline, variant->rendered.shadow})
-      if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    // A larger render is only ever drawn scaled down: filtered, its strokes stay smooth.
+    if (scaled)
+      for (SDL_Texture* t : {variant->rendered.fill, variant->rendered.outline, variant->rendered.shadow})
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   }
   variant->lastUsed = frame_;
   if (!variant->rendered.fill) return {};

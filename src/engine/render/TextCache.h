@@ -71,7 +71,8 @@ class TextCache {
 
   static constexpr std::uint64_t kCollectIdleFrames = 120;
   static constexpr std::uint64_t kSelfIdleFrames = 600;
-  // A label whose size animates makes a texture a frame; beyond this many the least recently drawn go.
+  // Labels named by no caller make a texture at every size they are drawn at; beyond this many the least
+  // recently drawn go.
   static constexpr std::size_t kMaxEntries = 160;
   // Larger labels are drawn at this size.
   static constexpr int kMaxPixelSize = 512;
