@@ -345,8 +345,10 @@ def past_tutorial(level=0):
     return folder
 
 
-# The bot: seeds 1 to 10, ten simulated minutes each from a first launch (the tutorial included); then
-# the same from a save past the tutorial, which shows its play apart from the tutorial. The state dump of
+# The bot: seeds 1 to 10, ten simulated minutes each from a first launch (the tutorial included), from a
+# save past the tutorial, which shows its play apart from the tutorial, and with every upgrade at 5, the
+# three runs of each seed one after another (interleaved, so the speed's median sees the machine's load
+# spread over all of them). The state dump of
 # each run tells how many of its frames in play framed the slingshot played from and the next one.
 GAME = re.compile(r"^game \d+: score (\d+), landings (\d+),")
 
@@ -404,12 +406,27 @@ def novice():
             for i, (games, saved) in enumerate(first)]
 
 
-def bot(label, data_dir, budgeted):
-    landings, firsts, per_seed, walls, peaks, sims, play, framed, speeds = [], [], [], [], [], 0.0, 0, 0, []
+def bot_runs(data_dirs):
+    """Seeds 1 to 10, ten simulated minutes each, for each way of starting (a data folder maker), the ways'
+    runs interleaved seed by seed so that a spell of load on the machine falls on all of them alike. Per
+    way, per seed: the wall time, peak memory, output and the state dump's run figures."""
+    runs = [[] for _ in data_dirs]
     for seed in range(1, 11):
-        state = os.path.join(work, f"bot-{seed}.json")
-        wall, peak, out, code = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600",
-                                     "--data-dir", data_dir(), "--state-out", state])
+        for i, data_dir in enumerate(data_dirs):
+            state = os.path.join(work, f"bot-{seed}.json")
+            wall, peak, out, _ = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "600",
+                                      "--data-dir", data_dir(), "--state-out", state])
+            try:
+                figures = json.load(open(state))["run"]
+            except (OSError, ValueError, KeyError):
+                figures = {}
+            runs[i].append((wall, peak, out, figures))
+    return runs
+
+
+def bot(label, runs, budgeted):
+    landings, firsts, per_seed, walls, peaks, sims, play, framed, speeds = [], [], [], [], [], 0.0, 0, 0, []
+    for seed, (wall, peak, out, figures) in enumerate(runs, start=1):
         games = [int(m.group(2)) for m in map(GAME.match, out.splitlines()) if m]
         summary = re.search(r"([\d.]+) s simulated", out)
         total = re.search(r"(\d+) landings, best score", out)
@@ -420,12 +437,8 @@ def bot(label, data_dir, budgeted):
         landings += games
         # A first game still going at the end of the run counts with the landings it has.
         firsts.append(games[0] if games else (int(total.group(1)) if total else 0))
-        try:
-            figures = json.load(open(state))["run"]
-            play += figures["playFrames"]
-            framed += figures["framedFrames"]
-        except (OSError, ValueError, KeyError):
-            pass
+        play += figures.get("playFrames", 0)
+        framed += figures.get("framedFrames", 0)
         per_seed.append(f"seed {seed}: {len(games)} games, {statistics.mean(games) if games else 0.0:.1f}")
     mean_landings = statistics.mean(landings) if landings else 0.0
     # The median of the runs' own speeds: a run slowed by another program on the machine counts once.
@@ -445,11 +458,19 @@ def bot(label, data_dir, budgeted):
     return mean_landings, f"bot per seed, {label}: " + "; ".join(per_seed)
 
 
-seeds = [bot("first launch", fresh, True)[1]]
 try:
-    level0, line = bot("past the tutorial", past_tutorial, False)
+    past_tutorial()
+    starts = [fresh, past_tutorial, lambda: past_tutorial(5)]
+except (OSError, subprocess.CalledProcessError, AttributeError):
+    starts = [fresh]
+runs = bot_runs(starts)
+seeds = [bot("first launch", runs[0], True)[1]]
+try:
+    if len(runs) < 3:
+        raise OSError("no save past the tutorial")
+    level0, line = bot("past the tutorial", runs[1], False)
     seeds.append(line)
-    upgraded, line = bot("every upgrade at 5", lambda: past_tutorial(5), False)
+    upgraded, line = bot("every upgrade at 5", runs[2], False)
     seeds.append(line)
     upgraded_share("  bot, upgraded / past the tutorial at level 0", level0, upgraded, 85.0)
     seeds += novice()

@@ -78,6 +78,6 @@ function(tolvane_web_page target)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=64MB
     -sENVIRONMENT=web
-    -sEXPORTED_FUNCTIONS=_main,_tolvane_state,_tolvane_input,_free
+    -sEXPORTED_FUNCTIONS=_main,_tolvane_state,_tolvane_input,_tolvane_frame_times,_free
     -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString)
 endfunction()

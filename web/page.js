@@ -123,6 +123,12 @@ window.tolvane = {
     var error = Module.ccall('tolvane_input', 'string', ['string'], [String(line)]);
     return error ? error : null;
   },
+  // The page's own timer of the frames run so far: frames, meanMs, medianMs, p95Ms, maxMs; with `clear`,
+  // counting starts afresh after this reply. Null before the game has started.
+  frameTimes: function (clear) {
+    if (!Module.calledRun) return null;
+    return JSON.parse(UTF8ToString(Module._tolvane_frame_times(clear ? 1 : 0)));
+  },
   // True when every save written so far is in IndexedDB.
   saved: function () {
     return !tolvaneSaves.copying && !tolvaneSaves.again;

@@ -2,7 +2,9 @@
 # Builds the browser version (web/build.sh) and plays it in Debian's Chromium, headless, driven by
 # playwright-core from npm (web/test.js lists the checks: the first visit's size and time on a slow
 # network, installability, offline play, two tabs, full screen, touch on a phone, the tutorial and the
-# bot). Exits non-zero when a check fails.
+# bot), then prints the frame's cost as the page's own timer measures it, with WebGL and in software, with
+# the download sizes and the load time (web/frame-cost.js; figures, not checks). Exits non-zero when a
+# check fails.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -45,6 +47,11 @@ echo "web: testing with Node $(node --version) and playwright-core $PLAYWRIGHT_V
 out="$TOLVANE_WEB_BUILD/test"
 mkdir -p "$out"
 echo "== Testing the browser build in Chromium"
+status=0
 NODE_PATH="$node_dir/node_modules:$NODE_PATH" TOLVANE_CHROMIUM="$(command -v chromium)" \
   TOLVANE_WEB_DIST="$TOLVANE_WEB_BUILD/dist" \
-  node "$TOLVANE_ROOT/web/test.js" "http://127.0.0.1:$port/" "$out"
+  node "$TOLVANE_ROOT/web/test.js" "http://127.0.0.1:$port/" "$out" || status=$?
+echo "== The frame's cost in Chromium (printed, not checked)"
+NODE_PATH="$node_dir/node_modules:$NODE_PATH" TOLVANE_CHROMIUM="$(command -v chromium)" \
+  node "$TOLVANE_ROOT/web/frame-cost.js" "http://127.0.0.1:$port/" || status=$?
+exit "$status"

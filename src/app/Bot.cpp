@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/StateDump.h"
+#include "engine/ads/AdNetworks.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
@@ -95,7 +96,7 @@ void Bot::Act(engine::Engine& engine) {
       pressed_ = false;
     }
   }
-  auto* game = engine.scene().FindObjectOfType<game::GameAssets>();
+  auto* game = game_.Get(engine);
   if (game && game->score && page == PageNames::GamePlay) CountLandings(*game);
   if (waitFrames_ > 0) {
     --waitFrames_;
@@ -110,9 +111,11 @@ void Bot::Act(engine::Engine& engine) {
   }
 }
 
-// A full-screen advert takes the pointer: close it once it offers to close, otherwise watch it.
+// A full-screen advert takes the pointer: close it once it offers to close, otherwise watch it. The
+// networks say whether one shows (its widgets are active exactly then), sparing a search by name.
 bool Bot::HandleAdvert(engine::Engine& engine) {
-  if (!engine.scene().Find(engine::ads::AdOverlay::kRootName)) return false;
+  engine::ads::AdNetworks* ads = engine::ads::AdNetworks::CurrentOrNull();
+  if (!ads || !ads->Overlay().Showing()) return false;
   lastInBand_ = engine.time().scaledTime;
   if (pressed_) {
     Input(engine).PointerUp(pointer_);
@@ -130,7 +133,7 @@ bool Bot::HandleAdvert(engine::Engine& engine) {
 }
 
 void Bot::OnMenus(engine::Engine& engine, const std::string& page) {
-  auto* game = engine.scene().FindObjectOfType<game::GameAssets>();
+  auto* game = game_.Get(engine);
   if (page == PageNames::Home) {
     Input(engine).Click(ButtonNames::HomePlay);
   } else if (page == PageNames::GameOver) {

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "app/KeptLookup.h"
 #include "app/LaunchModel.h"
 #include "app/Novice.h"
 #include "engine/scene/Math.h"
@@ -96,6 +97,7 @@ class Bot {
   int lastScore_ = 0;
   int lastLoad_ = -1;
   std::string lastPage_;
+  KeptLookup<game::GameAssets> game_;
 };
 
 }  // namespace app

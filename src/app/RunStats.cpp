@@ -33,8 +33,8 @@ void RunStats::MeasureDistances(engine::Engine& engine) {
 void RunStats::Observe(engine::Engine& engine) {
   ++frames;
   if (frames % kDistanceEvery == 0) MeasureDistances(engine);
-  auto* play = engine.scene().FindObjectOfType<game::Gameplay>();
-  auto* scoring = engine.scene().FindObjectOfType<game::ScoreManager>();
+  auto* play = play_.Get(engine);
+  auto* scoring = scoring_.Get(engine);
   if (!play || !scoring) return;
   if (engine.SceneLoadCount() != lastLoad_) {
     // A rebuilt scene starts with fresh managers: nothing carries over.

@@ -3,13 +3,17 @@
 #include <cstdint>
 #include <string>
 
+#include "app/KeptLookup.h"
+
 namespace engine {
 class Engine;
 }
 
 namespace game {
 class GameAssets;
-}
+class Gameplay;
+class ScoreManager;
+}  // namespace game
 
 namespace app {
 
@@ -47,6 +51,8 @@ class RunStats {
   int lastScore_ = 0;
   int lastLoad_ = -1;
   int lastContinues_ = 0;
+  KeptLookup<game::Gameplay> play_;
+  KeptLookup<game::ScoreManager> scoring_;
 };
 
 }  // namespace app

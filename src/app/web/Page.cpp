@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/FrameTimes.h"
 #include "app/Runner.h"
 #include "engine/ui/UiSystem.h"
 
@@ -16,9 +17,13 @@ constexpr const char* kSavedFolder = "/data";
 
 Runner* gRunner = nullptr;  // lives as long as the page
 std::string gReply;         // the text handed back to the page, valid until the next call
+FrameTimes gFrameTimes;     // the page's own timer of each frame's work
 
 void Frame(void*) {
-  if (gRunner->Step()) return;
+  const double start = emscripten_get_now();
+  const bool more = gRunner->Step();
+  gFrameTimes.Add(emscripten_get_now() - start);
+  if (more) return;
   emscripten_cancel_main_loop();
   gRunner->Finish();
 }
@@ -53,6 +58,13 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tolvane_state() {
   if (!app::gRunner) return nullptr;
   app::gReply = app::gRunner->StateText();
+  return app::gReply.c_str();
+}
+
+// The frames' times so far (see FrameTimes); `clear` non-zero starts counting afresh after this reply.
+EMSCRIPTEN_KEEPALIVE const char* tolvane_frame_times(int clear) {
+  app::gReply = app::gFrameTimes.SummaryJson();
+  if (clear) app::gFrameTimes.Clear();
   return app::gReply.c_str();
 }
 

@@ -674,7 +674,7 @@ void ScenePainter::DrawText(const Text& text) {
   const TextCache::Layout layout = TextMeasure::LayoutOf(text);
   if (layout.pixelSize <= 0) return;
   const TextCache::Tint tint = TintOf(text);
-  const auto rendered = texts_.Get(layout, composeLabels ? tint : White(tint));
+  const auto rendered = texts_.Get(layout, composeLabels ? tint : White(tint), &text);
   if (!rendered.fill) return;
   const float w = static_cast<float>(rendered.width), h = static_cast<float>(rendered.height);
   // Whole pixels keep labels sharp and on the renderers' plain copy path.

@@ -178,16 +178,48 @@ TextCache::Rendered TextCache::Compose(const Entry& e, const Tint& tint) const {
   return r;
 }
 
-TextCache::Rendered TextCache::Get(const Layout& layout, const Tint& tint) {
+int TextCache::OutlineFor(int pixelSize) {
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) * 0.06f)));
+}
+
+int TextCache::RenderSize(const void* label, int pixelSize) {
+  if (!label) return pixelSize;
+  auto [it, fresh] = motions_.try_emplace(label);
+  Motion& m = it->second;
+  const bool resized = !fresh && m.frame + 1 >= frame_ && m.pixelSize != pixelSize;
+  const int larger = std::min(kMaxPixelSize, (pixelSize * 3 + 1) / 2);
+  if (!resized)
+    m.renderSize = pixelSize;
+  else if (m.renderSize < pixelSize || m.renderSize > larger)
+    m.renderSize = larger;
+  m.pixelSize = pixelSize;
+  m.frame = frame_;
+  return m.renderSize;
+}
+
+TextCache::Rendered TextCache::Get(const Layout& layout, const Tint& tint, const void* label) {
   if (layout.text.empty() || layout.pixelSize <= 0) return {};
   Layout clamped = layout;
   clamped.pixelSize = std::min(layout.pixelSize, kMaxPixelSize);
+  const int drawnSize = clamped.pixelSize;
+  const int renderSize = RenderSize(label, drawnSize);
+  const bool scaled = renderSize != drawnSize;
+  // A larger render keeps the label's box, so it is keyed by it, and wraps where the size it first
+  // served would (a box as much wider).
+  const int box = clamped.wrapWidth;
+  if (scaled) {
+    clamped.wrapWidth = static_cast<int>(
+        std::lround(static_cast<float>(box) * static_cast<float>(renderSize) / static_cast<float>(drawnSize)));
+    clamped.pixelSize = renderSize;
+    if (clamped.outline > 0) clamped.outline = OutlineFor(renderSize);
+  }
   const Key key{clamped.text,
                 clamped.pixelSize,
-                clamped.wrapWidth,
+                box,
                 static_cast<int>(clamped.align),
                 static_cast<int>(std::lround(clamped.lineSpacing * 100.0f)),
-                clamped.outline};
+                clamped.outline,
+                scaled};
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry entry;
@@ -211,9 +243,20 @@ TextCache::Rendered TextCache::Get(const Layout& layout, const Tint& tint) {
     }
     variant->tint = tint;
     variant->rendered = Compose(e, tint);
+    // A larger render is only ever drawn scaled down: filtered, its strokes stay smooth.
+    if (scaled)
+      for (SDL_Texture* t : {variant->rendered.fill, variant->rendered.outline, variant->rendered.shadow})
+        if (t) SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   }
   variant->lastUsed = frame_;
-  return variant->rendered.fill ? variant->rendered : Rendered{};
+  if (!variant->rendered.fill) return {};
+  Rendered drawn = variant->rendered;
+  if (scaled) {
+    const float shrink = static_cast<float>(drawnSize) / static_cast<float>(renderSize);
+    drawn.width = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.width) * shrink)));
+    drawn.height = std::max(1, static_cast<int>(std::lround(static_cast<float>(drawn.height) * shrink)));
+  }
+  return drawn;
 }
 
 void TextCache::DropLeastRecent() {
@@ -225,7 +268,9 @@ void TextCache::DropLeastRecent() {
 
 void TextCache::EndFrame() {
   ++frame_;
-  if (frame_ % 60 == 0) Release(~std::uint64_t{0}, kSelfIdleFrames);
+  if (frame_ % 60 != 0) return;
+  Release(~std::uint64_t{0}, kSelfIdleFrames);
+  std::erase_if(motions_, [&](const auto& m) { return m.second.frame + 1 < frame_; });
 }
 
 int TextCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 struct SDL_Renderer;
@@ -52,9 +53,11 @@ class TextCache {
     int width = 0;
     int height = 0;
   };
-  // The rendered label in these colours, each texture to be drawn untinted; none for empty text or when
-  // no font could be opened.
-  Rendered Get(const Layout& layout, const Tint& tint);
+  // The rendered label in these colours, each texture to be drawn untinted, at the size `width` and
+  // `height` say (its textures may be larger); none for empty text or when no font could be opened.
+  // `label` names the drawn label, so that one whose size animates renders a few sizes, not one a
+  // frame: see RenderSize.
+  Rendered Get(const Layout& layout, const Tint& tint, const void* label = nullptr);
   void EndFrame();
   // Frees labels idle for at least `idleFrames`, within the time budget (at least one when any is due).
   int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
@@ -63,16 +66,19 @@ class TextCache {
   // The font file: DejaVu Sans Bold through fontconfig, else the usual Debian path; in builds that
   // package their own font (the browser), that one.
   static const std::string& FontFile();
+  // The outline of an outlined label at this pixel size.
+  static int OutlineFor(int pixelSize);
 
   static constexpr std::uint64_t kCollectIdleFrames = 120;
   static constexpr std::uint64_t kSelfIdleFrames = 600;
-  // A label whose size animates makes a texture a frame; beyond this many the least recently drawn go.
+  // Labels named by no caller make a texture at every size they are drawn at; beyond this many the least
+  // recently drawn go.
   static constexpr std::size_t kMaxEntries = 160;
   // Larger labels are drawn at this size.
   static constexpr int kMaxPixelSize = 512;
 
  private:
-  using Key = std::tuple<std::string, int, int, int, int, int>;
+  using Key = std::tuple<std::string, int, int, int, int, int, bool>;  // bool: a larger render
   // The label composed in one tint.
   struct Variant {
     Tint tint;
@@ -93,6 +99,16 @@ class TextCache {
   // The font at this size and outline. Two fonts serve every size, one plain and one for outlines (a
   // face per size would hold its tables again for each); a new size or outline is set on them.
   TTF_Font* Font(int pixelSize, int outline);
+  // The size a label is rendered at: its own, unless its size changed since the frame before (it grows
+  // or shrinks). Then it is drawn scaled down from its last render while that is at most half as large
+  // again, or from a new render half as large again, so that a growing label renders about a size in
+  // three and a shrinking one none; once its size holds for a frame it renders at that size exactly.
+  int RenderSize(const void* label, int pixelSize);
+  struct Motion {
+    int pixelSize = 0;
+    int renderSize = 0;
+    std::uint64_t frame = 0;
+  };
   struct SharedFont {
     TTF_Font* font = nullptr;
     int pixelSize = 0;
@@ -109,6 +125,7 @@ class TextCache {
   SharedFont plain_;
   SharedFont outlined_;
   std::map<Key, Entry> entries_;
+  std::unordered_map<const void*, Motion> motions_;
   std::uint64_t frame_ = 0;
   int collectorHandle_ = 0;
   bool fontFailed_ = false;

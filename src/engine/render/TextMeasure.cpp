@@ -119,7 +119,7 @@ TextCache::Layout TextMeasure::LayoutOf(const Text& text) {
   const RectTransform* rt = RectOf(text.gameObject());
   const float boxWidth = rt ? rt->ScreenRect().w : 0.0f;
   const int px = static_cast<int>(std::lround(static_cast<float>(text.FontSize()) * ScaleOf(text.gameObject())));
-  const int outline = text.outline && px > 0 ? std::max(1, static_cast<int>(std::lround(px * 0.06f))) : 0;
+  const int outline = text.outline && px > 0 ? TextCache::OutlineFor(px) : 0;
   return {text.GetText(),   px,     std::max(0, static_cast<int>(std::lround(boxWidth))), text.align,
           text.lineSpacing, outline};
 }

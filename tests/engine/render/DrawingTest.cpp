@@ -454,6 +454,63 @@ TEST_F(Drawing, LabelsHonourLineBreaksAlphaAndStayInTheirRectangle) {
   EXPECT_EQ(last, -1) << "a transparent label leaves no ink";
 }
 
+// A label growing a size a frame is drawn from a few larger renders scaled down, and once its size holds
+// it is drawn from the same render as a label that had that size all along.
+TEST_F(Drawing, AGrowingLabelRendersAFewSizesAndRestsAtItsOwn) {
+  engine::Text* steady = nullptr;
+  engine::Text* growing = nullptr;
+  Build([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    auto half = [&](const char* name, float bottom) -> engine::Text& {
+      GameObject& go = s.CreateObject(name, &canvas.transform());
+      auto& rt = go.AddComponent<engine::RectTransform>();
+      rt.Stretch();
+      rt.anchorMin.y = bottom;
+      rt.anchorMax.y = bottom + 0.5f;
+      auto& text = go.AddComponent<engine::Text>("Perfect", 40);
+      text.outline = true;
+      return text;
+    };
+    steady = &half("Steady", 0.5f);
+    growing = &half("Growing", 0.0f);
+  });
+  growing->SetFontSize(10);
+  Render();
+  engine::ScenePainter& painter = *target.Painter();
+  engine::DrawList list;
+  painter.record = &list;
+  // A label's fill: the last of the copies in its half (the steady one on top), drawn after its outline.
+  auto fillOf = [&](const engine::Text& label) {
+    const float top = &label == steady ? 0.0f : 100.0f;
+    const engine::DrawList::Call* fill = nullptr;
+    for (const auto& call : list.calls)
+      if (call.kind == engine::DrawList::Call::Kind::Copy && call.target[1] >= top && call.target[1] < top + 100.0f)
+        fill = &call;
+    return fill;
+  };
+  const std::size_t before = painter.Texts().Count();
+  float lastHeight = 0.0f;
+  for (int size = 11; size <= 40; ++size) {
+    growing->SetFontSize(size);
+    list.Clear();
+    Render();
+    const auto* fill = fillOf(*growing);
+    ASSERT_NE(fill, nullptr) << size;
+    EXPECT_GE(fill->target[3], lastHeight) << "drawn no smaller than the size before, at " << size;
+    lastHeight = fill->target[3];
+  }
+  EXPECT_LE(painter.Texts().Count() - before, 6u) << "30 sizes from a few renders";
+  list.Clear();
+  Render();
+  ASSERT_NE(fillOf(*growing), nullptr);
+  ASSERT_NE(fillOf(*steady), nullptr);
+  EXPECT_EQ(fillOf(*growing)->texture, fillOf(*steady)->texture) << "at rest, the render at its own size";
+  EXPECT_EQ(fillOf(*growing)->target[3], fillOf(*steady)->target[3]);
+  EXPECT_NEAR(fillOf(*growing)->target[3], lastHeight, 1.0f) << "scaled to the size it has";
+  painter.record = nullptr;
+}
+
 TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
   engine::Text* label = nullptr;
   Build([&label](Scene& s) {
