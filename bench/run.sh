@@ -12,7 +12,8 @@
 # With --instructions, callgrind (valgrind) also counts the instructions of a drawn frame of the real
 # game over 600 live frames, of a headless frame of the bot's play and of a physics step, beside their
 # peers in bench/peers: the same frames replayed by a competent plain SDL program (culled, mirrored copies
-# made once, labels tinted the ordinary way or composed once in their final colours) and
+# made once, labels rendered from the game's font when first shown, then tinted the ordinary way or
+# composed once in their final colours) and
 # raw Box2D stepping the same world with the same glue (frozen axis, buoyancy, contact listener; the
 # character's height after the steps must agree). These counts are the stable figures on a noisy machine.
 # With --soak, only the soak runs instead (bench/soak.py): the bot for ten simulated hours, with peak memory
@@ -288,21 +289,33 @@ if instructions:
     if subprocess.run([measure, "capture-live", live_dir], stdout=subprocess.DEVNULL).returncode == 0:
         live = 600
         game_live = instructions_per_item([measure, "live", str(live)], live)
+        # The peers render each label from the game's font when its text or size first shows, as the game
+        # must; the "-handed" replays of earlier releases were handed every label ready-made.
         tinted = instructions_per_item([draw_peer, live_dir, "skip", str(live)], live)
         composed = instructions_per_item([draw_peer, live_dir, "composed", str(live)], live)
+        tinted_handed = instructions_per_item([draw_peer, live_dir, "skip-handed", str(live)], live)
+        composed_handed = instructions_per_item([draw_peer, live_dir, "composed-handed", str(live)], live)
         counted_row("instructions, drawn frame over 600 live frames", game_live, per_item([measure, "live", str(live)]),
                     note="540x960 software")
-        counted_row("  peer, labels tinted the ordinary way", tinted, per_item([draw_peer, live_dir, "skip", str(live)]))
-        counted_row("  peer, labels composed once", composed, per_item([draw_peer, live_dir, "composed", str(live)]))
+        counted_row("  peer, labels tinted the ordinary way", tinted, per_item([draw_peer, live_dir, "skip", str(live)]),
+                    note="labels rendered from the font")
+        counted_row("  peer, labels composed once", composed, per_item([draw_peer, live_dir, "composed", str(live)]),
+                    note="labels rendered from the font")
         ratio_row("  game / peer with tinted labels", game_live / tinted, 0.7)
         ratio_row("  game / peer with composed labels", game_live / composed, 1.05)
+        counted_row("  (old peer) labels tinted, handed ready-made", tinted_handed, None)
+        counted_row("  (old peer) labels composed, handed ready-made", composed_handed, None)
+        row("  (old ratio) game / tinted, handed", f"{game_live / tinted_handed:.2f}x", "-", "dropped next release",
+            None)
+        row("  (old ratio) game / composed, handed", f"{game_live / composed_handed:.2f}x", "-", "dropped next release",
+            None)
     else:
         row("live drawing peers", "skipped", "", "the frames could not be captured", None)
     # The figures of earlier releases, one frame drawn again with warm caches, kept beside for one release.
     game_draw = instructions_per_item([measure, "draw", str(frames)], frames)
     if captured:
         peer_all = instructions_per_item([draw_peer, frame_dir, "all", str(frames)], frames)
-        peer_skip = instructions_per_item([draw_peer, frame_dir, "skip", str(frames)], frames)
+        peer_skip = instructions_per_item([draw_peer, frame_dir, "skip-handed", str(frames)], frames)
         counted_row("  (old) frame 1500 drawn again", game_draw, per_item([measure, "draw", "200"]))
         counted_row("  (old) peer replaying everything the game sends", peer_all, None)
         counted_row("  (old) peer skipping off-screen draws", peer_skip, None)

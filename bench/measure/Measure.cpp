@@ -14,7 +14,7 @@
 //   tolvane_measure capture-draw DIR [F]  that frame's draw list as sent without culling, mirrored textures
 //                                     or composed labels (DIR/list.txt), every texture it uses (DIR/<id>.png)
 //                                     and the art file and size each texture of art was made from
-//                                     (DIR/sources.txt)
+//                                     (DIR/sources.txt), and what each label texture shows (DIR/labels.txt)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
 //                                     frame's list after a line "frame"
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
@@ -23,6 +23,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +44,7 @@
 #include "engine/render/RasterCache.h"
 #include "engine/render/ScenePainter.h"
 #include "engine/render/SoftwareTarget.h"
+#include "engine/render/TextCache.h"
 #include "engine/store/KeyValueStore.h"
 #include "scene/SceneRegistry.h"
 
@@ -143,6 +145,19 @@ void WriteCalls(std::ostream& out, const engine::DrawList& list, const std::map<
   }
 }
 
+// A label's line in DIR/labels.txt: how the text cache rendered the texture with this id, when it did.
+void WriteLabel(std::ostream& out, const engine::TextCache& texts, const SDL_Texture* texture, int id) {
+  const auto label = texts.OriginOf(texture);
+  if (!label) return;
+  int w = 0, h = 0;
+  SDL_QueryTexture(const_cast<SDL_Texture*>(texture), nullptr, nullptr, &w, &h);
+  const auto& l = label->layout;
+  out << "label " << id << " " << w << " " << h << " " << label->outline << " " << label->scaled << " " << l.pixelSize
+      << " " << l.wrapWidth << " " << static_cast<int>(l.align) << " " << std::lround(l.lineSpacing * 100.0f) << " "
+      << l.outline << " " << l.text.size() << "\n"
+      << l.text << "\n";
+}
+
 int CaptureDraw(const std::string& dir, int frame) {
   Game game;
   game.Play(frame);
@@ -168,6 +183,11 @@ int CaptureDraw(const std::string& dir, int frame) {
     for (const auto& [texture, id] : ids)
       if (const auto origin = painter.Textures().OriginOf(static_cast<const SDL_Texture*>(texture)))
         sources << id << " " << origin->width << " " << origin->height << " " << origin->file << "\n";
+    // And the labels, for a program that renders its own.
+    std::ofstream labels(dir + "/labels.txt");
+    labels << "font " << engine::TextCache::FontFile() << "\n";
+    for (const auto& [texture, id] : ids)
+      WriteLabel(labels, painter.Texts(), static_cast<const SDL_Texture*>(texture), id);
     for (const auto& [texture, id] : ids)
       if (!SaveTexture(renderer, const_cast<SDL_Texture*>(static_cast<const SDL_Texture*>(texture)),
                        dir + "/" + std::to_string(id) + ".png")) {
@@ -200,6 +220,9 @@ int CaptureLive(const std::string& dir, int first, int count) {
     std::map<std::string, int> byPixels;
     std::ofstream out(dir + "/list.txt");
     out << "size " << kWidth << " " << kHeight << "\n";
+    // The labels among the textures, as the text cache rendered them, for a peer that renders its own.
+    std::ofstream labels(dir + "/labels.txt");
+    labels << "font " << engine::TextCache::FontFile() << "\n";
     for (int frame = 0; frame < count && status == 0; ++frame) {
       game.Play(1);
       list.Clear();
@@ -221,6 +244,7 @@ int CaptureLive(const std::string& dir, int first, int count) {
           key.append(static_cast<const char*>(pixels->pixels) + y * pixels->pitch, static_cast<std::size_t>(w) * 4);
         auto [at, fresh] = byPixels.emplace(std::move(key), static_cast<int>(byPixels.size()));
         if (fresh && IMG_SavePNG(pixels, (dir + "/" + std::to_string(at->second) + ".png").c_str()) != 0) status = 1;
+        if (fresh) WriteLabel(labels, painter.Texts(), texture, at->second);
         SDL_FreeSurface(pixels);
         ids.emplace(c.texture, at->second);
       }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the drawing peer is honest: replaying the game's captured frame, drawing everything or
-# skipping off-screen draws, it makes the game's picture pixel for pixel (the PNGs are byte-identical).
+# skipping off-screen draws and rendering the labels from the font itself, it makes the game's picture
+# pixel for pixel (the PNGs are byte-identical).
 # Usage: check-replay.sh TOLVANE_MEASURE TOLVANE_PEER_DRAW
 set -euo pipefail
 measure=$1

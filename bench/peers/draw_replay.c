@@ -6,9 +6,16 @@
  *                                     MeasuredWork)
  *   tolvane_peer_draw DIR skip N      what a competent program does: off-screen calls skipped, upright
  *                                     flipped copies from textures mirrored once, tinted copies (labels)
- *                                     tinted as they are drawn, the ordinary way
+ *                                     tinted as they are drawn, the ordinary way; each label rendered
+ *                                     in white from the game's font (DIR/labels.txt) the first time its
+ *                                     text and size are drawn, as a program that does not know its
+ *                                     future texts must
  *   tolvane_peer_draw DIR composed N  the same, but every tinted copy drawn from a texture composed once
  *                                     in its final colour and alpha, made when that colour is first drawn
+ *                                     (a label's glyphs rendered once for its text and size, composed
+ *                                     again for each new colour)
+ *   tolvane_peer_draw DIR skip-handed N / composed-handed N
+ *                                     the replays of earlier releases, handed every label ready-made
  *   tolvane_peer_draw DIR window S    the composed replay in a window for S seconds, its copies made
  *                                     beforehand and the loaded pixels then freed (memory)
  *   tolvane_peer_draw DIR first 0     start-up: a window on the renderer the game picks, the frame's art
@@ -18,6 +25,7 @@
  */
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -54,6 +62,14 @@ struct Composed {
 };
 static struct Composed* composed;
 static int composedCount, composedCapacity;
+/* The labels among the textures (DIR/labels.txt): what to render from the font, and at which size. */
+struct Label {
+  int known, w, h, outline, scaled, size, wrap, align, spacing, outlinePx;
+  char* text;
+};
+static struct Label* labels;
+static TTF_Font *plainFont, *outlineFont; /* one face each, its size set per label */
+static int renderLabels;                  /* labels rendered here, not loaded */
 
 static int Load(const char* dir) {
   char path[4096];
@@ -121,6 +137,77 @@ static int Load(const char* dir) {
   return width > 0 && height > 0;
 }
 
+static int LoadLabels(const char* dir) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/labels.txt", dir);
+  FILE* in = fopen(path, "r");
+  if (!in) return 0;
+  labels = calloc((size_t)textureCount + 1, sizeof *labels);
+  char font[4096];
+  int ok = fscanf(in, "font %4095s", font) == 1;
+  struct Label l;
+  int id = 0;
+  size_t bytes = 0;
+  while (ok && fscanf(in, " label %d %d %d %d %d %d %d %d %d %d %zu", &id, &l.w, &l.h, &l.outline, &l.scaled, &l.size,
+                      &l.wrap, &l.align, &l.spacing, &l.outlinePx, &bytes) == 11) {
+    if (fgetc(in) != '\n' || id < 0 || id >= textureCount) ok = 0;
+    l.text = calloc(bytes + 1, 1);
+    if (ok && fread(l.text, 1, bytes, in) != bytes) ok = 0;
+    l.known = 1;
+    if (ok) labels[id] = l;
+  }
+  fclose(in);
+  if (!ok || TTF_Init() != 0) return 0;
+  plainFont = TTF_OpenFont(font, 16);
+  outlineFont = TTF_OpenFont(font, 16);
+  return plainFont && outlineFont;
+}
+
+/* A label's glyphs in white from the font, on a canvas the size the game drew it at: the fill inset by
+ * the outline, the outline from the corner, lines wrapped and aligned by SDL_ttf. */
+static SDL_Surface* RenderLabel(const struct Label* l) {
+  TTF_Font* f = l->outline ? outlineFont : plainFont;
+  TTF_SetFontSize(f, l->size);
+  if (l->outline) TTF_SetFontOutline(f, l->outlinePx);
+  TTF_SetFontWrappedAlign(f, l->align);
+  const SDL_Color white = {255, 255, 255, 255};
+  /* Only a text that needs it is wrapped: one line that fits is rendered as it is. */
+  int w = 0;
+  const int oneLine =
+      strchr(l->text, '\n') == NULL &&
+      (l->wrap <= 0 || (TTF_SizeUTF8(f, l->text, &w, NULL) == 0 && w - 2 * l->outline * l->outlinePx <= l->wrap));
+  SDL_Surface* glyphs = oneLine ? TTF_RenderUTF8_Blended(f, l->text, white)
+                                : TTF_RenderUTF8_Blended_Wrapped(f, l->text, white, (Uint32)l->wrap);
+  SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, l->w, l->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!canvas) return NULL;
+  SDL_FillRect(canvas, NULL, SDL_MapRGBA(canvas->format, 255, 255, 255, 0));
+  if (glyphs) {
+    const int inset = l->outline ? 0 : l->outlinePx;
+    SDL_Rect at = {inset, inset, 0, 0};
+    SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+    SDL_BlitSurface(glyphs, NULL, canvas, &at);
+    SDL_FreeSurface(glyphs);
+  }
+  return canvas;
+}
+
+/* The texture's pixels: a label's rendered now when first needed, when the peer renders its labels. */
+static SDL_Surface* Pixels(SDL_Renderer* renderer, int id) {
+  if (!pixels[id] && renderLabels && labels[id].known) {
+    pixels[id] = RenderLabel(&labels[id]);
+  }
+  return pixels[id];
+}
+
+/* The texture as drawn untinted or tinted at the draw; a rendered label's made only when drawn so. */
+static SDL_Texture* Texture(SDL_Renderer* renderer, int id) {
+  if (!textures[id] && Pixels(renderer, id)) {
+    textures[id] = SDL_CreateTextureFromSurface(renderer, pixels[id]);
+    if (textures[id] && labels[id].scaled) SDL_SetTextureScaleMode(textures[id], SDL_ScaleModeLinear);
+  }
+  return textures[id];
+}
+
 /* The art of texture `id` rasterised from its SVG file at its drawn size, as DIR/sources.txt names it;
  * none when it names no file for it. */
 static SDL_Surface* FromSource(const char* dir, int id) {
@@ -155,6 +242,7 @@ static int MakeTextures(SDL_Renderer* renderer, const char* dir, int fromSources
   for (int id = 0; id < textureCount; ++id) {
     char path[4096];
     snprintf(path, sizeof path, "%s/%d.png", dir, id);
+    if (renderLabels && labels[id].known) continue; /* rendered from the font when first drawn */
     SDL_Surface* loaded = fromSources ? FromSource(dir, id) : NULL;
     if (!loaded) loaded = IMG_Load(path);
     if (!loaded) continue; /* an id no call uses */
@@ -187,6 +275,7 @@ static SDL_Surface* Converted(int id, int flip, const Uint8* colour) {
 
 static SDL_Texture* Mirrored(SDL_Renderer* renderer, int id, int flip) {
   if (mirrored[flip][id]) return mirrored[flip][id];
+  if (!Pixels(renderer, id)) return NULL;
   SDL_Surface* out = Converted(id, flip, NULL);
   mirrored[flip][id] = SDL_CreateTextureFromSurface(renderer, out);
   SDL_FreeSurface(out);
@@ -201,7 +290,7 @@ static SDL_Texture* Composed(SDL_Renderer* renderer, int id, int flip, const Uin
   for (int i = 0; i < composedCount; ++i)
     if (composed[i].id == id && composed[i].flip == flip && memcmp(composed[i].colour, colour, 4) == 0)
       return composed[i].texture;
-  if (!pixels[id]) return NULL;
+  if (!Pixels(renderer, id)) return NULL;
   if (composedCount == composedCapacity) {
     composedCapacity = composedCapacity ? composedCapacity * 2 : 64;
     composed = realloc(composed, sizeof *composed * (size_t)composedCapacity);
@@ -213,6 +302,7 @@ static SDL_Texture* Composed(SDL_Renderer* renderer, int id, int flip, const Uin
   SDL_Surface* out = Converted(id, flip, colour);
   c->texture = SDL_CreateTextureFromSurface(renderer, out);
   SDL_FreeSurface(out);
+  if (c->texture && renderLabels && labels[id].scaled) SDL_SetTextureScaleMode(c->texture, SDL_ScaleModeLinear);
   return c->texture;
 }
 
@@ -252,12 +342,12 @@ static void Draw(SDL_Renderer* renderer, enum Mode mode, int frame) {
       case COPY: {
         const int upright = fabs(c->angle) < 0.01;
         int flip = c->flip;
-        SDL_Texture* t = textures[c->texture];
         SDL_Rect source = c->source;
         const int tinted = mode == COMPOSED && Tinted(c->colour);
+        SDL_Texture* t = tinted ? NULL : Texture(renderer, c->texture);
         if (skip && upright && flip) {
-          int w = 0, h = 0;
-          SDL_QueryTexture(t, NULL, NULL, &w, &h);
+          const SDL_Surface* s = Pixels(renderer, c->texture);
+          const int w = s ? s->w : 0, h = s ? s->h : 0;
           t = tinted ? Composed(renderer, c->texture, flip, c->colour) : Mirrored(renderer, c->texture, flip);
           if (!c->whole && (flip & SDL_FLIP_HORIZONTAL)) source.x = w - source.x - source.w;
           if (!c->whole && (flip & SDL_FLIP_VERTICAL)) source.y = h - source.y - source.h;
@@ -346,7 +436,8 @@ static int Window(const char* dir, double seconds, int first) {
 int main(int argc, char** argv) {
   if (argc != 4 || !Load(argv[1])) {
     fprintf(stderr,
-            "usage: %s DIR all|skip|composed N | DIR window SECONDS | DIR first 0 (DIR from tolvane_measure "
+            "usage: %s DIR all|skip|composed|skip-handed|composed-handed N | DIR window SECONDS | DIR first 0 (DIR "
+            "from tolvane_measure "
             "capture-draw)\n",
             argv[0]);
     return 2;
@@ -355,8 +446,14 @@ int main(int argc, char** argv) {
     return Window(argv[1], atof(argv[3]), strcmp(argv[2], "first") == 0);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : NULL;
+  const char* m = argv[2];
+  const enum Mode mode = strncmp(m, "skip", 4) == 0 ? SKIP : strncmp(m, "composed", 8) == 0 ? COMPOSED : ALL;
+  renderLabels = mode != ALL && strstr(m, "-handed") == NULL;
+  if (renderLabels && !LoadLabels(argv[1])) {
+    fprintf(stderr, "%s: no labels to render in %s/labels.txt (from tolvane_measure capture-live)\n", argv[0], argv[1]);
+    return 1;
+  }
   if (!renderer || !MakeTextures(renderer, argv[1], 0)) return 1;
-  const enum Mode mode = strcmp(argv[2], "skip") == 0 ? SKIP : strcmp(argv[2], "composed") == 0 ? COMPOSED : ALL;
   /* One frame: its copies made before the count, as the game's are. Live frames: made as they come. */
   if (frameCount == 1) Draw(renderer, mode, 0);
   const int frames = atoi(argv[3]) > 0 ? atoi(argv[3]) : 1;

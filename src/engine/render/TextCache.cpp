@@ -259,6 +259,26 @@ TextCache::Rendered TextCache::Get(const Layout& layout, const Tint& tint, const
   return drawn;
 }
 
+std::optional<TextCache::Origin> TextCache::OriginOf(const SDL_Texture* texture) const {
+  for (const auto& [key, entry] : entries_)
+    for (const Variant& v : entry.variants) {
+      const Rendered& r = v.rendered;
+      if (texture != r.fill && texture != r.outline && texture != r.shadow) continue;
+      Origin origin;
+      origin.layout.text = std::get<0>(key);
+      origin.layout.pixelSize = std::get<1>(key);
+      origin.layout.align = static_cast<TextAlign>(std::get<3>(key));
+      origin.layout.lineSpacing = static_cast<float>(std::get<4>(key)) / 100.0f;
+      origin.layout.outline = std::get<5>(key);
+      origin.scaled = std::get<6>(key);
+      // The label's box: a larger render wrapped in one as much wider (see Get).
+      origin.layout.wrapWidth = std::get<2>(key);
+      origin.outline = texture != r.fill;
+      return origin;
+    }
+  return std::nullopt;
+}
+
 void TextCache::DropLeastRecent() {
   auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                  [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });

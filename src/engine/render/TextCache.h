@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -62,6 +63,15 @@ class TextCache {
   // Frees labels idle for at least `idleFrames`, within the time budget (at least one when any is due).
   int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
   std::size_t Count() const { return entries_.size(); }
+  // What a texture this cache made shows: its layout as rendered, whether it is the outline (or its
+  // shadow) rather than the fill, and whether it is a larger render drawn scaled down. For tools that
+  // replay the drawn labels; a walk over every label.
+  struct Origin {
+    Layout layout;
+    bool outline = false;
+    bool scaled = false;
+  };
+  std::optional<Origin> OriginOf(const SDL_Texture* texture) const;
 
   // The font file: DejaVu Sans Bold through fontconfig, else the usual Debian path; in builds that
   // package their own font (the browser), that one.
