@@ -19,11 +19,11 @@ void CoachingHint::Start() {
   if (!Game || !Game->score || !Game->settings) return;
   lastScore_ = Game->score->score;
   lessonBefore_ = Game->settings->isEnableInGameTutorial;
+  // Read once: asked every frame, the saved field's getter would log a line a frame.
+  bestBefore_ = Game->data && Game->data->GetInt(SavedFields::HighScore) >= kLearntBest;
 }
 
-bool CoachingHint::Learnt() const {
-  return progress_.Learnt() || (Game && Game->data && Game->data->GetInt(SavedFields::HighScore) >= kLearntBest);
-}
+bool CoachingHint::Learnt() const { return progress_.Learnt() || bestBefore_; }
 
 void CoachingHint::LateUpdate() {
   if (!Game || !Game->score || !Game->play) return;

@@ -35,6 +35,7 @@ class CoachingHint : public engine::Component {
   LessonProgress progress_;
   int lastScore_ = 0;
   bool lessonBefore_ = false;  // the lesson ran in the frame before
+  bool bestBefore_ = false;    // the save's best at launch already shows the move learnt
   float restFor_ = 0.0f;
 };
 

@@ -24,8 +24,8 @@ void ReleaseCue::Start() {
   Game = gameObject().scene().FindObjectOfType<GameAssets>();
   if (Game && Game->trans_Character)
     movement_ = Game->trans_Character->gameObject().GetComponent<GO_CharacterMovement>();
-  if (auto* arrow = Game && Game->go_Guide ? Game->go_Guide->GetComponent<engine::SpriteRenderer>() : nullptr)
-    plainArrow = arrow->sprite;
+  arrow_ = Game && Game->go_Guide ? Game->go_Guide->GetComponent<engine::SpriteRenderer>() : nullptr;
+  if (arrow_) plainArrow = arrow_->sprite;
 }
 
 bool ReleaseCue::Lit() const { return Game && Game->play && Game->play->EnableJump && !Game->play->Jumped; }
@@ -51,11 +51,8 @@ void ReleaseCue::OnRelease() {
 
 void ReleaseCue::LateUpdate() {
   if (!Game || !Game->play) return;
-  if (Game->go_Guide) {
-    auto* arrow = Game->go_Guide->GetComponent<engine::SpriteRenderer>();
-    const std::shared_ptr<engine::Sprite>& art = Lit() ? litArrow : plainArrow;
-    if (arrow && art && arrow->sprite != art) arrow->SetSprite(art);
-  }
+  const std::shared_ptr<engine::Sprite>& art = Lit() ? litArrow : plainArrow;
+  if (arrow_ && art && arrow_->sprite != art) arrow_->SetSprite(art);
   WatchTheFall();
 }
 

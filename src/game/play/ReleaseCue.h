@@ -6,7 +6,8 @@
 
 namespace engine {
 class Sprite;
-}
+class SpriteRenderer;
+}  // namespace engine
 
 namespace game {
 
@@ -42,6 +43,7 @@ class ReleaseCue : public engine::Component {
 
   GameAssets* Game = nullptr;
   GO_CharacterMovement* movement_ = nullptr;
+  engine::SpriteRenderer* arrow_ = nullptr;  // the guide arrow's renderer, found once
   std::shared_ptr<engine::Sprite> plainArrow;
   float slide_ = 0.0f;  // strength of the slide in flight, 0 when none
   bool wasOver_ = false;
