@@ -13,10 +13,12 @@
 //                                     F drawn uncounted), software 540x960
 //   tolvane_measure capture-draw DIR [F]  that frame's draw list as sent without culling, mirrored textures
 //                                     or composed labels (DIR/list.txt), every texture it uses (DIR/<id>.png)
-//                                     and the art file and size each texture of art was made from
-//                                     (DIR/sources.txt), and what each label texture shows (DIR/labels.txt)
+//                                     and the art file, size and raster size each texture of art was made
+//                                     from (DIR/sources.txt), and what each label texture shows
+//                                     (DIR/labels.txt)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
-//                                     frame's list after a line "frame"
+//                                     frame's list after a line "frame", the frames before drawn unrecorded
+//                                     (the rasters they made listed as kept in DIR/sources.txt)
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
 
 #include <SDL2/SDL.h>
@@ -30,7 +32,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "GameWorld.h"
 #include "app/Bot.h"
@@ -158,6 +162,14 @@ void WriteLabel(std::ostream& out, const engine::TextCache& texts, const SDL_Tex
       << l.text << "\n";
 }
 
+// An art texture's line in DIR/sources.txt: the art file it was made from, its size and the size of the
+// raster it was stretched from, when the texture cache made it.
+void WriteArt(std::ostream& out, const engine::TextureCache& textures, const SDL_Texture* texture, int id) {
+  if (const auto origin = textures.OriginOf(texture))
+    out << "art " << id << " " << origin->width << " " << origin->height << " " << origin->rasterWidth << " "
+        << origin->rasterHeight << " " << origin->file << "\n";
+}
+
 int CaptureDraw(const std::string& dir, int frame) {
   Game game;
   game.Play(frame);
@@ -181,8 +193,7 @@ int CaptureDraw(const std::string& dir, int frame) {
     // Where each texture of art came from, for a program that makes them itself.
     std::ofstream sources(dir + "/sources.txt");
     for (const auto& [texture, id] : ids)
-      if (const auto origin = painter.Textures().OriginOf(static_cast<const SDL_Texture*>(texture)))
-        sources << id << " " << origin->width << " " << origin->height << " " << origin->file << "\n";
+      WriteArt(sources, painter.Textures(), static_cast<const SDL_Texture*>(texture), id);
     // And the labels, for a program that renders its own.
     std::ofstream labels(dir + "/labels.txt");
     labels << "font " << engine::TextCache::FontFile() << "\n";
@@ -204,16 +215,28 @@ int CaptureDraw(const std::string& dir, int frame) {
 
 // Frames first .. first + count of the bot's play as the game draws them live (culled, art and labels made
 // as they are first needed): each frame's draw list, its textures named by their pixels (a texture freed
-// and another made at its address are told apart), and every distinct texture once.
+// and another made at its address are told apart), and every distinct texture once. The frames before
+// are drawn too, as the game draws them, unrecorded: the rasters made meanwhile are written as kept, the
+// art a plain program that drew those frames would hold when the recorded ones begin.
 int CaptureLive(const std::string& dir, int first, int count) {
   Game game;
-  game.Play(first);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) return 1;
   int status = 0;
   {
     engine::ScenePainter painter(renderer);
+    std::set<std::tuple<std::string, int, int>> rasters;
+    painter.Textures().onRasterise = [&](const std::string& file, int w, int h) { rasters.emplace(file, w, h); };
+    for (int frame = 0; frame < first; ++frame) {
+      game.Play(1);
+      painter.Paint(game.engine->scene(), kWidth, kHeight);
+      SDL_RenderPresent(renderer);
+    }
+    painter.Textures().onRasterise = nullptr;
+    // Where each texture of art came from, for a peer that rasterises its own.
+    std::ofstream sources(dir + "/sources.txt");
+    for (const auto& [file, w, h] : rasters) sources << "kept " << w << " " << h << " " << file << "\n";
     painter.cullOffView = painter.bakeFlips = painter.fillRows = painter.composeLabels = false;
     engine::DrawList list;
     painter.record = &list;
@@ -245,6 +268,7 @@ int CaptureLive(const std::string& dir, int first, int count) {
         auto [at, fresh] = byPixels.emplace(std::move(key), static_cast<int>(byPixels.size()));
         if (fresh && IMG_SavePNG(pixels, (dir + "/" + std::to_string(at->second) + ".png").c_str()) != 0) status = 1;
         if (fresh) WriteLabel(labels, painter.Texts(), texture, at->second);
+        if (fresh) WriteArt(sources, painter.Textures(), texture, at->second);
         SDL_FreeSurface(pixels);
         ids.emplace(c.texture, at->second);
       }

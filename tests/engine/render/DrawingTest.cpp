@@ -719,22 +719,76 @@ TEST_F(Drawing, MiddlingArtStretchesFromItsTextureAndIsRasterisedAgainOnlyWhenTh
   EXPECT_EQ(cache.Rasterisations(), 2u) << "made again at the raster's size";
 }
 
-TEST_F(Drawing, TheCollectorFreesTexturesNothingDrewForAWhile) {
-  SpriteRenderer* sprite = nullptr;
-  Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0, 0}); });
+// Art nothing drew for a while is kept while it fits the cache's cap for idle pixels, so that art which
+// comes back is not made again; beyond the cap the least recently drawn goes.
+TEST_F(Drawing, IdleArtIsKeptWithinItsCapAndTheLeastRecentlyDrawnGoesBeyondIt) {
+  SpriteRenderer* red = nullptr;
+  SpriteRenderer* blue = nullptr;
+  Build([&](Scene& s) {
+    red = &Square(s, "T/red", {-0.5f, 0});
+    blue = &Square(s, "T/blue", {0.5f, 0});
+  });
   Render();
   engine::TextureCache& cache = target.Painter()->Textures();
-  ASSERT_EQ(cache.TextureCount(), 1u);
-  engine::Collector::CollectIncremental(1'000'000'000);
-  EXPECT_EQ(cache.TextureCount(), 1u) << "just drawn";
-  sprite->gameObject().SetActive(false);
-  for (std::uint64_t i = 0; i < engine::TextureCache::kCollectIdleFrames; ++i) Render();
-  EXPECT_EQ(cache.TextureCount(), 1u) << "nothing frees it without a collection step";
-  engine::Collector::CollectIncremental(1'000'000'000);
-  EXPECT_EQ(cache.TextureCount(), 0u);
-  sprite->gameObject().SetActive(true);
+  ASSERT_EQ(cache.TextureCount(), 2u);
+  cache.maxIdlePixels = 15'000;  // one 100 x 100 square fits, two do not
+  auto idle = [&](SpriteRenderer* sprite) {
+    sprite->gameObject().SetActive(false);
+    for (std::uint64_t i = 0; i < engine::TextureCache::kIdleFrames; ++i) Render();
+    engine::Collector::CollectIncremental(1'000'000'000);
+  };
+  idle(red);
+  EXPECT_EQ(cache.TextureCount(), 2u) << "one idle square fits";
+  idle(blue);
+  EXPECT_EQ(cache.TextureCount(), 1u) << "two do not";
+  const std::uint64_t before = cache.Rasterisations();
+  blue->gameObject().SetActive(true);
   Render();
-  EXPECT_TRUE(Near(At(0, 0), {1, 0, 0, 1})) << "drawn again after being freed";
+  EXPECT_EQ(cache.Rasterisations(), before) << "the one drawn last is kept";
+  red->gameObject().SetActive(true);
+  Render();
+  EXPECT_EQ(cache.Rasterisations(), before + 1) << "the one idle longer is made again";
+  EXPECT_TRUE(Near(At(-0.5f, 0), {1, 0, 0, 1}) && Near(At(0.5f, 0), {0, 0, 1, 1}));
+}
+
+// Labels follow the same rule: idle ones stay within the cap, the least recently drawn go beyond it.
+TEST_F(Drawing, IdleLabelsAreKeptWithinTheirCapAndTheLeastRecentlyDrawnGoBeyondIt) {
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  Build([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    auto label = [&](const char* text, float bottom) {
+      GameObject& go = s.CreateObject(text, &canvas.transform());
+      auto& rt = go.AddComponent<engine::RectTransform>();
+      rt.Stretch();
+      rt.anchorMin.y = bottom;
+      rt.anchorMax.y = bottom + 0.5f;
+      go.AddComponent<engine::Text>(text, 30);
+      return &go;
+    };
+    first = label("Red", 0.5f);
+    second = label("Blu", 0.0f);
+  });
+  Render();
+  engine::TextCache& texts = target.Painter()->Texts();
+  ASSERT_EQ(texts.Count(), 2u);
+  texts.maxIdlePixels = texts.Pixels() * 3 / 4;  // one label fits, two do not
+  auto idle = [&](GameObject* label) {
+    label->SetActive(false);
+    for (std::uint64_t i = 0; i < engine::TextCache::kIdleFrames; ++i) Render();
+    engine::Collector::CollectIncremental(1'000'000'000);
+  };
+  idle(first);
+  EXPECT_EQ(texts.Count(), 2u) << "one idle label fits";
+  idle(second);
+  EXPECT_EQ(texts.Count(), 1u) << "two do not";
+  second->SetActive(true);
+  Render();
+  EXPECT_EQ(texts.Count(), 1u) << "the one drawn last is kept";
+  first->SetActive(true);
+  Render();
+  EXPECT_EQ(texts.Count(), 2u) << "the one idle longer is rendered again";
 }
 
 }  // namespace
