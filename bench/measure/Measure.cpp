@@ -188,6 +188,7 @@ int CaptureDraw(const std::string& dir, int frame) {
     for (const auto& c : list.calls)
       if (c.texture && !ids.contains(c.texture)) ids.emplace(c.texture, static_cast<int>(ids.size()));
     std::ofstream out(dir + "/list.txt");
+    out.precision(17);  // every number as drawn: a turned draw's angle to the last digit
     out << "size " << kWidth << " " << kHeight << "\n";
     WriteCalls(out, list, ids);
     // Where each texture of art came from, for a program that makes them itself.
@@ -242,6 +243,7 @@ int CaptureLive(const std::string& dir, int first, int count) {
     painter.record = &list;
     std::map<std::string, int> byPixels;
     std::ofstream out(dir + "/list.txt");
+    out.precision(17);  // every number as drawn: a turned draw's angle to the last digit
     out << "size " << kWidth << " " << kHeight << "\n";
     // The labels among the textures, as the text cache rendered them, for a peer that renders its own.
     std::ofstream labels(dir + "/labels.txt");

@@ -532,16 +532,30 @@ TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
   EXPECT_GT(ink, 0) << "still drawn";
 }
 
-// A turned sprite is drawn turned by the renderer when its angle is new, and from a rotated copy once the
-// angle comes back: both show it in the same place.
-TEST_F(Drawing, TurnedArtLooksTheSameDrawnTurnedOrFromItsRotatedCopy) {
+// A turned sprite is drawn turned by the renderer while its angle is new, and from a rotated copy once the
+// angle has held for a few frames running: both show it in the same place. Art that keeps turning, even
+// slowly, is never copied.
+TEST_F(Drawing, TurnedArtAtRestIsDrawnFromARotatedCopyThatLooksTheSame) {
   SpriteRenderer* sprite = nullptr;
   Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0.2f, -0.1f}); });
+  Render();
+  engine::DrawList list;
+  target.Painter()->record = &list;
+  auto drawnTurned = [&] {
+    list.Clear();
+    Render();
+    return list.calls.back().angle != 0.0;
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    sprite->transform().SetLocalRotation(10.0f + 0.5f * static_cast<float>(frame / 2));  // a step every 2 frames
+    EXPECT_TRUE(drawnTurned()) << "turning slowly, frame " << frame;
+  }
   sprite->transform().SetLocalRotation(30.0f);
-  Render();
+  for (int frame = 0; frame < engine::RotationCache::kSteadyFrames; ++frame)
+    EXPECT_TRUE(drawnTurned()) << "not yet at rest, frame " << frame;
   const std::vector<Color> turnedByTheRenderer = Pixels();
-  Render();
-  Render();
+  EXPECT_FALSE(drawnTurned()) << "at rest: from its copy";
+  target.Painter()->record = nullptr;
   EXPECT_LE(PixelsDifferingFrom(turnedByTheRenderer), 4 * 100) << "at most the edges, a pixel deep";
   EXPECT_TRUE(Near(At(0.2f, -0.1f), {1, 0, 0, 1}));
   EXPECT_TRUE(Near(At(0.2f + 0.6f, -0.1f), kBackground)) << "a corner turned away";
