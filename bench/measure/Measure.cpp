@@ -18,7 +18,8 @@
 //                                     (DIR/labels.txt)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
 //                                     frame's list after a line "frame", the frames before drawn unrecorded
-//                                     (the rasters they made listed as kept in DIR/sources.txt)
+//                                     (the rasters they made listed as kept in DIR/sources.txt), and a
+//                                     hash of each recorded frame's picture (DIR/hashes.txt)
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
 
 #include <SDL2/SDL.h>
@@ -162,6 +163,18 @@ void WriteLabel(std::ostream& out, const engine::TextCache& texts, const SDL_Tex
       << l.text << "\n";
 }
 
+// FNV-1a over a picture's pixels, as 16 hex digits.
+std::string FrameHash(const SDL_Surface& surface) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch;
+    for (int x = 0; x < surface.w * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
 // An art texture's line in DIR/sources.txt: the art file it was made from, its size and the size of the
 // raster it was stretched from, when the texture cache made it.
 void WriteArt(std::ostream& out, const engine::TextureCache& textures, const SDL_Texture* texture, int id) {
@@ -248,11 +261,14 @@ int CaptureLive(const std::string& dir, int first, int count) {
     // The labels among the textures, as the text cache rendered them, for a peer that renders its own.
     std::ofstream labels(dir + "/labels.txt");
     labels << "font " << engine::TextCache::FontFile() << "\n";
+    // Each frame's picture, for checking a replay frame by frame.
+    std::ofstream hashes(dir + "/hashes.txt");
     for (int frame = 0; frame < count && status == 0; ++frame) {
       game.Play(1);
       list.Clear();
       painter.Paint(game.engine->scene(), kWidth, kHeight);
       SDL_RenderPresent(renderer);
+      hashes << FrameHash(*surface) << "\n";
       std::map<const void*, int> ids;
       for (const auto& c : list.calls) {
         if (!c.texture || ids.contains(c.texture)) continue;

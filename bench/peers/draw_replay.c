@@ -25,6 +25,8 @@
  *                                     ready-made
  *   tolvane_peer_draw DIR window S    the composed replay in a window for S seconds, its copies made
  *                                     beforehand and the loaded pixels then freed (memory)
+ *   (with PEER_PNG=FILE the last frame drawn is saved as a PNG; with PEER_HASHES=FILE a hash of each
+ *   frame drawn is written there, one a line, as tolvane_measure capture-live writes the game's)
  *   tolvane_peer_draw DIR first 0     start-up: a window on the renderer the game picks, the frame's art
  *                                     rasterised from its SVG files as it is drawn (DIR/sources.txt;
  *                                     labels and other textures loaded from their PNGs), the frame drawn
@@ -467,9 +469,26 @@ static void Draw(SDL_Renderer* renderer, enum Mode mode, int frame) {
   SDL_RenderPresent(renderer);
 }
 
+/* Where each drawn frame's hash goes, when asked for (PEER_HASHES=FILE), and the picture it is taken of. */
+static FILE* hashes;
+static const SDL_Surface* picture;
+
+/* FNV-1a over the picture's pixels, as tolvane_measure hashes the game's. */
+static void WriteHash(void) {
+  Uint64 hash = 14695981039346656037ull;
+  for (int y = 0; y < picture->h; ++y) {
+    const Uint8* row = (const Uint8*)picture->pixels + y * picture->pitch;
+    for (int x = 0; x < picture->w * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+  }
+  fprintf(hashes, "%016llx\n", (unsigned long long)hash);
+}
+
 /* Everything callgrind counts happens in here. */
 __attribute__((noinline)) void MeasuredWork(SDL_Renderer* renderer, enum Mode mode, int frames) {
-  for (int i = 0; i < frames; ++i) Draw(renderer, mode, i % frameCount);
+  for (int i = 0; i < frames; ++i) {
+    Draw(renderer, mode, i % frameCount);
+    if (hashes) WriteHash();
+  }
 }
 
 /* Every mirrored and composed copy the replay uses, made now; the loaded pixels are then let go, as a
@@ -553,8 +572,11 @@ int main(int argc, char** argv) {
   /* One frame: its copies made before the count, as the game's are. Live frames: made as they come. */
   if (frameCount == 1) Draw(renderer, mode, 0);
   const int frames = atoi(argv[3]) > 0 ? atoi(argv[3]) : 1;
+  picture = surface;
+  hashes = getenv("PEER_HASHES") ? fopen(getenv("PEER_HASHES"), "w") : NULL;
   const Uint64 start = SDL_GetPerformanceCounter();
   MeasuredWork(renderer, mode, frames);
+  if (hashes) fclose(hashes);
   const double ns = (double)(SDL_GetPerformanceCounter() - start) * 1e9 / (double)SDL_GetPerformanceFrequency();
   printf("ns per item %.0f\n", ns / frames);
   if (getenv("PEER_PNG")) IMG_SavePNG(surface, getenv("PEER_PNG"));
