@@ -13,7 +13,7 @@
 # game over 600 live frames, of a headless frame of the bot's play and of a physics step, beside their
 # peers in bench/peers: the same frames replayed by a competent plain SDL program (culled, mirrored copies
 # made once, labels rendered from the game's font when first shown, then tinted the ordinary way or
-# composed once in their final colours) and
+# composed once in their final colours, art rasterised from its SVG files when a size first shows) and
 # raw Box2D stepping the same world with the same glue (frozen axis, buoyancy, contact listener; the
 # character's height after the steps must agree). These counts are the stable figures on a noisy machine.
 # With --soak, only the soak runs instead (bench/soak.py): the bot for ten simulated hours, with peak memory
@@ -289,20 +289,30 @@ if instructions:
     if subprocess.run([measure, "capture-live", live_dir], stdout=subprocess.DEVNULL).returncode == 0:
         live = 600
         game_live = instructions_per_item([measure, "live", str(live)], live)
-        # The peers render each label from the game's font when its text or size first shows, as the game
-        # must; the "-handed" replays of earlier releases were handed every label ready-made.
+        # The peers render each label from the game's font when its text or size first shows, and rasterise
+        # art from its SVG file when a raster size first shows, as the game must; the "-art-handed" replays
+        # of the previous release were handed the art ready-made, the "-handed" ones of earlier releases
+        # every label too.
         tinted = instructions_per_item([draw_peer, live_dir, "skip", str(live)], live)
         composed = instructions_per_item([draw_peer, live_dir, "composed", str(live)], live)
+        tinted_art_handed = instructions_per_item([draw_peer, live_dir, "skip-art-handed", str(live)], live)
+        composed_art_handed = instructions_per_item([draw_peer, live_dir, "composed-art-handed", str(live)], live)
         tinted_handed = instructions_per_item([draw_peer, live_dir, "skip-handed", str(live)], live)
         composed_handed = instructions_per_item([draw_peer, live_dir, "composed-handed", str(live)], live)
         counted_row("instructions, drawn frame over 600 live frames", game_live, per_item([measure, "live", str(live)]),
                     note="540x960 software")
         counted_row("  peer, labels tinted the ordinary way", tinted, per_item([draw_peer, live_dir, "skip", str(live)]),
-                    note="labels rendered from the font")
+                    note="labels and art made by the peer")
         counted_row("  peer, labels composed once", composed, per_item([draw_peer, live_dir, "composed", str(live)]),
-                    note="labels rendered from the font")
+                    note="labels and art made by the peer")
         ratio_row("  game / peer with tinted labels", game_live / tinted, 0.7)
         ratio_row("  game / peer with composed labels", game_live / composed, 1.05)
+        counted_row("  (old peer) labels tinted, art handed ready-made", tinted_art_handed, None)
+        counted_row("  (old peer) labels composed, art handed ready-made", composed_art_handed, None)
+        row("  (old ratio) game / tinted, art handed", f"{game_live / tinted_art_handed:.2f}x", "-",
+            "dropped next release", None)
+        row("  (old ratio) game / composed, art handed", f"{game_live / composed_art_handed:.2f}x", "-",
+            "dropped next release", None)
         counted_row("  (old peer) labels tinted, handed ready-made", tinted_handed, None)
         counted_row("  (old peer) labels composed, handed ready-made", composed_handed, None)
         row("  (old ratio) game / tinted, handed", f"{game_live / tinted_handed:.2f}x", "-", "dropped next release",

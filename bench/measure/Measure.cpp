@@ -13,10 +13,13 @@
 //                                     F drawn uncounted), software 540x960
 //   tolvane_measure capture-draw DIR [F]  that frame's draw list as sent without culling, mirrored textures
 //                                     or composed labels (DIR/list.txt), every texture it uses (DIR/<id>.png)
-//                                     and the art file and size each texture of art was made from
-//                                     (DIR/sources.txt), and what each label texture shows (DIR/labels.txt)
+//                                     and the art file, size and raster size each texture of art was made
+//                                     from (DIR/sources.txt), and what each label texture shows
+//                                     (DIR/labels.txt)
 //   tolvane_measure capture-live DIR [F]  the same for 600 live frames from frame F (1200 by default), each
-//                                     frame's list after a line "frame"
+//                                     frame's list after a line "frame", the frames before drawn unrecorded
+//                                     (the rasters they made listed as kept in DIR/sources.txt), and a
+//                                     hash of each recorded frame's picture (DIR/hashes.txt)
 //   tolvane_measure capture-world F   the game world's Box2D bodies, fixtures and joints, as a text file
 
 #include <SDL2/SDL.h>
@@ -30,7 +33,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "GameWorld.h"
 #include "app/Bot.h"
@@ -158,6 +163,26 @@ void WriteLabel(std::ostream& out, const engine::TextCache& texts, const SDL_Tex
       << l.text << "\n";
 }
 
+// FNV-1a over a picture's pixels, as 16 hex digits.
+std::string FrameHash(const SDL_Surface& surface) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (int y = 0; y < surface.h; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch;
+    for (int x = 0; x < surface.w * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
+}
+
+// An art texture's line in DIR/sources.txt: the art file it was made from, its size and the size of the
+// raster it was stretched from, when the texture cache made it.
+void WriteArt(std::ostream& out, const engine::TextureCache& textures, const SDL_Texture* texture, int id) {
+  if (const auto origin = textures.OriginOf(texture))
+    out << "art " << id << " " << origin->width << " " << origin->height << " " << origin->rasterWidth << " "
+        << origin->rasterHeight << " " << origin->file << "\n";
+}
+
 int CaptureDraw(const std::string& dir, int frame) {
   Game game;
   game.Play(frame);
@@ -176,13 +201,13 @@ int CaptureDraw(const std::string& dir, int frame) {
     for (const auto& c : list.calls)
       if (c.texture && !ids.contains(c.texture)) ids.emplace(c.texture, static_cast<int>(ids.size()));
     std::ofstream out(dir + "/list.txt");
+    out.precision(17);  // every number as drawn: a turned draw's angle to the last digit
     out << "size " << kWidth << " " << kHeight << "\n";
     WriteCalls(out, list, ids);
     // Where each texture of art came from, for a program that makes them itself.
     std::ofstream sources(dir + "/sources.txt");
     for (const auto& [texture, id] : ids)
-      if (const auto origin = painter.Textures().OriginOf(static_cast<const SDL_Texture*>(texture)))
-        sources << id << " " << origin->width << " " << origin->height << " " << origin->file << "\n";
+      WriteArt(sources, painter.Textures(), static_cast<const SDL_Texture*>(texture), id);
     // And the labels, for a program that renders its own.
     std::ofstream labels(dir + "/labels.txt");
     labels << "font " << engine::TextCache::FontFile() << "\n";
@@ -204,30 +229,46 @@ int CaptureDraw(const std::string& dir, int frame) {
 
 // Frames first .. first + count of the bot's play as the game draws them live (culled, art and labels made
 // as they are first needed): each frame's draw list, its textures named by their pixels (a texture freed
-// and another made at its address are told apart), and every distinct texture once.
+// and another made at its address are told apart), and every distinct texture once. The frames before
+// are drawn too, as the game draws them, unrecorded: the rasters made meanwhile are written as kept, the
+// art a plain program that drew those frames would hold when the recorded ones begin.
 int CaptureLive(const std::string& dir, int first, int count) {
   Game game;
-  game.Play(first);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
   if (!renderer) return 1;
   int status = 0;
   {
     engine::ScenePainter painter(renderer);
+    std::set<std::tuple<std::string, int, int>> rasters;
+    painter.Textures().onRasterise = [&](const std::string& file, int w, int h) { rasters.emplace(file, w, h); };
+    for (int frame = 0; frame < first; ++frame) {
+      game.Play(1);
+      painter.Paint(game.engine->scene(), kWidth, kHeight);
+      SDL_RenderPresent(renderer);
+    }
+    painter.Textures().onRasterise = nullptr;
+    // Where each texture of art came from, for a peer that rasterises its own.
+    std::ofstream sources(dir + "/sources.txt");
+    for (const auto& [file, w, h] : rasters) sources << "kept " << w << " " << h << " " << file << "\n";
     painter.cullOffView = painter.bakeFlips = painter.fillRows = painter.composeLabels = false;
     engine::DrawList list;
     painter.record = &list;
     std::map<std::string, int> byPixels;
     std::ofstream out(dir + "/list.txt");
+    out.precision(17);  // every number as drawn: a turned draw's angle to the last digit
     out << "size " << kWidth << " " << kHeight << "\n";
     // The labels among the textures, as the text cache rendered them, for a peer that renders its own.
     std::ofstream labels(dir + "/labels.txt");
     labels << "font " << engine::TextCache::FontFile() << "\n";
+    // Each frame's picture, for checking a replay frame by frame.
+    std::ofstream hashes(dir + "/hashes.txt");
     for (int frame = 0; frame < count && status == 0; ++frame) {
       game.Play(1);
       list.Clear();
       painter.Paint(game.engine->scene(), kWidth, kHeight);
       SDL_RenderPresent(renderer);
+      hashes << FrameHash(*surface) << "\n";
       std::map<const void*, int> ids;
       for (const auto& c : list.calls) {
         if (!c.texture || ids.contains(c.texture)) continue;
@@ -245,6 +286,7 @@ int CaptureLive(const std::string& dir, int first, int count) {
         auto [at, fresh] = byPixels.emplace(std::move(key), static_cast<int>(byPixels.size()));
         if (fresh && IMG_SavePNG(pixels, (dir + "/" + std::to_string(at->second) + ".png").c_str()) != 0) status = 1;
         if (fresh) WriteLabel(labels, painter.Texts(), texture, at->second);
+        if (fresh) WriteArt(sources, painter.Textures(), texture, at->second);
         SDL_FreeSurface(pixels);
         ids.emplace(c.texture, at->second);
       }

@@ -9,17 +9,26 @@
  *                                     tinted as they are drawn, the ordinary way; each label rendered
  *                                     in white from the game's font (DIR/labels.txt) the first time its
  *                                     text and size are drawn, as a program that does not know its
- *                                     future texts must
+ *                                     future texts must; each piece of art rasterised from its SVG file
+ *                                     (DIR/sources.txt) the first time a raster size is needed and
+ *                                     stretched to the drawn size, as a program drawing art at animated
+ *                                     sizes must (the rasters the frames before made are made before
+ *                                     the count: a plain program would hold them)
  *   tolvane_peer_draw DIR composed N  the same, but every tinted copy drawn from a texture composed once
  *                                     in its final colour and alpha, made when that colour is first drawn
  *                                     (a label's glyphs rendered once for its text and size, composed
  *                                     again for each new colour)
+ *   tolvane_peer_draw DIR skip-art-handed N / composed-art-handed N
+ *                                     the replays of the previous release, handed the art ready-made
  *   tolvane_peer_draw DIR skip-handed N / composed-handed N
- *                                     the replays of earlier releases, handed every label ready-made
+ *                                     the replays of earlier releases, handed every label and the art
+ *                                     ready-made
  *   tolvane_peer_draw DIR window S    the composed replay in a window for S seconds, its copies made
  *                                     beforehand and the loaded pixels then freed (memory)
+ *   (with PEER_PNG=FILE the last frame drawn is saved as a PNG; with PEER_HASHES=FILE a hash of each
+ *   frame drawn is written there, one a line, as tolvane_measure capture-live writes the game's)
  *   tolvane_peer_draw DIR first 0     start-up: a window on the renderer the game picks, the frame's art
- *                                     rasterised from its SVG files at the sizes drawn (DIR/sources.txt;
+ *                                     rasterised from its SVG files as it is drawn (DIR/sources.txt;
  *                                     labels and other textures loaded from their PNGs), the frame drawn
  *                                     and presented once, then exit
  */
@@ -70,6 +79,21 @@ struct Label {
 static struct Label* labels;
 static TTF_Font *plainFont, *outlineFont; /* one face each, its size set per label */
 static int renderLabels;                  /* labels rendered here, not loaded */
+/* The art among the textures (DIR/sources.txt): its SVG file, its size and the raster it is stretched
+ * from. Rasters are made once per file and size and kept. */
+struct Art {
+  int known, w, h, rw, rh;
+  char* file;
+};
+struct Raster {
+  int w, h;
+  char* file;
+  SDL_Surface* pixels;
+};
+static struct Art* arts;
+static struct Raster* rasters;
+static int rasterCount, rasterCapacity;
+static int renderArt; /* art rasterised here, not loaded */
 
 static int Load(const char* dir) {
   char path[4096];
@@ -191,11 +215,100 @@ static SDL_Surface* RenderLabel(const struct Label* l) {
   return canvas;
 }
 
-/* The texture's pixels: a label's rendered now when first needed, when the peer renders its labels. */
-static SDL_Surface* Pixels(SDL_Renderer* renderer, int id) {
-  if (!pixels[id] && renderLabels && labels[id].known) {
-    pixels[id] = RenderLabel(&labels[id]);
+/* The art file rasterised at `w` x `h`: the loader keeps the art's aspect, so it is stretched to that size. */
+static SDL_Surface* Rasterise(const char* file, int w, int h) {
+  SDL_RWops* rw = SDL_RWFromFile(file, "rb");
+  SDL_Surface* loaded = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : NULL;
+  if (rw) SDL_RWclose(rw);
+  SDL_Surface* out = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : NULL;
+  SDL_FreeSurface(loaded);
+  if (out && (out->w != w || out->h != h)) {
+    SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (sized) SDL_SoftStretchLinear(out, NULL, sized, NULL);
+    SDL_FreeSurface(out);
+    out = sized;
   }
+  return out;
+}
+
+/* A raster of `file` at `w` x `h` to keep, not made yet. */
+static struct Raster* AddRaster(const char* file, int w, int h) {
+  if (rasterCount == rasterCapacity) {
+    rasterCapacity = rasterCapacity ? rasterCapacity * 2 : 64;
+    rasters = realloc(rasters, sizeof *rasters * (size_t)rasterCapacity);
+  }
+  rasters[rasterCount] = (struct Raster){w, h, strdup(file), NULL};
+  return &rasters[rasterCount++];
+}
+
+/* The kept raster of `file` at `w` x `h`, made now when it is not made yet. */
+static SDL_Surface* RasterOf(const char* file, int w, int h) {
+  struct Raster* r = NULL;
+  for (int i = 0; i < rasterCount && !r; ++i)
+    if (rasters[i].w == w && rasters[i].h == h && strcmp(rasters[i].file, file) == 0) r = &rasters[i];
+  if (!r) r = AddRaster(file, w, h);
+  if (!r->pixels) r->pixels = Rasterise(file, w, h);
+  return r->pixels;
+}
+
+/* A texture's art: its raster, or the raster stretched to the drawn size. */
+static SDL_Surface* ArtPixels(const struct Art* a) {
+  SDL_Surface* raster = RasterOf(a->file, a->rw, a->rh);
+  if (!raster) return NULL;
+  if (raster->w == a->w && raster->h == a->h) {
+    ++raster->refcount; /* shared with the kept raster */
+    return raster;
+  }
+  SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, a->w, a->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (sized && SDL_SoftStretchLinear(raster, NULL, sized, NULL) != 0) {
+    SDL_FreeSurface(sized);
+    sized = NULL;
+  }
+  return sized;
+}
+
+/* DIR/sources.txt: where each texture of art came from, and the rasters kept from the frames before (listed
+ * now, made by MakeKeptRasters). */
+static int LoadSources(const char* dir) {
+  char path[4096];
+  snprintf(path, sizeof path, "%s/sources.txt", dir);
+  FILE* in = fopen(path, "r");
+  if (!in) return 0;
+  arts = calloc((size_t)textureCount + 1, sizeof *arts);
+  char word[16];
+  int ok = 1;
+  while (ok && fscanf(in, "%15s", word) == 1) {
+    struct Art a = {1, 0, 0, 0, 0, NULL};
+    int id = -1;
+    if (strcmp(word, "art") == 0)
+      ok = fscanf(in, "%d %d %d %d %d %4095s", &id, &a.w, &a.h, &a.rw, &a.rh, path) == 6;
+    else if (strcmp(word, "kept") == 0)
+      ok = fscanf(in, "%d %d %4095s", &a.rw, &a.rh, path) == 3;
+    else
+      ok = 0;
+    if (!ok) break;
+    if (strcmp(word, "kept") == 0) {
+      AddRaster(path, a.rw, a.rh);
+    } else if (id >= 0 && id < textureCount) {
+      a.file = strdup(path);
+      arts[id] = a;
+    }
+  }
+  fclose(in);
+  return ok;
+}
+
+/* The rasters a plain program that drew the frames before would hold. */
+static void MakeKeptRasters(void) {
+  for (int i = 0; i < rasterCount; ++i)
+    if (!rasters[i].pixels) rasters[i].pixels = Rasterise(rasters[i].file, rasters[i].w, rasters[i].h);
+}
+
+/* The texture's pixels: a label's rendered, or art's rasterised, now when first needed, when the peer
+ * makes its own. */
+static SDL_Surface* Pixels(SDL_Renderer* renderer, int id) {
+  if (!pixels[id] && renderLabels && labels[id].known) pixels[id] = RenderLabel(&labels[id]);
+  if (!pixels[id] && renderArt && arts[id].known) pixels[id] = ArtPixels(&arts[id]);
   return pixels[id];
 }
 
@@ -203,48 +316,22 @@ static SDL_Surface* Pixels(SDL_Renderer* renderer, int id) {
 static SDL_Texture* Texture(SDL_Renderer* renderer, int id) {
   if (!textures[id] && Pixels(renderer, id)) {
     textures[id] = SDL_CreateTextureFromSurface(renderer, pixels[id]);
-    if (textures[id] && labels[id].scaled) SDL_SetTextureScaleMode(textures[id], SDL_ScaleModeLinear);
+    if (textures[id] && renderLabels && labels[id].scaled) SDL_SetTextureScaleMode(textures[id], SDL_ScaleModeLinear);
   }
   return textures[id];
 }
 
-/* The art of texture `id` rasterised from its SVG file at its drawn size, as DIR/sources.txt names it;
- * none when it names no file for it. */
-static SDL_Surface* FromSource(const char* dir, int id) {
-  char path[4096];
-  snprintf(path, sizeof path, "%s/sources.txt", dir);
-  FILE* in = fopen(path, "r");
-  if (!in) return NULL;
-  int at = 0, w = 0, h = 0;
-  SDL_Surface* out = NULL;
-  while (!out && fscanf(in, "%d %d %d %4095s", &at, &w, &h, path) == 4) {
-    if (at != id || strstr(path, ".svg") == NULL) continue;
-    SDL_RWops* rw = SDL_RWFromFile(path, "rb");
-    out = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : NULL;
-    if (rw) SDL_RWclose(rw);
-    if (out && (out->w != w || out->h != h)) { /* the loader keeps the aspect: stretch to the drawn size */
-      SDL_Surface* argb = SDL_ConvertSurfaceFormat(out, SDL_PIXELFORMAT_ARGB8888, 0);
-      SDL_Surface* sized = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-      if (argb && sized) SDL_SoftStretchLinear(argb, NULL, sized, NULL);
-      SDL_FreeSurface(argb);
-      SDL_FreeSurface(out);
-      out = sized;
-    }
-  }
-  fclose(in);
-  return out;
-}
-
-static int MakeTextures(SDL_Renderer* renderer, const char* dir, int fromSources) {
+/* Every texture the peer is handed, loaded from its PNG; labels and art it makes itself wait for their
+ * first draw. */
+static int MakeTextures(SDL_Renderer* renderer, const char* dir) {
   textures = calloc((size_t)textureCount + 1, sizeof *textures);
   pixels = calloc((size_t)textureCount + 1, sizeof *pixels);
   for (int f = 0; f < 4; ++f) mirrored[f] = calloc((size_t)textureCount + 1, sizeof **mirrored);
   for (int id = 0; id < textureCount; ++id) {
+    if ((renderLabels && labels[id].known) || (renderArt && arts[id].known)) continue;
     char path[4096];
     snprintf(path, sizeof path, "%s/%d.png", dir, id);
-    if (renderLabels && labels[id].known) continue; /* rendered from the font when first drawn */
-    SDL_Surface* loaded = fromSources ? FromSource(dir, id) : NULL;
-    if (!loaded) loaded = IMG_Load(path);
+    SDL_Surface* loaded = IMG_Load(path);
     if (!loaded) continue; /* an id no call uses */
     pixels[id] = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
@@ -368,7 +455,7 @@ static void Draw(SDL_Renderer* renderer, enum Mode mode, int frame) {
         break;
       }
       case GEOMETRY: {
-        SDL_Texture* t = c->texture >= 0 ? textures[c->texture] : NULL;
+        SDL_Texture* t = c->texture >= 0 ? Texture(renderer, c->texture) : NULL;
         if (t) {
           SDL_SetTextureBlendMode(t, (SDL_BlendMode)c->blend);
           SDL_SetTextureColorMod(t, 255, 255, 255);
@@ -382,9 +469,26 @@ static void Draw(SDL_Renderer* renderer, enum Mode mode, int frame) {
   SDL_RenderPresent(renderer);
 }
 
+/* Where each drawn frame's hash goes, when asked for (PEER_HASHES=FILE), and the picture it is taken of. */
+static FILE* hashes;
+static const SDL_Surface* picture;
+
+/* FNV-1a over the picture's pixels, as tolvane_measure hashes the game's. */
+static void WriteHash(void) {
+  Uint64 hash = 14695981039346656037ull;
+  for (int y = 0; y < picture->h; ++y) {
+    const Uint8* row = (const Uint8*)picture->pixels + y * picture->pitch;
+    for (int x = 0; x < picture->w * 4; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
+  }
+  fprintf(hashes, "%016llx\n", (unsigned long long)hash);
+}
+
 /* Everything callgrind counts happens in here. */
 __attribute__((noinline)) void MeasuredWork(SDL_Renderer* renderer, enum Mode mode, int frames) {
-  for (int i = 0; i < frames; ++i) Draw(renderer, mode, i % frameCount);
+  for (int i = 0; i < frames; ++i) {
+    Draw(renderer, mode, i % frameCount);
+    if (hashes) WriteHash();
+  }
 }
 
 /* Every mirrored and composed copy the replay uses, made now; the loaded pixels are then let go, as a
@@ -414,7 +518,9 @@ static int Window(const char* dir, double seconds, int first) {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("peer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : NULL;
-  if (!renderer || !MakeTextures(renderer, dir, first)) return 1;
+  renderArt = first;
+  if (first && !LoadSources(dir)) return 1;
+  if (!renderer || !MakeTextures(renderer, dir)) return 1;
   if (first) {
     Draw(renderer, COMPOSED, 0);
     SDL_Quit();
@@ -436,7 +542,8 @@ static int Window(const char* dir, double seconds, int first) {
 int main(int argc, char** argv) {
   if (argc != 4 || !Load(argv[1])) {
     fprintf(stderr,
-            "usage: %s DIR all|skip|composed|skip-handed|composed-handed N | DIR window SECONDS | DIR first 0 (DIR "
+            "usage: %s DIR all|skip|composed|skip-art-handed|composed-art-handed|skip-handed|composed-handed N | DIR "
+            "window SECONDS | DIR first 0 (DIR "
             "from tolvane_measure "
             "capture-draw)\n",
             argv[0]);
@@ -448,17 +555,28 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : NULL;
   const char* m = argv[2];
   const enum Mode mode = strncmp(m, "skip", 4) == 0 ? SKIP : strncmp(m, "composed", 8) == 0 ? COMPOSED : ALL;
-  renderLabels = mode != ALL && strstr(m, "-handed") == NULL;
+  const int artHanded = strstr(m, "-handed") != NULL;
+  renderLabels = mode != ALL && (!artHanded || strstr(m, "-art-handed") != NULL);
+  renderArt = mode != ALL && !artHanded;
   if (renderLabels && !LoadLabels(argv[1])) {
     fprintf(stderr, "%s: no labels to render in %s/labels.txt (from tolvane_measure capture-live)\n", argv[0], argv[1]);
     return 1;
   }
-  if (!renderer || !MakeTextures(renderer, argv[1], 0)) return 1;
+  if (renderArt && !LoadSources(argv[1])) {
+    fprintf(stderr, "%s: no art to rasterise in %s/sources.txt (from tolvane_measure capture-live)\n", argv[0],
+            argv[1]);
+    return 1;
+  }
+  if (!renderer || !MakeTextures(renderer, argv[1])) return 1;
+  MakeKeptRasters();
   /* One frame: its copies made before the count, as the game's are. Live frames: made as they come. */
   if (frameCount == 1) Draw(renderer, mode, 0);
   const int frames = atoi(argv[3]) > 0 ? atoi(argv[3]) : 1;
+  picture = surface;
+  hashes = getenv("PEER_HASHES") ? fopen(getenv("PEER_HASHES"), "w") : NULL;
   const Uint64 start = SDL_GetPerformanceCounter();
   MeasuredWork(renderer, mode, frames);
+  if (hashes) fclose(hashes);
   const double ns = (double)(SDL_GetPerformanceCounter() - start) * 1e9 / (double)SDL_GetPerformanceFrequency();
   printf("ns per item %.0f\n", ns / frames);
   if (getenv("PEER_PNG")) IMG_SavePNG(surface, getenv("PEER_PNG"));

@@ -26,13 +26,14 @@ RotationCache::Rotated RotationCache::Get(SDL_Texture* source, int width, int he
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     if (entries_.size() >= kMaxEntries) DropOldest();
-    entries_.emplace(key, Entry{{}, frame_});
+    entries_.emplace(key, Entry{{}, frame_, 0});
     return {};
   }
   Entry& e = it->second;
-  // Asked for again within the frame it was first seen: no copy, the same angle drawn twice in one frame
-  // is no sign of art at rest.
-  if (!e.rotated.texture && e.lastUsed != frame_)
+  // Only art at rest, at one angle for several frames running, is worth a copy: one costs several turned
+  // draws to make, and art that turns slowly or swings back through an angle draws it a few times only.
+  if (e.lastUsed != frame_) e.steadyFrames = e.lastUsed + 1 == frame_ ? e.steadyFrames + 1 : 0;
+  if (!e.rotated.texture && e.steadyFrames >= kSteadyFrames)
     e.rotated = Make(source, width, height, step / kStepsPerDegree, pivotX, pivotY, flip);
   e.lastUsed = frame_;
   return e.rotated;

@@ -12,8 +12,9 @@ namespace engine {
 // Rotated copies of textures for the software renderer, which rotates slowly (a temporary surface and a
 // rotation per draw): art drawn at the same angle frame after frame is rotated once and then copied.
 // Angles are kept to half a degree; copies not drawn for a few frames are dropped. A copy is made only
-// when an angle comes back: art that turns all the time is cheaper drawn turned by the renderer than
-// copied at every new angle and then drawn again.
+// once an angle has held for kSteadyFrames frames after its first: art that turns all the time, or
+// swings back through an angle now and then, is cheaper drawn turned by the renderer than copied and
+// drawn again.
 class RotationCache {
  public:
   explicit RotationCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -38,13 +39,16 @@ class RotationCache {
   std::size_t Count() const { return entries_.size(); }
 
   static constexpr std::uint64_t kIdleFrames = 30;
+  // A copy costs about as much to make as this many turned draws.
+  static constexpr int kSteadyFrames = 4;
   static constexpr std::size_t kMaxEntries = 256;
 
  private:
   using Key = std::tuple<SDL_Texture*, int, int, int, int, int, int>;
   struct Entry {
-    Rotated rotated;  // no texture yet: the angle was asked for once
+    Rotated rotated;  // no texture yet: the angle has not held long enough
     std::uint64_t lastUsed;
+    int steadyFrames;  // frames running it was asked for, after its first
   };
   Rotated Make(SDL_Texture* source, int width, int height, double degrees, float pivotX, float pivotY, int flip);
   void DropOldest();

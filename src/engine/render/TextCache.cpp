@@ -69,7 +69,7 @@ TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
     Log::Error(std::string("Fonts unavailable: ") + TTF_GetError());
     fontFailed_ = true;
   }
-  collectorHandle_ = Collector::Register([this](std::uint64_t budget) { Release(budget, kCollectIdleFrames); });
+  collectorHandle_ = Collector::Register([this](std::uint64_t budget) { Release(budget); });
 }
 
 TextCache::~TextCache() {
@@ -279,6 +279,25 @@ std::optional<TextCache::Origin> TextCache::OriginOf(const SDL_Texture* texture)
   return std::nullopt;
 }
 
+namespace {
+std::size_t PixelsOf(const TextCache::Rendered& r) {
+  const std::size_t each = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+  return each * ((r.fill ? 1u : 0u) + (r.outline ? 1u : 0u) + (r.shadow ? 1u : 0u));
+}
+}  // namespace
+
+std::size_t TextCache::EntryPixels(const Entry& e) {
+  std::size_t n = static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height) * (e.outline ? 2u : 1u);
+  for (const Variant& v : e.variants) n += PixelsOf(v.rendered);
+  return n;
+}
+
+std::size_t TextCache::Pixels() const {
+  std::size_t n = 0;
+  for (const auto& [key, e] : entries_) n += EntryPixels(e);
+  return n;
+}
+
 void TextCache::DropLeastRecent() {
   auto oldest = std::min_element(entries_.begin(), entries_.end(),
                                  [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; });
@@ -289,20 +308,27 @@ void TextCache::DropLeastRecent() {
 void TextCache::EndFrame() {
   ++frame_;
   if (frame_ % 60 != 0) return;
-  Release(~std::uint64_t{0}, kSelfIdleFrames);
+  Release(~std::uint64_t{0});
   std::erase_if(motions_, [&](const auto& m) { return m.second.frame + 1 < frame_; });
 }
 
-int TextCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames) {
+int TextCache::Release(std::uint64_t budgetNanoseconds) {
   const auto start = std::chrono::steady_clock::now();
-  int freed = 0;
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    if (frame_ - it->second.lastUsed < idleFrames) {
-      ++it;
-      continue;
+  std::vector<std::map<Key, Entry>::iterator> idle;
+  std::size_t idlePixels = 0;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (frame_ - it->second.lastUsed >= kIdleFrames) {
+      idle.push_back(it);
+      idlePixels += EntryPixels(it->second);
     }
+  std::sort(idle.begin(), idle.end(),
+            [](const auto& a, const auto& b) { return a->second.lastUsed < b->second.lastUsed; });
+  int freed = 0;
+  for (auto it : idle) {
+    if (idlePixels <= maxIdlePixels) break;
+    idlePixels -= EntryPixels(it->second);
     Free(it->second);
-    it = entries_.erase(it);
+    entries_.erase(it);
     ++freed;
     const auto spent = std::chrono::steady_clock::now() - start;
     if (static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(spent).count()) >=

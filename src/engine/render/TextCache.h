@@ -22,8 +22,10 @@ enum class TextAlign;
 // pixel size, wrap width, alignment, line spacing and outline, and composed from them in the colours it
 // is drawn in: a texture already in its final colour and alpha takes the renderer's plain blending path,
 // much cheaper in software than tinting it at every draw. A label recolours (a fade: at each alpha step
-// shown) without rendering its glyphs again. Labels nothing drew for a while are freed by the collector
-// step, and by the cache itself when they have been idle much longer.
+// shown) without rendering its glyphs again. Labels nothing drew for a while are idle: they are kept
+// while the idle ones hold at most `maxIdlePixels`, since labels come back (a combo's pop-up, the same
+// score), and beyond that the least recently drawn go, at the collector step or the cache's own check
+// once a second.
 class TextCache {
  public:
   explicit TextCache(SDL_Renderer* renderer);
@@ -60,9 +62,13 @@ class TextCache {
   // frame: see RenderSize.
   Rendered Get(const Layout& layout, const Tint& tint, const void* label = nullptr);
   void EndFrame();
-  // Frees labels idle for at least `idleFrames`, within the time budget (at least one when any is due).
-  int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
+  // Frees idle labels beyond `maxIdlePixels`, least recently drawn first, within the time budget (at least
+  // one when any is due).
+  int Release(std::uint64_t budgetNanoseconds);
+  std::size_t maxIdlePixels = kMaxIdlePixels;
   std::size_t Count() const { return entries_.size(); }
+  // Pixels held by its rendered glyphs and composed textures.
+  std::size_t Pixels() const;
   // What a texture this cache made shows: its layout as rendered, whether it is the outline (or its
   // shadow) rather than the fill, and whether it is a larger render drawn scaled down. For tools that
   // replay the drawn labels; a walk over every label.
@@ -79,8 +85,9 @@ class TextCache {
   // The outline of an outlined label at this pixel size.
   static int OutlineFor(int pixelSize);
 
-  static constexpr std::uint64_t kCollectIdleFrames = 120;
-  static constexpr std::uint64_t kSelfIdleFrames = 600;
+  // Not drawn for this many frames: idle.
+  static constexpr std::uint64_t kIdleFrames = 120;
+  static constexpr std::size_t kMaxIdlePixels = 256 * 1024;
   // Labels named by no caller make a texture at every size they are drawn at; beyond this many the least
   // recently drawn go.
   static constexpr std::size_t kMaxEntries = 160;
@@ -128,6 +135,7 @@ class TextCache {
   bool Render(const Layout& layout, Entry& entry);
   Rendered Compose(const Entry& entry, const Tint& tint) const;
   static void Free(Entry& entry);
+  static std::size_t EntryPixels(const Entry& entry);
   static void Free(Rendered& rendered);
   void DropLeastRecent();
 

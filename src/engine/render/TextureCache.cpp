@@ -83,7 +83,7 @@ bool Idle(std::uint64_t now, std::uint64_t lastUsed, std::uint64_t idleFrames) {
 TextureCache::TextureCache(SDL_Renderer* renderer) : renderer_(renderer) {
   SDL_RendererInfo info{};
   exactSizes_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  collectorHandle_ = Collector::Register([this](std::uint64_t budget) { Release(budget, kCollectIdleFrames); });
+  collectorHandle_ = Collector::Register([this](std::uint64_t budget) { Release(budget); });
 }
 
 TextureCache::~TextureCache() {
@@ -102,7 +102,10 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
     return nullptr;
   }
   if (IsSvg(file))
-    if (SDL_Surface* kept = RasterCache::Load(read.text, width, height)) return kept;
+    if (SDL_Surface* kept = RasterCache::Load(read.text, width, height)) {
+      if (onRasterise) onRasterise(file, kept->w, kept->h);
+      return kept;
+    }
   SDL_Surface* surface = nullptr;
   if (SDL_RWops* rw = SDL_RWFromConstMem(read.text.data(), static_cast<int>(read.text.size()))) {
     surface = IsSvg(file) ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
@@ -121,6 +124,7 @@ SDL_Surface* TextureCache::Rasterise(const std::string& file, int width, int hei
     surface = stretched;
   }
   if (surface && IsSvg(file)) RasterCache::Save(read.text, *surface);
+  if (surface && onRasterise) onRasterise(file, surface->w, surface->h);
   return surface;
 }
 
@@ -285,24 +289,27 @@ SDL_Surface* TextureCache::PixelsOf(const Art& art, const std::string& file, con
   return Rasterise(file, raster.width, raster.height);  // that texture is gone: the same raster again
 }
 
-TextureCache::Texture TextureCache::FromArt(Art& art, const std::string& file, int width, int height, int flip, Use use,
-                                            std::unique_ptr<std::vector<RowRun>>& runs) {
-  Texture tex;
+void TextureCache::FromArt(Art& art, const std::string& file, int width, int height, Use use, Entry& made) {
   if (!exactSizes_) {
     SDL_Surface* surface = Rasterise(file, width, height);
-    if (surface) tex = MakeTexture(surface, flip);
+    if (surface) {
+      made.tex = MakeTexture(surface, made.flip);
+      made.rasterWidth = surface->w;
+      made.rasterHeight = surface->h;
+    }
     SDL_FreeSurface(surface);
   } else if (const Source source = RasterFor(art, file, width, height); source.surface) {
     SDL_Surface* raster = source.surface;
+    made.rasterWidth = raster->w;
+    made.rasterHeight = raster->h;
     SDL_Surface* sized = Exact(raster->w, raster->h, width, height) ? raster : Stretch(raster, width, height);
     if (sized) {
-      if (use == Use::PlainCopy) runs = MakeRuns(sized, flip, tex);
-      if (!runs) tex = MakeTexture(sized, flip);
+      if (use == Use::PlainCopy) made.runs = MakeRuns(sized, made.flip, made.tex);
+      if (!made.runs) made.tex = MakeTexture(sized, made.flip);
       if (sized != raster) SDL_FreeSurface(sized);
     }
     if (!source.kept) SDL_FreeSurface(raster);
   }
-  return tex;
 }
 
 TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int height, int flip, Use use) {
@@ -324,19 +331,19 @@ TextureCache::Texture TextureCache::Get(const Sprite& sprite, int width, int hei
     }
   }
   if (failed_.count(file)) return {};
-  Texture tex;
-  std::unique_ptr<std::vector<RowRun>> runs;
+  Entry made{{}, frame_, flip, nullptr};
   // A mirrored texture is made from the plain one, which is usually drawn too: no second raster.
   if (flip)
-    if (const Texture plain = Get(sprite, width, height, 0, use); plain.Drawable()) tex = MirrorOf(plain, flip, runs);
-  if (!tex.Drawable()) tex = FromArt(art, file, width, height, flip, use, runs);
-  if (!tex.Drawable()) {
+    if (const Texture plain = Get(sprite, width, height, 0, use); plain.Drawable())
+      made.tex = MirrorOf(plain, flip, made.runs);
+  if (!made.tex.Drawable()) FromArt(art, file, width, height, use, made);
+  if (!made.tex.Drawable()) {
     failed_.insert(file);
     return {};
   }
   if (exactSizes_ && art.textures.size() >= kMaxSizesPerArt) DropLeastRecent(art);
-  art.textures.push_back({tex, frame_, flip, std::move(runs)});
-  return tex;
+  art.textures.push_back(std::move(made));
+  return art.textures.back().tex;
 }
 
 void TextureCache::DropLeastRecent(Art& art) {
@@ -354,42 +361,63 @@ void TextureCache::Destroy(SDL_Texture* texture) {
 
 void TextureCache::EndFrame() {
   ++frame_;
-  if (frame_ % 60 == 0) Release(~std::uint64_t{0}, kSelfIdleFrames);
+  if (frame_ % 60 == 0) Release(~std::uint64_t{0});
 }
 
-int TextureCache::Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames) {
+namespace {
+std::size_t TexturePixelsOf(SDL_Texture* texture) {
+  int w = 0, h = 0;
+  if (!texture || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0) return 0;
+  return static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+}
+}  // namespace
+
+int TextureCache::Release(std::uint64_t budgetNanoseconds) {
   const auto start = std::chrono::steady_clock::now();
   auto spent = [&] {
     return static_cast<std::uint64_t>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start).count());
   };
-  int freed = 0;
+  struct IdleEntry {
+    std::uint64_t lastUsed;
+    std::size_t pixels;
+    const Entry* entry;
+  };
+  std::vector<IdleEntry> idle;
+  std::size_t idlePixels = 0;
+  for (const auto& [file, art] : art_)
+    for (const Entry& e : art.textures)
+      if (Idle(frame_, e.lastUsed, kIdleFrames)) {
+        idle.push_back({e.lastUsed, TexturePixelsOf(e.tex.texture), &e});
+        idlePixels += idle.back().pixels;
+      }
+  std::sort(idle.begin(), idle.end(), [](const IdleEntry& a, const IdleEntry& b) { return a.lastUsed < b.lastUsed; });
+  std::set<const Entry*> freed;
+  for (const IdleEntry& i : idle) {
+    if (idlePixels <= maxIdlePixels || (!freed.empty() && spent() >= budgetNanoseconds)) break;
+    Destroy(i.entry->tex.texture);
+    freed.insert(i.entry);
+    idlePixels -= i.pixels;
+  }
   for (auto it = art_.begin(); it != art_.end();) {
     Art& art = it->second;
-    for (auto e = art.textures.begin(); e != art.textures.end();) {
-      if (!Idle(frame_, e->lastUsed, idleFrames)) {
-        ++e;
-        continue;
-      }
-      Destroy(e->tex.texture);
-      e = art.textures.erase(e);
-      if (++freed > 0 && spent() >= budgetNanoseconds) return freed;
-    }
-    // A raster only serves textures still around or drawn lately.
+    std::erase_if(art.textures, [&](const Entry& e) { return freed.contains(&e); });
+    // A raster only serves textures still around, of sizes drawn lately.
     std::erase_if(art.rasters, [&](const Raster& r) {
-      const bool drop = art.textures.empty() || Idle(frame_, r.lastUsed, idleFrames * 4);
+      const bool drop = art.textures.empty() || Idle(frame_, r.lastUsed, kIdleFrames * 4);
       if (drop) SDL_FreeSurface(r.surface);
       return drop;
     });
     it = art.textures.empty() && art.rasters.empty() ? art_.erase(it) : std::next(it);
   }
-  return freed;
+  return static_cast<int>(freed.size());
 }
 
 std::optional<TextureCache::Origin> TextureCache::OriginOf(const SDL_Texture* texture) const {
   for (const auto& [file, art] : art_)
     for (const Entry& e : art.textures)
-      if (e.tex.texture == texture && e.flip == 0 && !e.runs) return Origin{file, e.tex.width, e.tex.height};
+      if (e.tex.texture == texture && e.flip == 0 && !e.runs)
+        return Origin{file, e.tex.width, e.tex.height, e.rasterWidth, e.rasterHeight};
   return std::nullopt;
 }
 
@@ -402,11 +430,7 @@ std::size_t TextureCache::TextureCount() const {
 std::size_t TextureCache::TexturePixels() const {
   std::size_t n = 0;
   for (const auto& [file, art] : art_)
-    for (const Entry& e : art.textures) {
-      int w = 0, h = 0;
-      if (e.tex.texture && SDL_QueryTexture(e.tex.texture, nullptr, nullptr, &w, &h) == 0)
-        n += static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
-    }
+    for (const Entry& e : art.textures) n += TexturePixelsOf(e.tex.texture);
   return n;
 }
 

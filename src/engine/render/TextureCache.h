@@ -22,8 +22,9 @@ class Sprite;
 // a fifth smaller); PNG art is loaded once at its own size. A GPU renderer scales those textures as it
 // draws. The software renderer scales slowly, so there every drawn size gets a texture of exactly that
 // size, stretched from the nearest raster (a few per art, the least recently drawn dropped first).
-// Textures nothing drew for a while are freed by the collector step, and by the cache itself when they
-// have been idle much longer.
+// Textures nothing drew for a while are idle: they are kept while the idle ones hold at most
+// `maxIdlePixels`, since art that comes back (the sea after a high jump) would be made again; beyond
+// that the least recently drawn go, at the collector step or the cache's own check once a second.
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* renderer);
@@ -58,9 +59,10 @@ class TextureCache {
   Texture Get(const Sprite& sprite, int width, int height, int flip = 0, Use use = Use::Any);
   // Marks the end of a drawn frame; idle textures are judged in frames.
   void EndFrame();
-  // Frees textures idle for at least `idleFrames`, stopping once `budgetNanoseconds` are spent (at least
-  // one is freed when any is due). Returns how many were freed.
-  int Release(std::uint64_t budgetNanoseconds, std::uint64_t idleFrames);
+  // Frees idle textures beyond `maxIdlePixels`, least recently drawn first, stopping once
+  // `budgetNanoseconds` are spent (at least one is freed when any is due). Returns how many were freed.
+  int Release(std::uint64_t budgetNanoseconds);
+  std::size_t maxIdlePixels = kMaxIdlePixels;
 
   std::size_t TextureCount() const;
   // Pixels held by all its textures.
@@ -68,19 +70,25 @@ class TextureCache {
   // How many times art was read from its file and rasterised (for checking the size tolerance).
   std::uint64_t Rasterisations() const { return rasterisations_; }
   bool ExactSizes() const { return exactSizes_; }
-  // The art file a texture of this cache was made from, with its size; none for a texture it does not
-  // hold. For programs that make the same textures themselves (the benchmarks' peers).
+  // The art file a texture of this cache was made from, with its size and the size of the raster it was
+  // stretched from; none for a texture it does not hold. For programs that make the same textures
+  // themselves (the benchmarks' peers).
   struct Origin {
     std::string file;
     int width = 0;
     int height = 0;
+    int rasterWidth = 0;
+    int rasterHeight = 0;
   };
   std::optional<Origin> OriginOf(const SDL_Texture* texture) const;
   // Told about each texture just before it is destroyed (caches derived from it forget it).
   std::function<void(SDL_Texture*)> onDestroy;
+  // Told about each raster made from an art file (file, width, height), for the same programs.
+  std::function<void(const std::string&, int, int)> onRasterise;
 
-  static constexpr std::uint64_t kCollectIdleFrames = 120;
-  static constexpr std::uint64_t kSelfIdleFrames = 1800;
+  // Not drawn for this many frames: idle.
+  static constexpr std::uint64_t kIdleFrames = 120;
+  static constexpr std::size_t kMaxIdlePixels = 512 * 1024;
   static constexpr std::size_t kMaxSizesPerArt = 6;
   static constexpr std::size_t kMaxKeptRasterPixels = 256 * 1024;
   // Rasters up to this size are held as they are; bigger kept ones only by their size.
@@ -94,6 +102,8 @@ class TextureCache {
     std::uint64_t lastUsed;
     int flip;
     std::unique_ptr<std::vector<RowRun>> runs;  // what `tex.runs` points to
+    int rasterWidth = 0;                        // the raster it was made from; 0 for a mirrored copy
+    int rasterHeight = 0;
   };
   // Rasters kept for stretching (software renderer only).
   struct Raster {
@@ -119,9 +129,8 @@ class TextureCache {
   // The surface's rows in runs, with a texture of the rows left over; none when too few rows are of one
   // colour to be worth it.
   std::unique_ptr<std::vector<RowRun>> MakeRuns(SDL_Surface* surface, int flip, Texture& tex);
-  // A texture made from the art's file (through a raster kept for stretching, in software).
-  Texture FromArt(Art& art, const std::string& file, int width, int height, int flip, Use use,
-                  std::unique_ptr<std::vector<RowRun>>& runs);
+  // A texture made from the art's file (through a raster kept for stretching, in software), into `made`.
+  void FromArt(Art& art, const std::string& file, int width, int height, Use use, Entry& made);
   // `plain` mirrored by `flip`, drawn once into a texture of its own; none where the renderer cannot.
   Texture MirrorOf(const Texture& plain, int flip, std::unique_ptr<std::vector<RowRun>>& runs);
   // A target texture holding `plain` (`width` x `height`) mirrored by `flip`; none where the renderer

@@ -59,14 +59,14 @@ class GameObject {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = As<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = As<T>(c.get())) out.push_back(t);
     return out;
   }
   // Depth first, this object first. Only objects active in the hierarchy unless includeInactive.
@@ -99,6 +99,15 @@ class GameObject {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
  private:
+  // The component as a T, or nullptr. A final type is matched by its type alone, far cheaper than a cast
+  // that searches the class hierarchy (the painter asks each widget for its image and label every frame).
+  template <class T>
+  static T* As(Component* c) {
+    if constexpr (std::is_final_v<T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   friend class Scene;
   friend class Component;
   friend class Transform;

@@ -12,7 +12,7 @@ namespace engine {
 // object) is dimmed while not interactable and darkened while pressed. A click while not interactable
 // is refused: it reaches only the refusal listeners, which can show why nothing happened. Keys and pads
 // reach it through the focus ring, or through a shortcut while it can be pressed.
-class Button : public Component {
+class Button final : public Component {
  public:
   bool interactable = true;
   // Escape and the pad's B press it (back, pause and resume buttons).

@@ -9,7 +9,7 @@ namespace engine {
 
 // The root of the user interface: scales a reference resolution to the screen. Widgets are drawn after
 // the world, in hierarchy order (later siblings on top).
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   using RegistryKind = Canvas;
   Vector2 referenceResolution{1080.0f, 1920.0f};

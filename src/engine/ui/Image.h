@@ -11,7 +11,7 @@ namespace engine {
 class Sprite;
 
 // A picture filling its RectTransform (or a flat colour without a sprite).
-class Image : public Component {
+class Image final : public Component {
  public:
   Image() = default;
   explicit Image(std::shared_ptr<Sprite> s, Color c = {}) : sprite(std::move(s)), color(c) {}

@@ -8,7 +8,7 @@ namespace engine {
 // Places a widget inside its parent's rectangle (or the canvas): anchors as fractions of the parent,
 // and the corner offsets of the lower-left and upper-right corners from their anchors, in reference
 // pixels (the canvas's 1080 x 1920). Children without a RectTransform fill their parent.
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   Vector2 anchorMin{0.5f, 0.5f};
   Vector2 anchorMax{0.5f, 0.5f};

@@ -11,7 +11,7 @@ enum class TextAlign { Left, Center, Right };
 
 // A text label in its RectTransform: content with line breaks, colour with alpha, font size in reference
 // pixels (DejaVu Sans Bold), alignment. Rendered texts are cached.
-class Text : public Component {
+class Text final : public Component {
  public:
   Text() = default;
   explicit Text(std::string content, int size = 48) : text_(std::move(content)), fontSize_(size) {}

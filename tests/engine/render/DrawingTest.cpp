@@ -532,16 +532,30 @@ TEST_F(Drawing, AnAnimatedLabelKeepsTheTextCacheBounded) {
   EXPECT_GT(ink, 0) << "still drawn";
 }
 
-// A turned sprite is drawn turned by the renderer when its angle is new, and from a rotated copy once the
-// angle comes back: both show it in the same place.
-TEST_F(Drawing, TurnedArtLooksTheSameDrawnTurnedOrFromItsRotatedCopy) {
+// A turned sprite is drawn turned by the renderer while its angle is new, and from a rotated copy once the
+// angle has held for a few frames running: both show it in the same place. Art that keeps turning, even
+// slowly, is never copied.
+TEST_F(Drawing, TurnedArtAtRestIsDrawnFromARotatedCopyThatLooksTheSame) {
   SpriteRenderer* sprite = nullptr;
   Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0.2f, -0.1f}); });
+  Render();
+  engine::DrawList list;
+  target.Painter()->record = &list;
+  auto drawnTurned = [&] {
+    list.Clear();
+    Render();
+    return list.calls.back().angle != 0.0;
+  };
+  for (int frame = 0; frame < 40; ++frame) {
+    sprite->transform().SetLocalRotation(10.0f + 0.5f * static_cast<float>(frame / 2));  // a step every 2 frames
+    EXPECT_TRUE(drawnTurned()) << "turning slowly, frame " << frame;
+  }
   sprite->transform().SetLocalRotation(30.0f);
-  Render();
+  for (int frame = 0; frame < engine::RotationCache::kSteadyFrames; ++frame)
+    EXPECT_TRUE(drawnTurned()) << "not yet at rest, frame " << frame;
   const std::vector<Color> turnedByTheRenderer = Pixels();
-  Render();
-  Render();
+  EXPECT_FALSE(drawnTurned()) << "at rest: from its copy";
+  target.Painter()->record = nullptr;
   EXPECT_LE(PixelsDifferingFrom(turnedByTheRenderer), 4 * 100) << "at most the edges, a pixel deep";
   EXPECT_TRUE(Near(At(0.2f, -0.1f), {1, 0, 0, 1}));
   EXPECT_TRUE(Near(At(0.2f + 0.6f, -0.1f), kBackground)) << "a corner turned away";
@@ -719,22 +733,76 @@ TEST_F(Drawing, MiddlingArtStretchesFromItsTextureAndIsRasterisedAgainOnlyWhenTh
   EXPECT_EQ(cache.Rasterisations(), 2u) << "made again at the raster's size";
 }
 
-TEST_F(Drawing, TheCollectorFreesTexturesNothingDrewForAWhile) {
-  SpriteRenderer* sprite = nullptr;
-  Build([&sprite](Scene& s) { sprite = &Square(s, "T/red", {0, 0}); });
+// Art nothing drew for a while is kept while it fits the cache's cap for idle pixels, so that art which
+// comes back is not made again; beyond the cap the least recently drawn goes.
+TEST_F(Drawing, IdleArtIsKeptWithinItsCapAndTheLeastRecentlyDrawnGoesBeyondIt) {
+  SpriteRenderer* red = nullptr;
+  SpriteRenderer* blue = nullptr;
+  Build([&](Scene& s) {
+    red = &Square(s, "T/red", {-0.5f, 0});
+    blue = &Square(s, "T/blue", {0.5f, 0});
+  });
   Render();
   engine::TextureCache& cache = target.Painter()->Textures();
-  ASSERT_EQ(cache.TextureCount(), 1u);
-  engine::Collector::CollectIncremental(1'000'000'000);
-  EXPECT_EQ(cache.TextureCount(), 1u) << "just drawn";
-  sprite->gameObject().SetActive(false);
-  for (std::uint64_t i = 0; i < engine::TextureCache::kCollectIdleFrames; ++i) Render();
-  EXPECT_EQ(cache.TextureCount(), 1u) << "nothing frees it without a collection step";
-  engine::Collector::CollectIncremental(1'000'000'000);
-  EXPECT_EQ(cache.TextureCount(), 0u);
-  sprite->gameObject().SetActive(true);
+  ASSERT_EQ(cache.TextureCount(), 2u);
+  cache.maxIdlePixels = 15'000;  // one 100 x 100 square fits, two do not
+  auto idle = [&](SpriteRenderer* sprite) {
+    sprite->gameObject().SetActive(false);
+    for (std::uint64_t i = 0; i < engine::TextureCache::kIdleFrames; ++i) Render();
+    engine::Collector::CollectIncremental(1'000'000'000);
+  };
+  idle(red);
+  EXPECT_EQ(cache.TextureCount(), 2u) << "one idle square fits";
+  idle(blue);
+  EXPECT_EQ(cache.TextureCount(), 1u) << "two do not";
+  const std::uint64_t before = cache.Rasterisations();
+  blue->gameObject().SetActive(true);
   Render();
-  EXPECT_TRUE(Near(At(0, 0), {1, 0, 0, 1})) << "drawn again after being freed";
+  EXPECT_EQ(cache.Rasterisations(), before) << "the one drawn last is kept";
+  red->gameObject().SetActive(true);
+  Render();
+  EXPECT_EQ(cache.Rasterisations(), before + 1) << "the one idle longer is made again";
+  EXPECT_TRUE(Near(At(-0.5f, 0), {1, 0, 0, 1}) && Near(At(0.5f, 0), {0, 0, 1, 1}));
+}
+
+// Labels follow the same rule: idle ones stay within the cap, the least recently drawn go beyond it.
+TEST_F(Drawing, IdleLabelsAreKeptWithinTheirCapAndTheLeastRecentlyDrawnGoBeyondIt) {
+  GameObject* first = nullptr;
+  GameObject* second = nullptr;
+  Build([&](Scene& s) {
+    GameObject& canvas = s.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>().referenceResolution = {200, 200};
+    auto label = [&](const char* text, float bottom) {
+      GameObject& go = s.CreateObject(text, &canvas.transform());
+      auto& rt = go.AddComponent<engine::RectTransform>();
+      rt.Stretch();
+      rt.anchorMin.y = bottom;
+      rt.anchorMax.y = bottom + 0.5f;
+      go.AddComponent<engine::Text>(text, 30);
+      return &go;
+    };
+    first = label("Red", 0.5f);
+    second = label("Blu", 0.0f);
+  });
+  Render();
+  engine::TextCache& texts = target.Painter()->Texts();
+  ASSERT_EQ(texts.Count(), 2u);
+  texts.maxIdlePixels = texts.Pixels() * 3 / 4;  // one label fits, two do not
+  auto idle = [&](GameObject* label) {
+    label->SetActive(false);
+    for (std::uint64_t i = 0; i < engine::TextCache::kIdleFrames; ++i) Render();
+    engine::Collector::CollectIncremental(1'000'000'000);
+  };
+  idle(first);
+  EXPECT_EQ(texts.Count(), 2u) << "one idle label fits";
+  idle(second);
+  EXPECT_EQ(texts.Count(), 1u) << "two do not";
+  second->SetActive(true);
+  Render();
+  EXPECT_EQ(texts.Count(), 1u) << "the one drawn last is kept";
+  first->SetActive(true);
+  Render();
+  EXPECT_EQ(texts.Count(), 2u) << "the one idle longer is rendered again";
 }
 
 }  // namespace
