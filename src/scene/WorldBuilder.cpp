@@ -107,8 +107,9 @@ void AddStageBody(Scene& s, Transform& stage) {
         .SetFriction(0.0f);
   }
 
-  // Arrival: entering this trigger is landing in the stage. Only then does the stage's zone exist (its
-  // fluid is off until the stage is current), so the arrival always comes before the zone's enter.
+  // Arrival: entering this trigger is landing in the stage. Only then does the stage's zone exist (the
+  // game turns a stage's fluid on when the stage becomes current), so the arrival always comes before
+  // the zone's enter.
   // A detected character's centre lies nearer the limiters' inner faces than their middles, so it is
   // pushed inward.
   constexpr float kDetectorBottom = 0.15f;

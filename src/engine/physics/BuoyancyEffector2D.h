@@ -46,9 +46,9 @@ class BuoyancyEffector2D : public Component {
   // Drag per unit of submerged fraction: force = -linearDrag x fraction x mass x velocity.
   // When not empty, only bodies whose object has this tag are pushed (keeps rubber segments out).
   std::string affectedTag;
-  // The trigger colliders on this object are on exactly while the effector is: a body already inside
-  // reports its enter when the effector is enabled and its leave when it is disabled, and a disabled
-  // fluid's area does not report at all.
+  // The trigger colliders on this object are switched on and off with the effector: a body already
+  // inside reports its enter when the effector is enabled and its leave when it is disabled, and a
+  // disabled fluid's area does not report at all.
   bool areaOnlyWhileEnabled = false;
 
   // World height of the surface line.
