@@ -84,13 +84,13 @@ pair sign-upgrades "$work/u1" 70 "$work/u2" 86 --no-ads --input "$here/shots/ref
 # In play: before and after M, with the mute sign; the score over a cloud with its rim and shadow.
 pair sign-play "$(copy s1)" 140 "$(copy s2)" 230 --no-ads --input "$here/shots/mute.replay"
 # The aim with its golden charge behind the guide arrow, close up.
-"$bin" --headless --no-ads --autoplay --seed 1 --data-dir "$(copy s3)" --screenshot "$work/aim.png" --at-frame 164 >/dev/null
+"$bin" --headless --no-ads --autoplay --seed 1 --data-dir "$(copy s3)" --screenshot "$work/aim.png" --at-frame 148 >/dev/null
 convert "$work/aim.png" -crop 270x320+150+330 +repage -resize 150% "$here/sign-aim.png"
 echo "docs/sign-aim.png"
 # Coaching after the lesson of a first launch, in a portrait and a 16:9 window: the arrow lit while a
 # release throws, the sign for a slide let go in the air, the hint at rest, the rubber at its last jump.
 for size in 540x960 1920x1080; do
-  for moment in lit:906 sign:920 hint:900 wear:1050; do
+  for moment in lit:906 sign:920 hint:900 wear:1044; do
     rm -rf "$work/coach"
     "$bin" --headless --no-ads --data-dir "$work/coach" --window "$size" --input "$here/shots/coaching-${moment%%:*}.replay" \
       --screenshot "$work/coach-${moment%%:*}-$size.png" --at-frame "${moment##*:}" >/dev/null

@@ -20,13 +20,17 @@ inline constexpr float kCharacterRadius = 0.4f;
 // faster than 6.5: a throw that is large against those 6.5 makes that slide land about where a pumped
 // slide of the same strength does, so the lesson's slide comes down in the second stage on every run.
 inline constexpr float kCharacterMass = 3.0f;
-// 3.5 g (34.3 units/s^2): a straight jump from rest tops out 2.6 units up, in 0.4 s; two pumps reach the
-// highest stages.
-inline constexpr float kCharacterGravityScale = 3.5f;
-// Sideways air drag (per second): a slide's sideways speed halves in 0.77 s, so its reach levels off at
-// 14.8 units at full strength however long it flies. A pumped throw then goes higher, not much further:
-// the same tilt lands at nearly the same distance from rest or after pumps.
-inline constexpr float kCharacterAirDrag = 0.9f;
+// 3.25 g (31.9 units/s^2): a straight jump from rest tops out 2.8 units up, in 0.42 s; two pumps reach the
+// highest stages. A throw slows by 0.53 units/s a frame (0.57 at 3.5 g), so the fast rise after two taps
+// keeps the speed a far, high stage needs for longer: at 3.5 g the rise towards a stage 10 ahead and 9.5
+// above could throw for 0.20 s however tall the jump zone, against 0.27 s now.
+inline constexpr float kCharacterGravityScale = 3.25f;
+// Sideways air drag (per second): a slide's sideways speed halves in 0.73 s, so its reach levels off at
+// 14 units at full strength however long it flies. A pumped throw then goes higher, not much further:
+// the same tilt lands at nearly the same distance from rest or after pumps, and the lesson's full lean
+// after one tap lands in the next stage from every frame of the rise (with the lighter gravity, less
+// drag lets the top of that rise overshoot; more takes the easiest skips out of reach).
+inline constexpr float kCharacterAirDrag = 0.95f;
 // Little friction, so it slides off frames instead of sticking to them.
 inline constexpr float kCharacterFriction = 0.2f;
 // No bounce of its own: the fluid and the rubber decide how much speed comes back.
@@ -73,28 +77,33 @@ inline constexpr float kBuoyancyDryDragBelowSpeed = 7.0f;
 inline constexpr float kBuoyancyAngularDrag = 1.0f;
 // Only the character floats: segments under lift would make the band dull.
 inline constexpr bool kBuoyancyCharacterOnly = true;
-// The zone's box, in the stage's space: narrow (the push comes from the surface line, not the box) so
-// that the arrival trigger, wider and higher, is always met first; from below the deepest landing up to
-// above the surface, so a character bouncing in the band stays in it and may jump.
+// The zone's box, in the stage's space: narrow (the push comes from the surface line, not the box);
+// from below the deepest landing up to well above the surface, so a character bouncing in the band stays
+// in it and may jump. It exists only while its stage is current (see WorldBuilder), so it may stand
+// higher than the arrival trigger.
 inline constexpr float kZoneHalfWidth = 0.25f;
 inline constexpr float kZoneBottom = -3.0f;
-// The release is open for the whole rise after a pump: the throw after one tap at rest tops out 1.9
-// above the band, inside the zone, so every frame of that rise can throw (20 frames, 0.33 s, against 12
-// when the zone ended at 1.0); a tap from rest still leaves the zone (it tops out 3.1 up).
-inline constexpr float kZoneTop = 1.8f;
+// The release is open for the whole rise after a pump, and for the fast rise after two: towards a stage
+// 9.5 above, every frame of that rise lands at one lean, from the band (rising at about 13 units/s) until
+// the character leaves the zone 3.9 above the band (16 frames at 10 ahead, where the zone's top ends the
+// window). A tap from rest tops out inside the zone, so a release can throw again as soon as the
+// character falls. The top stays below 3.6, where a character put 4 above a stage (a new game, a
+// continue) has its underside, so that a character held there never starts inside a zone.
+inline constexpr float kZoneTop = 3.5f;
 
-// Landing: the arrival trigger is 1.8 wide, so a character whose centre comes down within 1.3 of the
+// Landing: the arrival trigger is 2 wide, so a character whose centre comes down within 1.4 of the
 // stage's middle has landed: a full slide from rest at level 0 reaches the fresh layout's second stage,
-// and a throw after one tap lands at full lean from every frame of its rise. The side limiters' inner
-// faces stand under the arm tips.
-inline constexpr float kDetectorHalfWidth = 0.9f;
-// The trigger's top stands 1.05 above the zone's, more than a fall of 50 units/s moves in a step, and
-// below where a continue puts the character (4 above a stage), so the drop in is seen as an arrival.
-inline constexpr float kDetectorAboveZone = 1.05f;
-// The limiters are 1.2 thick, so their middles stand 1.65 out: a character caught at the trigger's edge (centre 1.3
+// a throw after one tap lands at full lean from every frame of its rise, and a far, high stage reached
+// at the end of a fast rise still counts. The side limiters' inner faces stand under the arm tips.
+inline constexpr float kDetectorHalfWidth = 1.0f;
+// The trigger's top, above the band: a slide that would come down just past the stage meets it on the
+// way down; below where a character is put 4 above a stage (its underside at 3.6), so the drop in is
+// seen as an arrival.
+inline constexpr float kDetectorTop = 3.25f;
+// The limiters are 1.4 thick, so their middles stand 1.75 out: a character caught at the trigger's edge (centre 1.4
 // out) that moves on sideways for a step before they close is still inward of them and pushed into the band (0.6 thick
 // let 2 of 662 such landings out, where nothing ends the game).
-inline constexpr float kLimiterWidth = 1.2f;
+inline constexpr float kLimiterWidth = 1.4f;
 // The limiters reach this far above the trigger's top: a character that arrives flying sideways at the
 // trigger's top is still between them.
 inline constexpr float kLimiterAboveDetector = 1.45f;

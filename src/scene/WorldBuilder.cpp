@@ -77,6 +77,10 @@ void AddStageBody(Scene& s, Transform& stage) {
   fluid.dryDrag = t::kBuoyancyDryDrag;
   fluid.dryDragBelowSpeed = t::kBuoyancyDryDragBelowSpeed;
   if (t::kBuoyancyCharacterOnly) fluid.affectedTag = n.tag_MainCharacter;
+  // The zone exists only while its fluid holds the character: entering a stage's arrival trigger makes it
+  // current, and only then does its zone appear around the character and report the enter that allows a
+  // jump, however tall the zone is against the trigger.
+  fluid.areaOnlyWhileEnabled = true;
 
   // The frame's collider is the convex hull of the fork up to the band: a character passing low or from
   // the side strikes it; one dropping in from above meets the arrival trigger first, after which this
@@ -95,7 +99,7 @@ void AddStageBody(Scene& s, Transform& stage) {
   // stays between them.
   const float inner = kArmTipX;
   constexpr float kLimiterBottom = -0.65f;
-  const float limiterTop = t::kZoneTop + t::kDetectorAboveZone + t::kLimiterAboveDetector;
+  const float limiterTop = t::kDetectorTop + t::kLimiterAboveDetector;
   for (const auto& [name, x] : {std::pair{n.nme_SlingshotBody_imgLeftLimiter, -inner - t::kLimiterWidth * 0.5f},
                                 std::pair{n.nme_SlingshotBody_imgRightLimiter, inner + t::kLimiterWidth * 0.5f}}) {
     GameObject& limiter = Node(s, name, &body.transform(), {x, (limiterTop + kLimiterBottom) * 0.5f, 0.0f});
@@ -103,15 +107,13 @@ void AddStageBody(Scene& s, Transform& stage) {
         .SetFriction(0.0f);
   }
 
-  // Arrival: entering this trigger is landing in the stage. It wraps the top and the sides of the jump
-  // zone, so an arriving character always meets it first: the stage is then current, with its zone
-  // live, by the time the character enters the zone.
+  // Arrival: entering this trigger is landing in the stage. Only then does the stage's zone exist (the
+  // game turns a stage's fluid on when the stage becomes current), so the arrival always comes before
+  // the zone's enter.
   // A detected character's centre lies nearer the limiters' inner faces than their middles, so it is
-  // pushed inward. The trigger stands higher above the zone than the fastest fall moves in a step, so
-  // the arrival always comes a step before the zone's enter (an enter reported while the stage is not
-  // yet current would leave the character unable to jump until it left the zone again).
+  // pushed inward.
   constexpr float kDetectorBottom = 0.15f;
-  const float detectorTop = t::kZoneTop + t::kDetectorAboveZone;
+  const float detectorTop = t::kDetectorTop;
   GameObject& detector =
       Node(s, "StageDetector", &body.transform(), {0.0f, (kDetectorBottom + detectorTop) * 0.5f, 0.0f});
   detector.AddComponent<engine::BoxCollider2D>(Vector2{t::kDetectorHalfWidth * 2.0f, detectorTop - kDetectorBottom})

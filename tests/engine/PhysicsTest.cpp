@@ -582,6 +582,30 @@ TEST_F(Buoyancy, ADisabledEffectorPushesNothingButItsTriggerStillReports) {
   EXPECT_EQ(Events(water_), (Seen{"leave Ball"}));
 }
 
+// With its area tied to it, a disabled fluid has no area at all: a body inside it hears of the fluid only
+// when it is enabled, and leaves it when it is disabled again, without moving.
+TEST_F(Buoyancy, AnAreaTiedToTheEffectorComesAndGoesWithIt) {
+  effector_->areaOnlyWhileEnabled = true;
+  effector_->linearDrag = 2.0f;
+  effector_->SetEnabled(false);
+  GameObject& ball = Ball("Ball", {0.0f, -2.0f}, 0.4f, 6.1f);
+  Body(ball).SetGravityScale(0.0f);  // stays in the middle of the water
+  Steps(10);
+  EXPECT_TRUE(Events(water_).empty()) << "a disabled fluid's area reports nothing";
+  EXPECT_FALSE(water_.GetComponent<BoxCollider2D>()->Enabled());
+  effector_->SetEnabled(true);
+  Steps(2);
+  EXPECT_EQ(Events(water_), (Seen{"enter Ball"}));
+  effector_->SetEnabled(false);
+  Steps(2);
+  EXPECT_EQ(Events(water_), (Seen{"enter Ball", "leave Ball"}));
+  // Enabled again with the body falling, the fluid holds it up.
+  effector_->SetEnabled(true);
+  Body(ball).SetGravityScale(1.0f);
+  Steps(1000);
+  EXPECT_NEAR(Y(ball), FloatingY(), 0.01f);
+}
+
 TEST_F(Buoyancy, OnlyTheTaggedBodiesFloat) {
   effector_->linearDrag = 2.0f;
   effector_->affectedTag = "Player";

@@ -40,9 +40,12 @@ class PlayCoaching : public testing_support::PlayDriver {
     auto* cue = Object("Coaching")->GetComponent<ReleaseCue>();
     return Game().go_Guide->GetComponent<engine::SpriteRenderer>()->sprite == cue->litArrow;
   }
-  void RiseOutOfTheRubber() {
+  // A tap, then a few frames of the rise it throws, where a release does nothing.
+  void RiseFromAJump() {
     TapJump();
-    ASSERT_TRUE(StepUntil([&] { return !Game().play->EnableJump; }, 120)) << "the jump never left the zone";
+    ASSERT_TRUE(StepUntil([&] { return HeightInStage() > 1.0f; }, 120)) << "the jump never rose";
+    ASSERT_GT(CharacterVelocity().y, 0.0f);
+    ASSERT_FALSE(CanAct());
   }
 };
 
@@ -52,16 +55,17 @@ TEST_F(PlayCoaching, TheArrowIsLitExactlyWhileAReleaseWouldThrow) {
   EXPECT_TRUE(CanAct());
   EXPECT_TRUE(ArrowLit()) << "at rest a release throws";
   Release(kPressX, kPressY);
-  ASSERT_TRUE(StepUntil([&] { return !Game().play->EnableJump; }, 120));
+  ASSERT_TRUE(StepUntil([&] { return HeightInStage() > 1.0f; }, 120));
+  ASSERT_GT(CharacterVelocity().y, 0.0f);
   PressForSlide();
-  EXPECT_FALSE(ArrowLit()) << "above the rubber a release does nothing";
+  EXPECT_FALSE(ArrowLit()) << "rising from the jump a release does nothing";
   ASSERT_TRUE(StepUntil([&] { return CanAct(); }, 300)) << "the character never came back";
   EXPECT_TRUE(ArrowLit()) << "back in the rubber";
 }
 
 TEST_F(PlayCoaching, ALeaningReleaseThatDoesNothingSaysWhyAndAStraightOneDoesNot) {
   ASSERT_TRUE(StartGame());
-  RiseOutOfTheRubber();
+  RiseFromAJump();
   Tap(kPressX, kPressY);
   EXPECT_EQ(Sign("txt_ReleaseSign"), "") << "a tap in the air leans nothing";
   PressForSlide();

@@ -319,9 +319,9 @@ TEST_F(ScenePhysicsWindows, OneTapAtRestGivesTheFullLeanAQuarterSecondToLandInTh
 }
 
 // The window per placement and taps, in seconds and in degrees of lean, at level 0 and with Jump and
-// Move at 5. The upgraded forces throw further for the same lean, so the same stage takes less lean and
-// its window of lean narrows at most as the force grows (2000 to 2500); they bring more placements
-// within one tap.
+// Move at 5. Every placement gives a quarter of a second of release moments within two taps. The
+// upgraded forces throw further for the same lean, so the same stage takes less lean and its window of
+// lean narrows at most as the force grows (2000 to 2500); they bring more placements within one tap.
 TEST_F(ScenePhysicsWindows, UpgradesNarrowTheLeanNoMoreThanTheForceGrowsAndBringMorePlacementsWithinOneTap) {
   std::vector<Placement> placements{{8.7f, 0.0f}};
   placements.insert(placements.end(), std::begin(kLayoutRange), std::end(kLayoutRange));
@@ -330,12 +330,14 @@ TEST_F(ScenePhysicsWindows, UpgradesNarrowTheLeanNoMoreThanTheForceGrowsAndBring
     const PlayLayout layout{p.dy >= 0.0f ? -2.0f : -2.0f - p.dy, p.dx, p.dy};
     std::string row = Row("window", p);
     float degrees[2] = {0.0f, 0.0f};
+    float seconds[2] = {0.0f, 0.0f};  // the longest after one or two taps
     for (int level : {0, 5}) {
       const int at = level ? 1 : 0;
       bool oneTap = false;
       for (int taps = 0; taps <= 2; ++taps) {
         const Windows w = Widest(layout, taps, level);
         degrees[at] = std::max(degrees[at], w.Degrees());
+        if (taps > 0) seconds[at] = std::max(seconds[at], w.Seconds());
         oneTap = oneTap || (taps <= 1 && w.frames > 0);
         char cell[80];
         if (taps == 0)
@@ -348,11 +350,8 @@ TEST_F(ScenePhysicsWindows, UpgradesNarrowTheLeanNoMoreThanTheForceGrowsAndBring
       withinOneTap[at] += oneTap ? 1 : 0;
     }
     std::printf("%s\n", row.c_str());
-    // A stage close ahead and high above takes two taps at level 0; the upgraded forces reach it with
-    // one, but two upgraded taps throw so high that its window shrinks to three quarters (17 degrees
-    // against 23): short of the forces' ratio, held here so it does not shrink further.
-    const bool closeAndHigh = p.dx <= 5.0f && p.dy >= 9.5f;
-    EXPECT_GE(degrees[1], (closeAndHigh ? 0.7f : 0.8f) * degrees[0] - 0.5f) << "the row above";
+    EXPECT_GE(degrees[1], 0.8f * degrees[0] - 0.5f) << "the row above";
+    for (int at : {0, 1}) EXPECT_GE(seconds[at], 0.25f) << (at ? "upgraded" : "level 0") << ", the row above";
   }
   std::printf("placements within one tap: %d of %zu at level 0, %d with Jump and Move at 5\n", withinOneTap[0],
               placements.size(), withinOneTap[1]);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 #include "engine/scene/GameObject.h"
 
@@ -16,10 +17,18 @@ BuoyancyEffector2D::~BuoyancyEffector2D() {
 
 void BuoyancyEffector2D::OnEnable() {
   if (PhysicsWorld::Impl* w = World()) w->AddEffector(*this);
+  SwitchArea(true);
 }
 
 void BuoyancyEffector2D::OnDisable() {
   if (PhysicsWorld::Impl* w = World()) w->RemoveEffector(*this);
+  SwitchArea(false);
+}
+
+void BuoyancyEffector2D::SwitchArea(bool on) {
+  if (!areaOnlyWhileEnabled) return;
+  for (Collider2D* c : gameObject().GetComponents<Collider2D>())
+    if (c->IsTrigger()) c->SetEnabled(on);
 }
 
 float BuoyancyEffector2D::SurfaceY() const {

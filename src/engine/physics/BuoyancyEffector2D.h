@@ -46,6 +46,10 @@ class BuoyancyEffector2D : public Component {
   // Drag per unit of submerged fraction: force = -linearDrag x fraction x mass x velocity.
   // When not empty, only bodies whose object has this tag are pushed (keeps rubber segments out).
   std::string affectedTag;
+  // The trigger colliders on this object are switched on and off with the effector: a body already
+  // inside reports its enter when the effector is enabled and its leave when it is disabled, and a
+  // disabled fluid's area does not report at all.
+  bool areaOnlyWhileEnabled = false;
 
   // World height of the surface line.
   float SurfaceY() const;
@@ -62,6 +66,9 @@ class BuoyancyEffector2D : public Component {
   static Submerged CircleBelow(Vector2 centre, float radius, float surfaceY);
   // `points`: a convex polygon in either winding.
   static Submerged PolygonBelow(const std::vector<Vector2>& points, float surfaceY);
+
+ private:
+  void SwitchArea(bool on);
 };
 
 }  // namespace engine
