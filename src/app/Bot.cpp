@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/StateDump.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/input/InputSystem.h"
@@ -86,7 +85,7 @@ float Bot::Normal(float sd) { return std::normal_distribution<float>(0.0f, sd)(r
 
 void Bot::Act(engine::Engine& engine) {
   if (HandleAdvert(engine)) return;
-  const std::string page = VisiblePageName(engine);
+  const std::string page = page_.Name(engine);
   if (page != lastPage_) {
     // Give each page a moment, as a person would.
     waitFrames_ = 15 + static_cast<int>(random_() % 20);

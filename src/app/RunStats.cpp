@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/StateDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -55,7 +54,7 @@ void RunStats::Observe(engine::Engine& engine) {
   bestScore = std::max(bestScore, score);
   if (play->isGameOver && !wasGameOver_) ++games;
   wasGameOver_ = play->isGameOver;
-  if (game && !play->isGameOver && VisiblePageName(engine) == game::PageNames::GamePlay) ObserveFraming(engine, *game);
+  if (game && !play->isGameOver && page_.Name(engine) == game::PageNames::GamePlay) ObserveFraming(engine, *game);
 }
 
 void RunStats::ObserveFraming(const engine::Engine& engine, const game::GameAssets& game) {
