@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_->body = world.CreateBody(&def);
   rb.body_->syncedStamp = Transform::CurrentStamp();
+  rb.transform().Watch();
   rb.body_->depth = Depth(t);
   rb.body_->writtenPosition = def.position;
   rb.body_->writtenAngle = def.angle;
@@ -308,6 +309,7 @@ void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
   f.fixture = f.body->CreateFixture(&def);
   ++fixtureChanges;
   f.syncedStamp = Transform::CurrentStamp();
+  c.transform().Watch();
   f.scale = c.transform().LossyScale();
   if (rb) ApplyMass(*rb);
 }
@@ -511,8 +513,9 @@ void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) {
 // ---- one step ------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
-  // No transform anywhere changed since the last sync: nothing to look at.
-  if (Transform::CurrentStamp() == syncedStamp) return;
+  // No transform at or above a body or a collider changed since the last sync (they are watched from
+  // their creation on): nothing to look at.
+  if (Transform::WatchedStamp() <= syncedStamp) return;
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;

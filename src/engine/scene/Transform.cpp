@@ -53,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (watched_ && parent_) parent_->Watch();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -106,6 +107,11 @@ Vector3 Transform::LossyScale() const {
   if (!parent_) return localScale_;
   const Vector3 p = parent_->LossyScale();
   return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+void Transform::Watch() {
+  // The ancestors of a watched transform are all watched: the walk ends at the first one.
+  for (Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
 }
 
 bool Transform::ChangedSince(std::uint64_t stamp) const {
