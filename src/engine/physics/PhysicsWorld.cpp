@@ -727,7 +727,8 @@ void PhysicsWorld::Impl::WriteBack() {
     Vector3 local{p.x, p.y, t.LocalPosition().z};
     float rotation = degrees;
     if (parent) {
-      const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, t.Position().z});
+      // The plane's coordinates do not depend on the depth (rotations are about z), which stays local.
+      const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
       local = {inParent.x, inParent.y, t.LocalPosition().z};
       rotation = degrees - parent->Rotation();
     }
