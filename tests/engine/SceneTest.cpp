@@ -19,6 +19,24 @@ struct Marker : engine::Component {
   explicit Marker(int v = 0) : value(v) {}
 };
 
+struct FirstSystem : engine::Subsystem {};
+struct SecondSystem : engine::Subsystem {};
+struct NeverAdded : engine::Subsystem {};
+
+// Each engine finds its own subsystems by their exact type, and nothing for a type it was not given.
+TEST(EngineSubsystems, EachEngineFindsOnlyItsOwn) {
+  Engine one;
+  Engine two;
+  SecondSystem& second = two.AddSubsystem<SecondSystem>();
+  FirstSystem& first = one.AddSubsystem<FirstSystem>();
+  EXPECT_EQ(one.GetSubsystem<FirstSystem>(), &first);
+  EXPECT_EQ(two.GetSubsystem<SecondSystem>(), &second);
+  EXPECT_EQ(one.GetSubsystem<SecondSystem>(), nullptr);
+  EXPECT_EQ(two.GetSubsystem<FirstSystem>(), nullptr);
+  EXPECT_EQ(one.GetSubsystem<NeverAdded>(), nullptr);
+  EXPECT_EQ(two.GetSubsystem<engine::Subsystem>(), nullptr);
+}
+
 TEST(SceneLookup, SkipsInactiveObjectsAndThoseUnderInactiveParents) {
   Engine engine;
   Scene& scene = engine.scene();
