@@ -252,9 +252,13 @@ engine::Transform* Bot::NextStage(game::GameAssets& game) const {
   if (!game.trans_SlingshotsParent) return nullptr;
   const engine::Vector3 me = game.trans_Character->Position();
   engine::Transform* next = nullptr;
+  float nextX = 0.0f;
   for (engine::Transform* stage : game.trans_SlingshotsParent->Children()) {
-    const float dx = stage->Position().x - me.x;
-    if (dx > 2.0f && (!next || stage->Position().x < next->Position().x)) next = stage;
+    const float x = stage->Position().x;  // a world position walks the hierarchy: once a stage
+    if (x - me.x > 2.0f && (!next || x < nextX)) {
+      next = stage;
+      nextX = x;
+    }
   }
   return next;
 }
