@@ -131,6 +131,11 @@ TEST(TransformPose, RoundTripsUnderRotatedAndScaledParents) {
   // Translate moves in world space whatever the parent.
   parent.transform().Translate({1, 0, 0});
   ExpectNear(parent.transform().Position(), parentWorld + Vector3{1, 0, 0});
+  // A parent flattened to nothing along an axis maps every point to 0 on it, and no further.
+  parent.transform().SetLocalScale({0, 0.5f, 1});
+  const Vector3 flat = parent.transform().InverseTransformPoint(target);
+  EXPECT_EQ(flat.x, 0.0f);
+  EXPECT_TRUE(std::isfinite(flat.y) && std::isfinite(flat.z));
 }
 
 struct Hooks : engine::Component {

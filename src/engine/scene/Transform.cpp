@@ -90,7 +90,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   const Vector3 unrotated = RotateZ(inParent - localPosition_, -localRotation_);
-  auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+  // Most scales are 1, by which a division changes nothing: it is left out (a division is slow).
+  auto safeDiv = [](float v, float s) { return s == 1.0f ? v : s == 0.0f ? 0.0f : v / s; };
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
           safeDiv(unrotated.z, localScale_.z)};
 }
