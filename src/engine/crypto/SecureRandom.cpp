@@ -29,9 +29,9 @@ using RandCtx = std::unique_ptr<EVP_RAND_CTX, decltype(&EVP_RAND_CTX_free)>;
 
 // The operating system's own random bytes through OpenSSL's seed source, which is what its generators
 // are seeded from. A salt of a few bytes a save needs nothing more, and OpenSSL's generators would bring
-// up a second cipher and their own machinery (about 0.6 MB of the library in memory).
-// The seed source is fetched once and kept for the program's life (a fetch looks the algorithm up in the
-// provider anew, most of the cost of a save's salt).
+// up a second cipher and their own machinery (about 0.6 MB of the library in memory). The source is
+// fetched once and kept for the program's life: a fetch looks it up in the provider anew, which was most
+// of the cost of a save's salt.
 bool FromSeedSource(std::span<std::uint8_t> out) {
   static EVP_RAND* const rand = [] {
     CryptoLibrary::Start();

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/device/Clock.h"
@@ -58,7 +59,7 @@ class Engine {
   T& AddSubsystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    const std::size_t slot = SubsystemSlot<T>();
+    const std::size_t slot = SubsystemSlot<std::remove_cv_t<T>>();
     if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1, nullptr);
     subsystemBySlot_[slot] = owned.get();
     subsystems_.push_back(std::move(owned));
@@ -66,7 +67,7 @@ class Engine {
   }
   template <class T>
   T* GetSubsystem() const {
-    const std::size_t slot = SubsystemSlot<T>();
+    const std::size_t slot = SubsystemSlot<std::remove_cv_t<T>>();
     return slot < subsystemBySlot_.size() ? static_cast<T*>(subsystemBySlot_[slot]) : nullptr;
   }
 
