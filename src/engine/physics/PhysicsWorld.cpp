@@ -874,7 +874,7 @@ void PhysicsWorld::Impl::DeliverTo(Collider2D& self, Collider2D& other, EventKin
 }  // namespace engine
 
 // Box2D times each phase of a step for b2World::GetProfile with a clock read at every phase of every
-// island, some 80 reads a step and a fifth of a headless run's time. Nothing here reads the profile, so the
+// island, some 80 reads a step and about a sixth of a headless run's time. Nothing here reads the profile, so the
 // timer Box2D calls is this one, which reads no clock: its definitions take the place of the shared
 // library's (its calls to them go through the program's symbol table). The browser build links Box2D
 // statically and its own timer reads no clock there.
