@@ -185,6 +185,12 @@ void Step(b2World& world, Glue& glue) {
 
 }  // namespace
 
+// As in the game, Box2D's profile timer reads no clock (the game never reads the profile, and a plain
+// program that does not either would do the same): these take the place of the shared library's.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+
 extern "C" __attribute__((noinline)) void MeasuredWork(b2World& world, Glue& glue, int steps) {
   for (int i = 0; i < steps; ++i) Step(world, glue);
 }

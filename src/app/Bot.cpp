@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/StateDump.h"
 #include "engine/ads/AdNetworks.h"
 #include "engine/ads/AdOverlay.h"
 #include "engine/input/InputSystem.h"
@@ -86,7 +85,7 @@ float Bot::Normal(float sd) { return std::normal_distribution<float>(0.0f, sd)(r
 
 void Bot::Act(engine::Engine& engine) {
   if (HandleAdvert(engine)) return;
-  const std::string page = VisiblePageName(engine);
+  const std::string page = page_.Name(engine);
   if (page != lastPage_) {
     // Give each page a moment, as a person would.
     waitFrames_ = 15 + static_cast<int>(random_() % 20);
@@ -253,9 +252,13 @@ engine::Transform* Bot::NextStage(game::GameAssets& game) const {
   if (!game.trans_SlingshotsParent) return nullptr;
   const engine::Vector3 me = game.trans_Character->Position();
   engine::Transform* next = nullptr;
+  float nextX = 0.0f;
   for (engine::Transform* stage : game.trans_SlingshotsParent->Children()) {
-    const float dx = stage->Position().x - me.x;
-    if (dx > 2.0f && (!next || stage->Position().x < next->Position().x)) next = stage;
+    const float x = stage->Position().x;  // a world position walks the hierarchy: once a stage
+    if (x - me.x > 2.0f && (!next || x < nextX)) {
+      next = stage;
+      nextX = x;
+    }
   }
   return next;
 }

@@ -9,6 +9,7 @@
 #include "app/KeptLookup.h"
 #include "app/LaunchModel.h"
 #include "app/Novice.h"
+#include "app/VisiblePage.h"
 #include "engine/scene/Math.h"
 
 namespace engine {
@@ -98,6 +99,7 @@ class Bot {
   int lastLoad_ = -1;
   std::string lastPage_;
   KeptLookup<game::GameAssets> game_;
+  VisiblePage page_;
 };
 
 }  // namespace app

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/StateDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
@@ -19,9 +18,12 @@ namespace app {
 
 void RunStats::MeasureDistances(engine::Engine& engine) {
   for (const auto& go : engine.scene().Objects()) {
-    if (go->IsDestroyed() || !go->ActiveInHierarchy() || go->GetComponent<engine::RectTransform>()) continue;
+    if (go->IsDestroyed() || !go->ActiveInHierarchy()) continue;
     const engine::Vector3 p = go->transform().Position();
     const double distance = std::sqrt(double{p.x} * p.x + double{p.y} * p.y + double{p.z} * p.z);
+    // Widgets do not count; the search for their rect is left for an object that would set a new figure.
+    const bool further = distance > maxDistance || std::abs(double{p.x}) > maxHorizontal;
+    if (!further || go->GetComponent<engine::RectTransform>()) continue;
     if (distance > maxDistance) {
       maxDistance = distance;
       farthest = go->Name();
@@ -55,7 +57,7 @@ void RunStats::Observe(engine::Engine& engine) {
   bestScore = std::max(bestScore, score);
   if (play->isGameOver && !wasGameOver_) ++games;
   wasGameOver_ = play->isGameOver;
-  if (game && !play->isGameOver && VisiblePageName(engine) == game::PageNames::GamePlay) ObserveFraming(engine, *game);
+  if (game && !play->isGameOver && page_.Name(engine) == game::PageNames::GamePlay) ObserveFraming(engine, *game);
 }
 
 void RunStats::ObserveFraming(const engine::Engine& engine, const game::GameAssets& game) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/KeptLookup.h"
+#include "app/VisiblePage.h"
 
 namespace engine {
 class Engine;
@@ -53,6 +54,7 @@ class RunStats {
   int lastContinues_ = 0;
   KeptLookup<game::Gameplay> play_;
   KeptLookup<game::ScoreManager> scoring_;
+  VisiblePage page_;
 };
 
 }  // namespace app

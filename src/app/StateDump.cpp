@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/RunStats.h"
+#include "app/VisiblePage.h"
 #include "app/WidgetDump.h"
 #include "engine/loop/Engine.h"
 #include "engine/render/Camera.h"
@@ -18,14 +19,7 @@
 namespace app {
 
 std::string VisiblePageName(engine::Engine& engine) {
-  engine::GameObject* pages = engine.scene().FindPath(game::PageNames::RootPath());
-  if (!pages) return "";
-  const std::string prefix = game::PageNames::kPrefix;
-  for (engine::Transform* page : pages->transform().Children()) {
-    const std::string& name = page->gameObject().Name();
-    if (page->gameObject().ActiveSelf() && name.rfind(prefix, 0) == 0) return name.substr(prefix.size());
-  }
-  return "";
+  return VisiblePage::Among(engine.scene().FindPath(game::PageNames::RootPath()));
 }
 
 // The message over the pages while it shows, else "".

@@ -29,6 +29,7 @@ void CameraFocus::OnCreate() { Start(); }
 
 void CameraFocus::Start() {
   game_ = gameObject().scene().FindObjectOfType<game::GameAssets>();
+  characterShape_ = nullptr;
   anchor_ = nullptr;
   LateUpdate();
 }
@@ -42,9 +43,8 @@ engine::Vector3 CameraFocus::Wanted(const PlayedPair& pair) const {
   const float halfWidth = 0.5f * (view.all.right - view.all.left);
   const float halfHeight = 0.5f * (view.all.top - view.all.bottom);
   const float banner = view.aboveBanner.bottom - view.all.bottom;
-  float radius = 0.0f;
-  if (const auto* circle = game_->trans_Character->gameObject().GetComponent<engine::CircleCollider2D>())
-    radius = circle->Radius();
+  if (!characterShape_) characterShape_ = game_->trans_Character->gameObject().GetComponent<engine::CircleCollider2D>();
+  const float radius = characterShape_ ? characterShape_->Radius() : 0.0f;
 
   // The slingshots: halfway across, and up and down as far as both stay framed above the banner.
   float x = character.x;

@@ -4,8 +4,9 @@
 #include "engine/scene/Math.h"
 
 namespace engine {
+class CircleCollider2D;
 class Transform;
-}
+}  // namespace engine
 
 namespace game {
 class GameAssets;
@@ -44,6 +45,8 @@ class CameraFocus : public engine::Component {
 
  private:
   game::GameAssets* game_ = nullptr;
+  // The character's circle, found once it is there (asked every frame for its radius).
+  mutable const engine::CircleCollider2D* characterShape_ = nullptr;
   engine::Transform* anchor_ = nullptr;  // the stage the offset is kept from
   engine::Vector2 offset_{};             // the point, from that stage
   bool arrivedBefore_ = false;           // the character had arrived in a stage in this game

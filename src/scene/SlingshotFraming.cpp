@@ -23,18 +23,32 @@ PlayedPair FindPlayedPair(const game::GameAssets& game) {
   PlayedPair pair;
   if (!game.trans_SlingshotsParent || !game.trans_Character) return pair;
   const auto& stages = game.trans_SlingshotsParent->Children();
+  // Each slingshot's x is found once a pass: a world position walks the hierarchy.
+  float currentX = 0.0f;
   if (game.play && game.play->firstJumped && game.currentStage) {
     pair.current = game.currentStage;
+    currentX = pair.current->Position().x;
   } else {
     const float x = game.trans_Character->Position().x;
-    for (engine::Transform* s : stages)
-      if (!pair.current || std::fabs(s->Position().x - x) < std::fabs(pair.current->Position().x - x)) pair.current = s;
+    for (engine::Transform* s : stages) {
+      const float sx = s->Position().x;
+      if (!pair.current || std::fabs(sx - x) < std::fabs(currentX - x)) {
+        pair.current = s;
+        currentX = sx;
+      }
+    }
   }
   if (!pair.current) return pair;
   // Ahead means more than a slingshot's width further on.
-  const float from = pair.current->Position().x + 1.0f;
-  for (engine::Transform* s : stages)
-    if (s->Position().x > from && (!pair.next || s->Position().x < pair.next->Position().x)) pair.next = s;
+  const float from = currentX + 1.0f;
+  float nextX = 0.0f;
+  for (engine::Transform* s : stages) {
+    const float sx = s->Position().x;
+    if (sx > from && (!pair.next || sx < nextX)) {
+      pair.next = s;
+      nextX = sx;
+    }
+  }
   return pair;
 }
 

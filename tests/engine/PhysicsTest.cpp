@@ -1,8 +1,11 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/device/Log.h"
@@ -403,6 +406,35 @@ TEST_F(Physics, MovingAParentTeleportsItsChildBodiesAndKeepsTheirVelocity) {
   EXPECT_NEAR(child.transform().Position().y, -3.0f, 1e-4f);
 }
 
+// Moves of transforms with no body or collider at or below them are skipped by the sync; a parent gained
+// by re-parenting is followed from then on, as is every ancestor.
+TEST_F(Physics, BodiesFollowAParentGainedLaterAndIgnoreOtherTransforms) {
+  world_.SetGravity({0.0f, 0.0f});
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  GameObject& wall = Box("Wall", {3.0f, 0.0f}, {1.0f, 1.0f});
+  GameObject& camera = Make("Camera", {0.0f, 0.0f});
+  Steps(1);
+  camera.transform().Translate({1.0f, 0.0f, 0.0f});
+  Steps(1);
+  EXPECT_EQ(ball.transform().Position().x, 0.0f);
+
+  GameObject& carrier = Make("Carrier", {5.0f, 5.0f});
+  GameObject& outer = Make("Outer", {0.0f, 0.0f});
+  carrier.transform().SetParent(&outer.transform());
+  Steps(1);
+  ball.transform().SetParent(&carrier.transform());
+  wall.transform().SetParent(&carrier.transform());
+  Steps(1);
+  outer.transform().Translate({0.0f, 10.0f, 0.0f});
+  Steps(1);
+  EXPECT_NEAR(ball.transform().Position().y, 10.0f, 1e-5f);
+  // The wall's static body moved with it: the ball, sent towards it, stops there.
+  Body(ball).SetVelocity({20.0f, 0.0f});
+  Steps(20);
+  EXPECT_EQ(Events(ball), (Seen{"collide Wall"}));
+  EXPECT_NEAR(ball.transform().Position().y, 10.0f, 1e-3f);
+}
+
 TEST_F(Physics, StaticCollidersFollowTheirTransform) {
   GameObject& ball = Ball("Ball", {5.0f, 2.0f});
   GameObject& floor = Box("Floor", {0.0f, 0.0f}, {2.0f, 1.0f});
@@ -769,3 +801,29 @@ TEST_F(Physics, AConvexPolygonIsTakenAsItIs) {
 }
 
 }  // namespace
+
+// The step's profile timer is the engine's, which reads no clock: Box2D's own calls from inside the step
+// reach it (a slow contact callback would otherwise show in the profile's collide phase).
+TEST(PhysicsClock, BoxTwoDsProfileTimerReadsNoClock) {
+  struct Slow : b2ContactListener {
+    int begun = 0;
+    void BeginContact(b2Contact*) override {
+      ++begun;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  } slow;
+  b2World world(b2Vec2(0.0f, -10.0f));
+  world.SetContactListener(&slow);
+  b2CircleShape circle;
+  circle.m_radius = 1.0f;
+  for (float x : {0.0f, 0.5f}) {
+    b2BodyDef def;
+    def.type = b2_dynamicBody;
+    def.position.Set(x, 0.0f);
+    world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
+  }
+  world.Step(0.02f, 8, 3);
+  ASSERT_EQ(slow.begun, 1);
+  EXPECT_EQ(world.GetProfile().collide, 0.0f);
+  EXPECT_EQ(world.GetProfile().step, 0.0f);
+}

@@ -19,6 +19,24 @@ struct Marker : engine::Component {
   explicit Marker(int v = 0) : value(v) {}
 };
 
+struct FirstSystem : engine::Subsystem {};
+struct SecondSystem : engine::Subsystem {};
+struct NeverAdded : engine::Subsystem {};
+
+// Each engine finds its own subsystems by their exact type, and nothing for a type it was not given.
+TEST(EngineSubsystems, EachEngineFindsOnlyItsOwn) {
+  Engine one;
+  Engine two;
+  SecondSystem& second = two.AddSubsystem<SecondSystem>();
+  FirstSystem& first = one.AddSubsystem<FirstSystem>();
+  EXPECT_EQ(one.GetSubsystem<FirstSystem>(), &first);
+  EXPECT_EQ(two.GetSubsystem<SecondSystem>(), &second);
+  EXPECT_EQ(one.GetSubsystem<SecondSystem>(), nullptr);
+  EXPECT_EQ(two.GetSubsystem<FirstSystem>(), nullptr);
+  EXPECT_EQ(one.GetSubsystem<NeverAdded>(), nullptr);
+  EXPECT_EQ(two.GetSubsystem<engine::Subsystem>(), nullptr);
+}
+
 TEST(SceneLookup, SkipsInactiveObjectsAndThoseUnderInactiveParents) {
   Engine engine;
   Scene& scene = engine.scene();
@@ -113,6 +131,11 @@ TEST(TransformPose, RoundTripsUnderRotatedAndScaledParents) {
   // Translate moves in world space whatever the parent.
   parent.transform().Translate({1, 0, 0});
   ExpectNear(parent.transform().Position(), parentWorld + Vector3{1, 0, 0});
+  // A parent flattened to nothing along an axis maps every point to 0 on it, and no further.
+  parent.transform().SetLocalScale({0, 0.5f, 1});
+  const Vector3 flat = parent.transform().InverseTransformPoint(target);
+  EXPECT_EQ(flat.x, 0.0f);
+  EXPECT_TRUE(std::isfinite(flat.y) && std::isfinite(flat.z));
 }
 
 struct Hooks : engine::Component {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/ads/AdBannerStrip.h"
 #include "engine/ads/AdMobBanner.h"
@@ -84,15 +85,20 @@ void AdNetworks::Tick() {
   chartboost_->Tick(now);
   appLovin_->Tick(now);
   vexal_->Tick(now);
-  // Callbacks may make or drop AdMob objects: tick copies, then forget the dropped ones.
-  std::vector<std::shared_ptr<AdMobInterstitial>> interstitials;
+  // Callbacks may make or drop AdMob objects: tick copies, then forget the dropped ones. The copies' lists
+  // are kept from one frame to the next (empty), so that a frame makes none.
+  std::vector<std::shared_ptr<AdMobInterstitial>> interstitials = std::exchange(tickedInterstitials_, {});
   for (auto& weak : interstitials_)
     if (auto ad = weak.lock()) interstitials.push_back(ad);
-  std::vector<std::shared_ptr<AdMobBanner>> banners;
+  std::vector<std::shared_ptr<AdMobBanner>> banners = std::exchange(tickedBanners_, {});
   for (auto& weak : banners_)
     if (auto b = weak.lock()) banners.push_back(b);
   for (auto& ad : interstitials) ad->Tick(now);
   for (auto& b : banners) b->Tick(now);
+  interstitials.clear();
+  banners.clear();
+  tickedInterstitials_ = std::move(interstitials);
+  tickedBanners_ = std::move(banners);
   std::erase_if(interstitials_, [](const auto& w) { return w.expired(); });
   std::erase_if(banners_, [](const auto& w) { return w.expired(); });
   overlay_->Tick(now);

@@ -68,6 +68,8 @@ class AdNetworks {
   std::unique_ptr<Vexal> vexal_;
   std::vector<std::weak_ptr<AdMobInterstitial>> interstitials_;
   std::vector<std::weak_ptr<AdMobBanner>> banners_;
+  std::vector<std::shared_ptr<AdMobInterstitial>> tickedInterstitials_;  // Tick's lists, empty between ticks
+  std::vector<std::shared_ptr<AdMobBanner>> tickedBanners_;
 };
 
 }  // namespace engine::ads

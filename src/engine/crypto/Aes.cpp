@@ -13,14 +13,29 @@ namespace {
 
 constexpr std::size_t kBlock = 16;
 
+// Fetched from the default provider once and kept for the program's life: an implicit fetch at every
+// initialisation (EVP_aes_256_ecb and the like) looks the algorithm up anew, most of a save's cipher cost.
+const EVP_CIPHER* Fetched(const char* name) {
+  CryptoLibrary::Start();
+  const EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
+  if (!cipher) throw CryptoError(std::string(name) + " is not available");
+  return cipher;
+}
+
 const EVP_CIPHER* CipherFor(std::size_t keyLength) {
   switch (keyLength) {
-    case 16:
-      return EVP_aes_128_ecb();
-    case 24:
-      return EVP_aes_192_ecb();
-    case 32:
-      return EVP_aes_256_ecb();
+    case 16: {
+      static const EVP_CIPHER* const aes128 = Fetched("AES-128-ECB");
+      return aes128;
+    }
+    case 24: {
+      static const EVP_CIPHER* const aes192 = Fetched("AES-192-ECB");
+      return aes192;
+    }
+    case 32: {
+      static const EVP_CIPHER* const aes256 = Fetched("AES-256-ECB");
+      return aes256;
+    }
     default:
       throw CryptoError("AES key must be 16, 24 or 32 bytes, not " + std::to_string(keyLength));
   }
@@ -29,7 +44,6 @@ const EVP_CIPHER* CipherFor(std::size_t keyLength) {
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::vector<std::uint8_t> Run(std::span<const std::uint8_t> key, std::span<const std::uint8_t> input, bool encrypt) {
-  CryptoLibrary::Start();
   const EVP_CIPHER* cipher = CipherFor(key.size());
   if (!encrypt && (input.empty() || input.size() % kBlock != 0))
     throw CryptoError("AES ciphertext is not a whole number of blocks");

@@ -25,16 +25,19 @@ Override& O() {
   return o;
 }
 
-using Rand = std::unique_ptr<EVP_RAND, decltype(&EVP_RAND_free)>;
 using RandCtx = std::unique_ptr<EVP_RAND_CTX, decltype(&EVP_RAND_CTX_free)>;
 
 // The operating system's own random bytes through OpenSSL's seed source, which is what its generators
 // are seeded from. A salt of a few bytes a save needs nothing more, and OpenSSL's generators would bring
-// up a second cipher and their own machinery (about 0.6 MB of the library in memory).
+// up a second cipher and their own machinery (about 0.6 MB of the library in memory). The source is
+// fetched once and kept for the program's life: a fetch looks it up in the provider anew, which was most
+// of the cost of a save's salt.
 bool FromSeedSource(std::span<std::uint8_t> out) {
-  CryptoLibrary::Start();
-  const Rand rand(EVP_RAND_fetch(nullptr, "SEED-SRC", nullptr), &EVP_RAND_free);
-  const RandCtx ctx(rand ? EVP_RAND_CTX_new(rand.get(), nullptr) : nullptr, &EVP_RAND_CTX_free);
+  static EVP_RAND* const rand = [] {
+    CryptoLibrary::Start();
+    return EVP_RAND_fetch(nullptr, "SEED-SRC", nullptr);
+  }();
+  const RandCtx ctx(rand ? EVP_RAND_CTX_new(rand, nullptr) : nullptr, &EVP_RAND_CTX_free);
   if (!ctx || EVP_RAND_instantiate(ctx.get(), 0, 0, nullptr, 0, nullptr) != 1) return false;
   std::size_t most = 0;
   OSSL_PARAM asked[] = {OSSL_PARAM_construct_size_t(OSSL_RAND_PARAM_MAX_REQUEST, &most), OSSL_PARAM_construct_end()};

@@ -78,6 +78,10 @@ std::string Utf8::FromUtf16(std::u16string_view text) {
   auto sink = std::back_inserter(out);
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t u = text[i];
+    if (u < 0x80) {  // most text is ASCII: one byte, as utf8::append would write it
+      out.push_back(static_cast<char>(u));
+      continue;
+    }
     char32_t cp = u;
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((u - 0xD800) << 10) + (text[++i] - 0xDC00);

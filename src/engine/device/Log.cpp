@@ -63,6 +63,12 @@ void Log::Error(std::string_view message) {
 }
 
 bool Log::Enabled() { return S().enabled || S().forced; }
+
+bool Log::Wanted() {
+  if (Enabled()) return true;
+  std::lock_guard lock(S().mutex);
+  return S().captureLimit > 0;
+}
 bool Log::SwitchedOn() { return S().enabled; }
 void Log::SetEnabled(bool enabled) { S().enabled = enabled; }
 void Log::Force(bool on) { S().forced = on; }

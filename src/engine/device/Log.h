@@ -13,6 +13,8 @@ class Log {
   static void Info(std::string_view message);
   static void Error(std::string_view message);
   static bool Enabled();  // switched on, or forced
+  // Whether a line would be written or captured: callers building a long line on a hot path ask first.
+  static bool Wanted();
   static bool SwitchedOn();
   static void SetEnabled(bool enabled);
   static void Force(bool on);

@@ -28,10 +28,13 @@ void InputSystem::InputPhase() {
   wentDown_ = false;
   cameUp_ = false;
   keysDown_.clear();
-  // Events injected while these are handled (by a listener) belong to the next frame.
-  std::deque<Event> events;
-  events.swap(pending_);
-  for (Event& e : events) Handle(e);
+  // Events injected while these are handled (by a listener) belong to the next frame. Most frames have
+  // none, and a new queue costs two allocations.
+  if (!pending_.empty()) {
+    std::deque<Event> events;
+    events.swap(pending_);
+    for (Event& e : events) Handle(e);
+  }
   Engine* engine = Engine::CurrentOrNull();
   controls_->Tick(engine ? engine->time().unscaledDeltaTime : 0.0f);
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <typeindex>
+#include <type_traits>
 #include <vector>
 
 #include "engine/device/Clock.h"
@@ -58,14 +59,16 @@ class Engine {
   T& AddSubsystem(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
-    subsystemIndex_[std::type_index(typeid(T))] = owned.get();
+    const std::size_t slot = SubsystemSlot<std::remove_cv_t<T>>();
+    if (slot >= subsystemBySlot_.size()) subsystemBySlot_.resize(slot + 1, nullptr);
+    subsystemBySlot_[slot] = owned.get();
     subsystems_.push_back(std::move(owned));
     return ref;
   }
   template <class T>
   T* GetSubsystem() const {
-    auto it = subsystemIndex_.find(std::type_index(typeid(T)));
-    return it == subsystemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const std::size_t slot = SubsystemSlot<std::remove_cv_t<T>>();
+    return slot < subsystemBySlot_.size() ? static_cast<T*>(subsystemBySlot_[slot]) : nullptr;
   }
 
   // Scenes are registered builders by name.
@@ -102,6 +105,14 @@ class Engine {
  private:
   void LoadNow(const std::string& name);
   void RunFixedSteps();
+  // Each subsystem type's place in subsystemBySlot_, numbered at its first use: asked for many times a
+  // frame, a subsystem is found without comparing type names.
+  template <class T>
+  static std::size_t SubsystemSlot() {
+    static const std::size_t slot = slotsGiven_++;
+    return slot;
+  }
+  static inline std::atomic<std::size_t> slotsGiven_{0};
 
   EngineOptions options_;
   Engine* previous_ = nullptr;
@@ -112,7 +123,7 @@ class Engine {
   Clock clock_;
   MainThreadQueue mainThread_;
   std::vector<std::unique_ptr<Subsystem>> subsystems_;
-  std::map<std::type_index, Subsystem*> subsystemIndex_;
+  std::vector<Subsystem*> subsystemBySlot_;
   std::map<std::string, std::function<void(Scene&)>> builders_;
   std::string pendingLoad_;
   int loadCount_ = 0;

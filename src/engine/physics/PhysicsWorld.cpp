@@ -188,6 +188,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&rb);
   rb.body_->body = world.CreateBody(&def);
   rb.body_->syncedStamp = Transform::CurrentStamp();
+  rb.transform().Watch();
   rb.body_->depth = Depth(t);
   rb.body_->writtenPosition = def.position;
   rb.body_->writtenAngle = def.angle;
@@ -308,6 +309,7 @@ void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
   f.fixture = f.body->CreateFixture(&def);
   ++fixtureChanges;
   f.syncedStamp = Transform::CurrentStamp();
+  c.transform().Watch();
   f.scale = c.transform().LossyScale();
   if (rb) ApplyMass(*rb);
 }
@@ -511,8 +513,9 @@ void PhysicsWorld::Impl::RemoveEffector(BuoyancyEffector2D& e) {
 // ---- one step ------------------------------------------------------------------------------------
 
 void PhysicsWorld::Impl::SyncFromTransforms() {
-  // No transform anywhere changed since the last sync: nothing to look at.
-  if (Transform::CurrentStamp() == syncedStamp) return;
+  // No transform at or above a body or a collider changed since the last sync (they are watched from
+  // their creation on): nothing to look at.
+  if (Transform::WatchedStamp() <= syncedStamp) return;
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
@@ -724,7 +727,8 @@ void PhysicsWorld::Impl::WriteBack() {
     Vector3 local{p.x, p.y, t.LocalPosition().z};
     float rotation = degrees;
     if (parent) {
-      const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, t.Position().z});
+      // The plane's coordinates do not depend on the depth (rotations are about z), which stays local.
+      const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
       local = {inParent.x, inParent.y, t.LocalPosition().z};
       rotation = degrees - parent->Rotation();
     }
@@ -868,3 +872,16 @@ void PhysicsWorld::Impl::DeliverTo(Collider2D& self, Collider2D& other, EventKin
 }
 
 }  // namespace engine
+
+// Box2D times each phase of a step for b2World::GetProfile with a clock read at every phase of every
+// island, some 80 reads a step and about a sixth of a headless run's time. Nothing here reads the profile, so the
+// timer Box2D calls is this one, which reads no clock: its definitions take the place of the shared
+// library's (its calls to them go through the program's symbol table). The browser build links Box2D
+// statically and its own timer reads no clock there.
+#if !defined(__EMSCRIPTEN__)
+b2Timer::b2Timer() = default;
+
+void b2Timer::Reset() {}
+
+float b2Timer::GetMilliseconds() const { return 0.0f; }
+#endif

@@ -83,7 +83,8 @@ class GameObject {
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
     std::vector<T*> out;
     VisitSubtree(includeInactive, [&](const GameObject& go) {
-      for (T* t : go.GetComponents<T>()) out.push_back(t);
+      for (const auto& c : go.components_)
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
       return true;
     });
     return out;

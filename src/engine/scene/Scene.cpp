@@ -76,6 +76,10 @@ void Scene::Unregister(Component& c) {
 
 const std::vector<Component*>& Scene::Registered(const std::type_info& kind) const {
   static const std::vector<Component*> kNone;
+  // Asked for many times a frame: the kind is nearly always the very type_info it was registered with,
+  // found without comparing names (kinds are registered once each, so both passes find the same list).
+  for (const auto& [k, list] : kinds_)
+    if (k == &kind) return list.Items();
   for (const auto& [k, list] : kinds_)
     if (*k == kind) return list.Items();
   return kNone;

@@ -53,6 +53,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->RemoveChild(this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  if (watched_ && parent_) parent_->Watch();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -89,7 +90,8 @@ Vector3 Transform::TransformPoint(Vector3 local) const {
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   const Vector3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   const Vector3 unrotated = RotateZ(inParent - localPosition_, -localRotation_);
-  auto safeDiv = [](float v, float s) { return s == 0.0f ? 0.0f : v / s; };
+  // Most scales are 1, by which a division changes nothing: it is left out (a division is slow).
+  auto safeDiv = [](float v, float s) { return s == 1.0f ? v : s == 0.0f ? 0.0f : v / s; };
   return {safeDiv(unrotated.x, localScale_.x), safeDiv(unrotated.y, localScale_.y),
           safeDiv(unrotated.z, localScale_.z)};
 }
@@ -106,6 +108,11 @@ Vector3 Transform::LossyScale() const {
   if (!parent_) return localScale_;
   const Vector3 p = parent_->LossyScale();
   return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+}
+
+void Transform::Watch() {
+  // The ancestors of a watched transform are all watched: the walk ends at the first one.
+  for (Transform* t = this; t && !t->watched_; t = t->parent_) t->watched_ = true;
 }
 
 bool Transform::ChangedSince(std::uint64_t stamp) const {

@@ -61,13 +61,21 @@ class Transform {
   bool ChangedSince(std::uint64_t stamp) const;
   // The global counter behind the stamps.
   static std::uint64_t CurrentStamp() { return globalStamp_; }
+  // Marks this transform and its ancestors (and, after a re-parenting, its new ones) as watched: the stamp
+  // of their last change is WatchedStamp, so that a subsystem that keeps objects at or below them can tell
+  // a frame in which only other transforms changed (the camera, the clouds) without walking its objects.
+  void Watch();
+  static std::uint64_t WatchedStamp() { return watchedStamp_; }
   // Writes a local pose without marking it changed: for subsystems writing back their own results.
   void SetLocalPoseSilently(Vector3 position, float rotation);
 
  private:
   friend class GameObject;
   friend class Scene;
-  void MarkChanged() { changeStamp_ = ++globalStamp_; }
+  void MarkChanged() {
+    changeStamp_ = ++globalStamp_;
+    if (watched_) watchedStamp_ = changeStamp_;
+  }
   void RemoveChild(Transform* child);
 
   GameObject& owner_;
@@ -77,7 +85,9 @@ class Transform {
   float localRotation_ = 0.0f;
   Vector3 localScale_{1.0f, 1.0f, 1.0f};
   std::uint64_t changeStamp_ = 0;
+  bool watched_ = false;
   static inline std::uint64_t globalStamp_ = 1;
+  static inline std::uint64_t watchedStamp_ = 1;
 };
 
 }  // namespace engine

@@ -99,7 +99,10 @@ GameObject* NearbyButtonIn(const std::vector<GameObject*>& order, Vector2 screen
   float best = std::numeric_limits<float>::max();
   for (GameObject* go : order) {
     const Button* button = go->GetComponent<Button>();
-    if (!button || !UiSystem::TouchRect(*button).Contains(screen) || !ReachableIn(order, *button)) continue;
+    // Buttons of hidden pages are passed over before their rectangles are worked out.
+    if (!button || !button->IsActiveAndEnabled() || !UiSystem::TouchRect(*button).Contains(screen) ||
+        !ReachableIn(order, *button))
+      continue;
     const float distance = DistanceOutside(go->GetComponent<RectTransform>()->ScreenRect(), screen);
     if (distance < best) {
       best = distance;

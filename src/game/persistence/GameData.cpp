@@ -40,14 +40,14 @@ void GameData::StartScript() {
 }
 
 int GameData::GetInt(const std::string& name) {
-  engine::Log::Info("Getting data of:" + name);
+  if (engine::Log::Wanted()) engine::Log::Info("Getting data of:" + name);
   if (const std::int32_t* field = Data.Field(name)) return *field;
   engine::Log::Error("Failed to get data of [" + name + "]");
   return 0;
 }
 
 void GameData::SetInt(const std::string& name, int value) {
-  engine::Log::Info("Setting data: " + name + " to value: " + std::to_string(value));
+  if (engine::Log::Wanted()) engine::Log::Info("Setting data: " + name + " to value: " + std::to_string(value));
   std::int32_t* field = Data.Field(name);
   if (!field) {
     engine::Log::Error("Failed to set data of [" + name + "] to [" + std::to_string(value) + "]");
@@ -63,9 +63,10 @@ void GameData::Save() {
   engine::Log::Info("Saving data");
   try {
     std::string json = Data.ToJson();
-    engine::Log::Info("Class converted to json: " + json);
+    const bool logged = engine::Log::Wanted();  // the lines quote the whole record: built only when kept
+    if (logged) engine::Log::Info("Class converted to json: " + json);
     std::string stored = Game->crypt->Encrypt(json, Game->settings->privateKey);
-    engine::Log::Info("JSON successfully encrypted: " + stored);
+    if (logged) engine::Log::Info("JSON successfully encrypted: " + stored);
     engine::KeyValueStore::Default().SetString(kStoreKey, stored);
     engine::Log::Info("Successfully saved data");
   } catch (const std::exception&) {
@@ -125,12 +126,14 @@ void GameData::SayUnreadable(const std::string& why) {
 void GameData::UpdateLocalCharacterData() {
   GameSettings& s = *Game->settings;
   engine::Log::Info("Updating data of local character");
-  engine::Log::Info(FormatFloat(s.jumpForce));
+  const bool logged = engine::Log::Wanted();
+  if (logged) engine::Log::Info(FormatFloat(s.jumpForce));
   for (const GameSettings::Upgrade& upgrade : GameSettings::kUpgrades) {
     const int level = SaturatingAdd(GetInt(upgrade.levelField), GetInt(SavedFields::AdisCharUpg));
     s.*upgrade.value = upgrade.valueAt(s, static_cast<float>(level));
   }
   if (Data.isTutorOn == 1) s.isEnableInGameTutorial = true;
+  if (!logged) return;
   engine::Log::Info("jumpforce:" + FormatFloat(s.jumpForce));
   engine::Log::Info("moveForce:" + FormatFloat(s.moveForce));
   engine::Log::Info("maxJumps:" + FormatFloat(s.maxJumps));

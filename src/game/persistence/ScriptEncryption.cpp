@@ -81,12 +81,15 @@ std::string ScriptEncryption::GetSalt(int max) {
   return engine::Utf8::FromUtf16(engine::Utf8::ToUtf16(std::span<const std::uint8_t>(bytes)));
 }
 
+// The plaintext is the UTF-8 of the UTF-16 text prefix + marker + "{" + the salt's length in UTF-16 units +
+// "}" + payload + salt. It is put together in UTF-8 straight away: the prefix and the marker are ASCII and
+// the salt is well-formed already; only the payload is taken through UTF-16, which turns ill-formed bytes
+// into U+FFFD as the whole text's round trip would.
 std::string ScriptEncryption::Encrypt(const std::string& toEncrypt, const std::string& key) {
-  std::u16string prefix = Utf16(RandomString(startSaltLength));
-  std::u16string salt = Utf16(GetSalt(endSaltLength));
-  std::u16string plain =
-      prefix + Utf16(saltIndicatior) + u"{" + Utf16(std::to_string(salt.size())) + u"}" + Utf16(toEncrypt) + salt;
-  std::string bytes = engine::Utf8::FromUtf16(plain);
+  const std::string prefix = RandomString(startSaltLength);
+  const std::string salt = GetSalt(endSaltLength);
+  const std::string bytes = prefix + saltIndicatior + "{" + std::to_string(Utf16(salt).size()) + "}" +
+                            engine::Utf8::FromUtf16(Utf16(toEncrypt)) + salt;
   return engine::Base64::Encode(engine::Aes::EncryptEcb(Bytes(key), Bytes(bytes)));
 }
 

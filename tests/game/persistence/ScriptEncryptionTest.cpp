@@ -52,6 +52,18 @@ TEST_F(ScriptEncryptionTest, PayloadsComeBackUnchanged) {
   EXPECT_FALSE(engine::Log::CapturedContaining("ERROR"));
 }
 
+// Ill-formed UTF-8 in a payload is stored as U+FFFD, one for each maximal ill-formed part.
+TEST_F(ScriptEncryptionTest, IllFormedPayloadBytesComeBackAsReplacementCharacters) {
+  EXPECT_EQ(crypt.Decrypt(crypt.Encrypt("a\xFF"
+                                        "b\xE2\x82"
+                                        "c\xC3",
+                                        kKey),
+                          kKey),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD"
+            "c\xEF\xBF\xBD");
+}
+
 TEST_F(ScriptEncryptionTest, TheSamePayloadEnciphersDifferentlyEachTime) {
   std::string a = crypt.Encrypt("payload", kKey);
   std::string b = crypt.Encrypt("payload", kKey);
