@@ -1,11 +1,8 @@
-#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/device/Log.h"
@@ -801,29 +798,3 @@ TEST_F(Physics, AConvexPolygonIsTakenAsItIs) {
 }
 
 }  // namespace
-
-// The step's profile timer is the engine's, which reads no clock: Box2D's own calls from inside the step
-// reach it (a slow contact callback would otherwise show in the profile's collide phase).
-TEST(PhysicsClock, BoxTwoDsProfileTimerReadsNoClock) {
-  struct Slow : b2ContactListener {
-    int begun = 0;
-    void BeginContact(b2Contact*) override {
-      ++begun;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-  } slow;
-  b2World world(b2Vec2(0.0f, -10.0f));
-  world.SetContactListener(&slow);
-  b2CircleShape circle;
-  circle.m_radius = 1.0f;
-  for (float x : {0.0f, 0.5f}) {
-    b2BodyDef def;
-    def.type = b2_dynamicBody;
-    def.position.Set(x, 0.0f);
-    world.CreateBody(&def)->CreateFixture(&circle, 1.0f);
-  }
-  world.Step(0.02f, 8, 3);
-  ASSERT_EQ(slow.begun, 1);
-  EXPECT_EQ(world.GetProfile().collide, 0.0f);
-  EXPECT_EQ(world.GetProfile().step, 0.0f);
-}

@@ -876,7 +876,9 @@ void PhysicsWorld::Impl::DeliverTo(Collider2D& self, Collider2D& other, EventKin
 // Box2D times each phase of a step for b2World::GetProfile with a clock read at every phase of every
 // island, some 80 reads a step and about a sixth of a headless run's time. Nothing here reads the profile, so the
 // timer Box2D calls is this one, which reads no clock: its definitions take the place of the shared
-// library's (its calls to them go through the program's symbol table). The browser build links Box2D
+// library's (its calls to them go through the program's symbol table). A Box2D linked with its calls
+// bound inside the library (-Bsymbolic-functions, as some distributions build) keeps its own timer: the
+// same steps, only slower, so nothing depends on which one runs. The browser build links Box2D
 // statically and its own timer reads no clock there.
 #if !defined(__EMSCRIPTEN__)
 b2Timer::b2Timer() = default;

@@ -21,7 +21,7 @@ namespace engine {
 namespace {
 
 #ifndef TOLVANE_FONT_FILE
-constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kUsualFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 std::string MatchFont() {
   std::string file;
@@ -54,11 +54,14 @@ const std::string& TextCache::FontFile() {
 #ifdef TOLVANE_FONT_FILE
   static const std::string file = TOLVANE_FONT_FILE;  // the one packaged with the program
 #else
+  // The font package's usual place first: asking fontconfig reads its whole configuration, about a
+  // twentieth of a ten-minute headless run, for the same answer wherever that file is installed.
   static const std::string file = [] {
-    std::string matched = MatchFont();
     std::error_code ec;
+    if (std::filesystem::is_regular_file(kUsualFontFile, ec)) return std::string(kUsualFontFile);
+    std::string matched = MatchFont();
     if (!matched.empty() && std::filesystem::is_regular_file(matched, ec)) return matched;
-    return std::string(kFallbackFont);
+    return std::string(kUsualFontFile);
   }();
 #endif
   return file;
