@@ -184,28 +184,19 @@ void BuildHome(Scene& s, Transform& pages) {
   prompt.gameObject().AddComponent<game::Anim_TapToPlay>();
 
   // The other buttons on a card of their own: the slingshots and the character stand behind them in the
-  // world, and bits of wood between buttons read as clutter. Its three rows share the card's height
-  // evenly, the same gap above, between and below them, and still a finger's height apart in landscape.
-  constexpr float kCardHeight = 610.0f;
-  constexpr float kMenuRowHeight = 140.0f;
-  constexpr float kMenuRowPitch = (kCardHeight - 3.0f * kMenuRowHeight) / 4.0f + kMenuRowHeight;
-  // Two columns, as wide as the upgrades badge leaves its caption room for at the smallest window.
-  constexpr float kMenuColumn = 250.0f;
-  constexpr float kMenuColumnWidth = 460.0f;
-  Transform& menu = Card(s, page, {0, -345}, {1010, kCardHeight});
-  ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, kMenuRowPitch}, {640, kMenuRowHeight}},
-               "HOW TO PLAY", pal::kAction, 60);
+  // world, and bits of wood between buttons read as clutter. Its rows stand kRowPitch apart, so each
+  // keeps a finger's height of its own in landscape (44 pixels on a phone held sideways; the browser
+  // test checks it): closer rows that split the card evenly would overlap there.
+  Transform& menu = Card(s, page, {0, -345}, {1010, 610});
+  ButtonWidget(s, ButtonNames::HomeInstructions, &menu, {kCentre, {0, kRowPitch}, {640, 140}}, "HOW TO PLAY",
+               pal::kAction, 60);
   engine::Button& upgrades =
-      ButtonWidget(s, ButtonNames::HomeUpgrades, &menu,
-                   {kCentre, {-kMenuColumn, 0}, {kMenuColumnWidth, kMenuRowHeight}}, "UPGRADES", pal::kWarm, 56);
+      ButtonWidget(s, ButtonNames::HomeUpgrades, &menu, {kCentre, {-250, 0}, {460, 140}}, "UPGRADES", pal::kWarm, 56);
   Badge(s, upgrades.transform(), {-10, -10});
-  ButtonWidget(s, ButtonNames::HomeStatistics, &menu, {kCentre, {kMenuColumn, 0}, {kMenuColumnWidth, kMenuRowHeight}},
-               "STATS", pal::kAction, 56);
-  ButtonWidget(s, ButtonNames::HomeSettings, &menu,
-               {kCentre, {-kMenuColumn, -kMenuRowPitch}, {kMenuColumnWidth, kMenuRowHeight}}, "SETTINGS", pal::kNeutral,
-               56);
-  CoinOfferButton(s, ButtonNames::HomeAddCoins, menu,
-                  {kCentre, {kMenuColumn, -kMenuRowPitch}, {kMenuColumnWidth, kMenuRowHeight}}, "+600", 56, 86);
+  ButtonWidget(s, ButtonNames::HomeStatistics, &menu, {kCentre, {250, 0}, {460, 140}}, "STATS", pal::kAction, 56);
+  ButtonWidget(s, ButtonNames::HomeSettings, &menu, {kCentre, {-250, -kRowPitch}, {460, 140}}, "SETTINGS",
+               pal::kNeutral, 56);
+  CoinOfferButton(s, ButtonNames::HomeAddCoins, menu, {kCentre, {250, -kRowPitch}, {460, 140}}, "+600", 56, 86);
 
   BoostStatus(s, page, {{0, 1}, {180, -70}, {320, 100}}, "", nullptr);
   // The balance on a plate of its own, legible over the sea.
