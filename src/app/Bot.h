@@ -64,12 +64,27 @@ class Bot {
   std::optional<engine::Vector2> NextAim(game::GameAssets& game) const;
   // Whether waiting for the band to come to rest makes a surer throw at `aim` than one rising at `vy`.
   bool BetterFromRest(engine::Vector2 aim, float vy) const;
+  // Plays a frame of free flight through the zone (`fall` over the fluid, `toExit` below the zone's top);
+  // false when nothing on this flight reaches, for the throw out of the rubber to decide.
+  bool ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::Vector2 aim, float fall, float toExit,
+                     bool leaving);
+  // Whether a throw now at `aim`, rising at `vy`, reaches with room to spare in height and strength.
+  bool SureThrow(engine::Vector2 aim, float vy) const;
+  // The least sensitivity of a sure throw at `aim` on the free flight from `aboveFluid` over the fluid at
+  // upward speed `vy`, a frame at a time, over the frames below `toExit`; none when no frame makes one.
+  std::optional<float> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
+  // Whether, rising out of the fluid at `vy`, a later frame of the flight beats a throw now.
+  bool BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
   // The height at which the character leaves its band's jump zone.
   float BandExit(game::GameAssets& game) const;
+  // The height of the character's centre when it touches its band's fluid.
+  float FluidTop(game::GameAssets& game) const;
 
   void Press(engine::Engine& engine, engine::Vector2 at);
   void DragToStrength(engine::Engine& engine, float strength);
-  void Release(engine::Engine& engine, game::GameAssets& game, float strength);
+  // `pushedAtVy`: the upward speed the push acts on, when it differs from the speed now.
+  void Release(engine::Engine& engine, game::GameAssets& game, float strength,
+               std::optional<float> pushedAtVy = std::nullopt);
   void ReportGameOver(game::GameAssets& game);
   float Uniform(float lo, float hi);
   float Normal(float sd);
