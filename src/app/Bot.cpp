@@ -343,6 +343,7 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > BandExit(game);
   const float fall = game.trans_Character->Position().y - FluidTop(game);
   const float toExit = BandExit(game) - FluidTop(game);
+  if (fall <= 0.0f) flightPlanned_ = false;
   if (fall > 0.0f && ThrowInFlight(engine, game, *aim, fall, toExit, leaving)) return;
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
@@ -366,8 +367,9 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   Release(engine, game, model_->BestEffort(*aim, vy));
 }
 
-// In free flight through the zone, the push acts a frame on, when the character has moved on: let go at
-// the surest frame of the flight, unless a throw from rest is surer still.
+// In free flight through the zone, the push acts a frame on, when the character has moved on. The flight
+// is planned once, as it leaves the fluid: let go at its surest frame, unless a throw from rest is surer
+// still. False when the plan has no throw, for the moments out of the rubber to decide.
 bool Bot::ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::Vector2 aim, float fall, float toExit,
                         bool leaving) {
   const float frame = engine.time().timeScale / 60.0f;
@@ -376,13 +378,18 @@ bool Bot::ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::
   const float pushedAtVy = vy - g * frame;
   const float rise = vy * frame - 0.5f * g * frame * frame;
   const engine::Vector2 pushedAim{aim.x, aim.y - rise};
+  if (!flightPlanned_) {
+    flightPlanned_ = true;
+    planVy_.reset();
+    const auto surest = SurestFlight(pushedAim, pushedAtVy, fall + rise, toExit, frame);
+    const auto fromRest = model_->Sensitivity({aim.x, aim.y + fall}, 0.0f);
+    if (surest && (!fromRest || surest->sensitivity < *fromRest)) planVy_ = surest->vy;
+  }
+  if (!planVy_) return false;
   const auto strength = model_->StrengthFor(pushedAim, pushedAtVy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
-  const auto surest = SurestFlight(pushedAim, pushedAtVy, fall + rise, toExit, frame);
-  if (!strength || leaving || !SureThrow(pushedAim, pushedAtVy)) return surest.has_value();
-  const float now = *model_->Sensitivity(pushedAim, pushedAtVy);
-  const auto fromRest = model_->Sensitivity({aim.x, aim.y + fall}, 0.0f);
-  if ((surest && *surest < now) || (fromRest && *fromRest < now)) return true;
+  // Speeds fall frame by frame: the planned frame has come once the speed is down to the plan's.
+  if (!strength || leaving || pushedAtVy > *planVy_ + 0.5f * g * frame) return true;
   if (lateFrames_ > 0) {
     --lateFrames_;
     return true;
@@ -408,16 +415,16 @@ bool Bot::SureThrow(engine::Vector2 aim, float vy) const {
   return s && *s <= kSpareStrength;
 }
 
-std::optional<float> Bot::SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit,
-                                       float frame) const {
+std::optional<Bot::Chance> Bot::SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit,
+                                             float frame) const {
   const float g = model_->Gravity();
-  std::optional<float> best;
+  std::optional<Chance> best;
   for (int k = 0; k < 300 && aboveFluid > 0.0f; ++k) {
     // A release acts a little later: it must find the character still in the zone.
     const bool inZone = aboveFluid + std::max(vy, 0.0f) * kLookAheadFrames * frame < toExit;
     if (inZone && SureThrow(aim, vy)) {
       const float s = *model_->Sensitivity(aim, vy);
-      if (!best || s < *best) best = s;
+      if (!best || s < best->sensitivity) best = Chance{s, vy};
     }
     const float rise = vy * frame - 0.5f * g * frame * frame;
     aboveFluid += rise;
@@ -433,7 +440,7 @@ bool Bot::BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toE
   const float start = std::max(aboveFluid, 1e-3f);
   const auto later = SurestFlight({aim.x, aim.y - (start - aboveFluid)}, vy, start, toExit, frame);
   const auto fromNow = model_->Sensitivity(aim, vy);
-  return later && (!fromNow || *later < *fromNow);
+  return later && (!fromNow || later->sensitivity < *fromNow);
 }
 
 // The novice decides from what the screen shows; the hand here only carries it out.

@@ -65,14 +65,18 @@ class Bot {
   // Whether waiting for the band to come to rest makes a surer throw at `aim` than one rising at `vy`.
   bool BetterFromRest(engine::Vector2 aim, float vy) const;
   // Plays a frame of free flight through the zone (`fall` over the fluid, `toExit` below the zone's top);
-  // false when nothing on this flight reaches, for the throw out of the rubber to decide.
+  // false when the flight has no surest throw, for the moments out of the rubber to decide.
   bool ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::Vector2 aim, float fall, float toExit,
                      bool leaving);
   // Whether a throw now at `aim`, rising at `vy`, reaches with room to spare in height and strength.
   bool SureThrow(engine::Vector2 aim, float vy) const;
   // The least sensitivity of a sure throw at `aim` on the free flight from `aboveFluid` over the fluid at
   // upward speed `vy`, a frame at a time, over the frames below `toExit`; none when no frame makes one.
-  std::optional<float> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
+  struct Chance {
+    float sensitivity = 0.0f;
+    float vy = 0.0f;  // the upward speed the push acts on
+  };
+  std::optional<Chance> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
   // Whether, rising out of the fluid at `vy`, a later frame of the flight beats a throw now.
   bool BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
   // The height at which the character leaves its band's jump zone.
@@ -97,6 +101,8 @@ class Bot {
   engine::Vector2 pressAt_{270, 400};
   engine::Vector2 pointer_{};
   bool pressed_ = false;
+  bool flightPlanned_ = false;
+  std::optional<float> planVy_;  // this free flight's surest release, by the speed the push acts on
   float previousVy_ = 0.0f;
   float aimError_ = 0.0f;  // this throw's slip of the hand, in strength
   int lateFrames_ = 0;     // this throw's slow reaction, in frames
