@@ -47,7 +47,10 @@ constexpr float kLookAheadFrames = 2.5f;
 // A sure throw reaches with this much room to spare: topping out this much higher than it must, and at
 // no more than this strength, so that a late or strong hand still comes down in the stage.
 constexpr float kSpareHeight = 0.3f;
-constexpr float kSpareStrength = 0.9f;
+constexpr float kSpareStrength = 0.95f;
+// A bounce whose surest throw moves the landing this many times more per slip than a throw at the hand's
+// full stretch is let go by, for a calmer one.
+constexpr float kCalmerBounce = 1.3f;
 // Seconds without the character in a band, and no game over, after which the game is given up.
 constexpr double kGiveUpAfter = 15.0;
 // The tutorial asks for the full tilt: any touch angle up to 41 degrees; the hand aims well inside.
@@ -381,10 +384,15 @@ bool Bot::ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::
   if (!flightPlanned_) {
     flightPlanned_ = true;
     planVy_.reset();
+    calmerBounce_ = false;
     const auto surest = SurestFlight(pushedAim, pushedAtVy, fall + rise, toExit, frame);
     const auto fromRest = model_->Sensitivity({aim.x, aim.y + fall}, 0.0f);
     if (surest && (!fromRest || surest->sensitivity < *fromRest)) planVy_ = surest->vy;
+    // The bounces after a landing die down: a flight far surer at full stretch of the hand than this one
+    // comes with a calmer bounce.
+    calmerBounce_ = planVy_ && pumps_ == 0 && surest->sensitivity > kCalmerBounce * aim.x / kSpareStrength;
   }
+  if (calmerBounce_) return true;
   if (!planVy_) return false;
   const auto strength = model_->StrengthFor(pushedAim, pushedAtVy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);

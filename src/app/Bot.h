@@ -102,6 +102,7 @@ class Bot {
   engine::Vector2 pointer_{};
   bool pressed_ = false;
   bool flightPlanned_ = false;
+  bool calmerBounce_ = false;    // this free flight is let go by
   std::optional<float> planVy_;  // this free flight's surest release, by the speed the push acts on
   float previousVy_ = 0.0f;
   float aimError_ = 0.0f;  // this throw's slip of the hand, in strength
