@@ -351,7 +351,9 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
   if (!(pastTop || atRest || leaving || holdFrames_ > 600)) return;
-  if (!atRest && holdFrames_ <= 600 && (BetterFromRest(*aim, vy) || BetterLater(*aim, vy, fall, toExit, frame))) return;
+  if (!atRest && holdFrames_ <= 600 &&
+      (BetterFromRest(*aim, vy) || (fall <= 0.0f && BetterLater(*aim, vy, fall, toExit, frame))))
+    return;
   if (lateFrames_ > 0 && !leaving) {
     --lateFrames_;
     return;

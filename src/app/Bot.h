@@ -70,12 +70,13 @@ class Bot {
                      bool leaving);
   // Whether a throw now at `aim`, rising at `vy`, reaches with room to spare in height and strength.
   bool SureThrow(engine::Vector2 aim, float vy) const;
-  // The least sensitivity of a sure throw at `aim` on the free flight from `aboveFluid` over the fluid at
-  // upward speed `vy`, a frame at a time, over the frames below `toExit`; none when no frame makes one.
+  // A release moment: how far the landing moves per unit of strength, and the upward speed the push acts on.
   struct Chance {
     float sensitivity = 0.0f;
-    float vy = 0.0f;  // the upward speed the push acts on
+    float vy = 0.0f;
   };
+  // The surest throw at `aim` on the free flight from `aboveFluid` over the fluid at upward speed `vy`, a
+  // frame at a time, over the frames below `toExit`; none when no frame makes a sure one.
   std::optional<Chance> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
   // Whether, rising out of the fluid at `vy`, a later frame of the flight beats a throw now.
   bool BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
