@@ -343,9 +343,11 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const bool pastTop = vy > 0.3f && vy < previousVy_;
   const bool atRest = std::abs(vy) < 0.4f && std::abs(previousVy_) < 0.4f && holdFrames_ > 30;
   const float frame = engine.time().timeScale / 60.0f;
-  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > BandExit(game);
-  const float fall = game.trans_Character->Position().y - FluidTop(game);
-  const float toExit = BandExit(game) - FluidTop(game);
+  const float exit = BandExit(game);
+  const float fluidTop = FluidTop(game);
+  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > exit;
+  const float fall = game.trans_Character->Position().y - fluidTop;
+  const float toExit = exit - fluidTop;
   if (fall <= 0.0f) flightPlanned_ = false;
   if (fall > 0.0f && ThrowInFlight(engine, game, *aim, fall, toExit, leaving)) return;
   const auto strength = model_->StrengthFor(*aim, vy);
