@@ -286,22 +286,15 @@ std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
   return engine::Vector2{aim.x - me.x, aim.y - me.y};
 }
 
-float Bot::BandExit(game::GameAssets& game) const {
+Bot::Zone Bot::BandZone(game::GameAssets& game) const {
   const engine::Transform* stage = game.currentStage;
   const engine::Transform* body = stage ? stage->Find(game.nme_SlingshotBody) : nullptr;
   const auto* zone = body ? body->gameObject().GetComponent<engine::BoxCollider2D>() : nullptr;
-  const auto* shape = game.trans_Character->gameObject().GetComponent<engine::CircleCollider2D>();
-  if (!zone || !shape) return 1e9f;
-  return body->Position().y + zone->Offset().y + zone->Size().y * 0.5f + shape->Radius();
-}
-
-float Bot::FluidTop(game::GameAssets& game) const {
-  const engine::Transform* stage = game.currentStage;
-  const engine::Transform* body = stage ? stage->Find(game.nme_SlingshotBody) : nullptr;
   const auto* fluid = body ? body->gameObject().GetComponent<engine::BuoyancyEffector2D>() : nullptr;
   const auto* shape = game.trans_Character->gameObject().GetComponent<engine::CircleCollider2D>();
-  if (!fluid || !shape) return 1e9f;
-  return fluid->SurfaceY() + shape->Radius();
+  if (!zone || !fluid || !shape) return {};
+  return {body->Position().y + zone->Offset().y + zone->Size().y * 0.5f + shape->Radius(),
+          fluid->SurfaceY() + shape->Radius()};
 }
 
 bool Bot::GiveUpIfLost(engine::Engine& engine, game::GameAssets& game) {
@@ -343,11 +336,10 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const bool pastTop = vy > 0.3f && vy < previousVy_;
   const bool atRest = std::abs(vy) < 0.4f && std::abs(previousVy_) < 0.4f && holdFrames_ > 30;
   const float frame = engine.time().timeScale / 60.0f;
-  const float exit = BandExit(game);
-  const float fluidTop = FluidTop(game);
-  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > exit;
-  const float fall = game.trans_Character->Position().y - fluidTop;
-  const float toExit = exit - fluidTop;
+  const Zone zone = BandZone(game);
+  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > zone.exit;
+  const float fall = game.trans_Character->Position().y - zone.fluidTop;
+  const float toExit = zone.exit - zone.fluidTop;
   if (fall <= 0.0f) flightPlanned_ = false;
   if (fall > 0.0f && ThrowInFlight(engine, game, *aim, fall, toExit, leaving)) return;
   const auto strength = model_->StrengthFor(*aim, vy);

@@ -80,10 +80,13 @@ class Bot {
   std::optional<Chance> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
   // Whether, rising out of the fluid at `vy`, a later frame of the flight beats a throw now.
   bool BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
-  // The height at which the character leaves its band's jump zone.
-  float BandExit(game::GameAssets& game) const;
-  // The height of the character's centre when it touches its band's fluid.
-  float FluidTop(game::GameAssets& game) const;
+  // Heights of the character's centre: where it leaves its band's jump zone, and where it touches the
+  // zone's fluid (both out of reach without a band).
+  struct Zone {
+    float exit = 1e9f;
+    float fluidTop = 1e9f;
+  };
+  Zone BandZone(game::GameAssets& game) const;
 
   void Press(engine::Engine& engine, engine::Vector2 at);
   void DragToStrength(engine::Engine& engine, float strength);
