@@ -315,7 +315,8 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const bool canAct = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
   const float vy = game.rb2d_Character->Velocity().y;
   if (!canAct) {
-    // Out of the band: the finger has nothing to do.
+    // Out of the band: the finger has nothing to do, and the next flight through it is planned afresh.
+    flightPlanned_ = false;
     if (pressed_ && !play.EnableJump) {
       Input(engine).PointerUp(pointer_);
       pressed_ = false;
