@@ -447,6 +447,18 @@ def bot_runs(data_dirs):
     return runs
 
 
+def per_lost_game(data_dir):
+    """Seeds 1 to 10, an hour of simulated play each: every landing, and the games that ended."""
+    landed, lost = 0, 0
+    for seed in range(1, 11):
+        _, _, out, _ = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "3600", "--data-dir",
+                            data_dir()])
+        total = re.search(r"(\d+) landings, best score", out)
+        landed += int(total.group(1)) if total else 0
+        lost += sum(1 for line in out.splitlines() if GAME.match(line))
+    return landed, lost
+
+
 def bot(label, runs, budgeted):
     landings, firsts, per_seed, walls, peaks, sims, play, framed, speeds = [], [], [], [], [], 0.0, 0, 0, []
     for seed, (wall, peak, out, figures) in enumerate(runs, start=1):
@@ -495,7 +507,16 @@ try:
     seeds.append(line)
     upgraded, line = bot("every upgrade at 5", runs[2], False)
     seeds.append(line)
-    upgraded_share("  bot, upgraded / past the tutorial at level 0", level0, upgraded, 85.0)
+    # In ten minutes the bot ends few games (one or two a seed, some none), so the share above follows a
+    # handful of games; the budget is held by an hour of play a seed, landings per game lost.
+    row("  bot, upgraded / past the tutorial at level 0, 600 s", f"{100.0 * upgraded / level0:.0f}%"
+        if level0 > 0 else "-", "-", f"{upgraded:.1f} against {level0:.1f}", None)
+    hour = [per_lost_game(past_tutorial), per_lost_game(lambda: past_tutorial(5))]
+    for label, (landed, lost) in zip(("past the tutorial", "every upgrade at 5"), hour):
+        row(f"bot landings per game lost, an hour a seed, {label}", f"{landed / max(lost, 1):.1f}", "-",
+            f"{landed} landings, {lost} games lost", None)
+    upgraded_share("  bot, upgraded / level 0, an hour a seed", hour[0][0] / max(hour[0][1], 1),
+                   hour[1][0] / max(hour[1][1], 1), 85.0)
     seeds += novice()
 except (OSError, subprocess.CalledProcessError, AttributeError):
     row("bot past the tutorial", "skipped", "", "no openssl or settings", None)
