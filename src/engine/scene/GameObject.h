@@ -84,7 +84,7 @@ class GameObject {
     std::vector<T*> out;
     VisitSubtree(includeInactive, [&](const GameObject& go) {
       for (const auto& c : go.components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = As<T>(c.get())) out.push_back(t);
       return true;
     });
     return out;
