@@ -52,7 +52,7 @@ class Collider2D : public Component {
   float density_ = 1.0f;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
  public:
   explicit CircleCollider2D(float radius = 0.5f) : radius_(radius) {}
   float Radius() const { return radius_; }
@@ -65,7 +65,7 @@ class CircleCollider2D : public Collider2D {
   float radius_;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
  public:
   explicit BoxCollider2D(Vector2 size = {1.0f, 1.0f}) : size_(size) {}
   Vector2 Size() const { return size_; }

@@ -42,7 +42,7 @@ Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->G
 Rigidbody2D* NearestBody(const Transform& t) {
   for (const Transform* at = &t; at; at = at->Parent())
     for (const auto& c : at->gameObject().Components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->Internal() && rb->Internal()->body) return rb;
+      if (auto* rb = GameObject::As<Rigidbody2D>(c.get()); rb && rb->Internal() && rb->Internal()->body) return rb;
   return nullptr;
 }
 
