@@ -712,6 +712,8 @@ void PhysicsWorld::Impl::WriteBack() {
         movers.push_back(rb);
     }
   }
+  parentFrames.clear();
+  parentOffsets.clear();
   for (Rigidbody2D* rb : movers) {
     Rigidbody2D::Body& state = *rb->body_;
     const b2Body* body = state.body;
@@ -726,7 +728,21 @@ void PhysicsWorld::Impl::WriteBack() {
     const Transform* parent = t.Parent();
     Vector3 local{p.x, p.y, t.LocalPosition().z};
     float rotation = degrees;
-    if (parent) {
+    if (parent && !state.underBody) {
+      const ParentFrame& frame = FrameOf(*parent);
+      if (frame.plain) {
+        float x = p.x, y = p.y;
+        for (std::size_t i = frame.first; i < frame.first + frame.count; ++i) {
+          x = x - parentOffsets[i].x;
+          y = y - parentOffsets[i].y;
+        }
+        local = {x, y, t.LocalPosition().z};
+      } else {
+        const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
+        local = {inParent.x, inParent.y, t.LocalPosition().z};
+      }
+      rotation = degrees - frame.rotation;
+    } else if (parent) {
       // The plane's coordinates do not depend on the depth (rotations are about z), which stays local.
       const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
       local = {inParent.x, inParent.y, t.LocalPosition().z};
@@ -734,6 +750,25 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     t.SetLocalPoseSilently(local, rotation);
   }
+}
+
+const PhysicsWorld::Impl::ParentFrame& PhysicsWorld::Impl::FrameOf(const Transform& parent) {
+  for (const ParentFrame& f : parentFrames)
+    if (f.parent == &parent) return f;
+  ParentFrame f;
+  f.parent = &parent;
+  f.rotation = parent.Rotation();
+  f.plain = true;
+  f.first = parentOffsets.size();
+  for (const Transform* at = &parent; at; at = at->Parent()) {
+    const Vector3 scale = at->LocalScale();
+    if (at->LocalRotation() != 0.0f || scale.x != 1.0f || scale.y != 1.0f) f.plain = false;
+    parentOffsets.push_back({at->LocalPosition().x, at->LocalPosition().y});
+  }
+  f.count = parentOffsets.size() - f.first;
+  std::reverse(parentOffsets.begin() + static_cast<std::ptrdiff_t>(f.first), parentOffsets.end());
+  parentFrames.push_back(f);
+  return parentFrames.back();
 }
 
 // ---- contacts ------------------------------------------------------------------------------------

@@ -181,6 +181,20 @@ struct PhysicsWorld::Impl {
   std::uint64_t frozenFound = 0;
   std::vector<Rigidbody2D*> movers;
   std::tuple<std::uint64_t, std::uint64_t, bool> moversFound{0, 0, false};
+  // A parent's pose as write-back needs it, found once a pass for the bodies under it that no other body
+  // moves (nothing changes it during the pass): its world rotation and, when nothing from it up to the
+  // root is rotated or scaled, the local positions up its chain, root first (`offsets`, from `first`).
+  // A world point's coordinates in its space are then the point less each of those in turn: the same
+  // subtractions Transform::InverseTransformPoint makes, without its walk up and its checks at each step.
+  struct ParentFrame {
+    const Transform* parent = nullptr;
+    float rotation = 0.0f;
+    bool plain = false;
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  std::vector<ParentFrame> parentFrames;
+  std::vector<b2Vec2> parentOffsets;
   std::uint64_t sorts = 0;  // counts the sorts of `bodies` into write-back order
   std::uint64_t refreshedBodyChanges = 0;
   std::uint64_t refreshedFixtureChanges = 0;
@@ -196,6 +210,7 @@ struct PhysicsWorld::Impl {
   void ApplyBuoyancy(BuoyancyEffector2D& e, float dt);
   void HoldUnderDryFriction(float dt);
   void WriteBack();
+  const ParentFrame& FrameOf(const Transform& parent);
   void CollectTouching();
   void ForgetTouching(const Collider2D& c);
   // Queries the still pairs again when something they depend on changed; true when it did.
