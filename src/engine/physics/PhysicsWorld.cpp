@@ -194,6 +194,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   rb.body_->writtenAngle = def.angle;
   bodies.push_back(&rb);
   bodiesSorted = false;
+  if (!(rb.force_ == Vector2{})) forcesPending = true;
   ReattachColliders(rb.gameObject());
   ApplyMass(rb);
 }
@@ -594,13 +595,26 @@ void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
 }
 
 void PhysicsWorld::Impl::ApplyForces(float dt) {
-  for (Rigidbody2D* rb : bodies) {
+  // A body's force and its damping touch different parts of it, so each is done for all bodies in turn.
+  if (forcesPending) {
+    forcesPending = false;
+    for (Rigidbody2D* rb : bodies) {
+      b2Body* body = rb->body_->body;
+      if (body->GetType() == b2_dynamicBody && !(rb->force_ == Vector2{}))
+        body->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
+      rb->force_ = {};
+    }
+  }
+  if (dampedFound != std::pair{bodyChanges, dampingChanges}) {
+    dampedFound = {bodyChanges, dampingChanges};
+    damped.clear();
+    for (Rigidbody2D* rb : bodies)
+      if (rb->horizontalDamping_ > 0.0f && rb->body_->body->GetType() == b2_dynamicBody) damped.push_back(rb);
+  }
+  for (Rigidbody2D* rb : damped) {
     b2Body* body = rb->body_->body;
-    if (body->GetType() == b2_dynamicBody && !(rb->force_ == Vector2{}))
-      body->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
-    rb->force_ = {};
     b2Vec2 v = body->GetLinearVelocity();
-    if (rb->horizontalDamping_ > 0.0f && v.x != 0.0f && body->GetType() == b2_dynamicBody) {
+    if (v.x != 0.0f) {
       v.x /= 1.0f + dt * rb->horizontalDamping_;
       body->SetLinearVelocity(v);
     }

@@ -196,6 +196,13 @@ struct PhysicsWorld::Impl {
   std::vector<ParentFrame> parentFrames;
   std::vector<b2Vec2> parentOffsets;
   std::uint64_t sorts = 0;  // counts the sorts of `bodies` into write-back order
+  // Set when a force was added (or a body with one came) since the last step: only then are the bodies'
+  // forces looked at. The dynamic bodies with horizontal damping are found again when bodies or their
+  // damping change.
+  bool forcesPending = true;
+  std::uint64_t dampingChanges = 0;
+  std::vector<Rigidbody2D*> damped;
+  std::pair<std::uint64_t, std::uint64_t> dampedFound{0, 0};
   std::uint64_t refreshedBodyChanges = 0;
   std::uint64_t refreshedFixtureChanges = 0;
   // Set by whatever may move a body that is not dynamic (teleports, changes of type).
