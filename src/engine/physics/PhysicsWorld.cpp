@@ -522,7 +522,8 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
     if (Depth(rb->transform()) != body.depth) bodiesSorted = false;  // re-parented: write-back order
     Teleport(body.body, rb->transform());
-    stillMayHaveMoved = true;
+    // Only a body that is not dynamic takes part in the still pairs.
+    if (body.body->GetType() != b2_dynamicBody) stillMayHaveMoved = true;
     body.writtenPosition = body.body->GetPosition();
     body.writtenAngle = body.body->GetAngle();
   }
