@@ -419,6 +419,7 @@ void PhysicsWorld::Impl::RefreshJoints() {
   // While no body came, went, changed type or mass and no shape changed, a joint refreshed before needs
   // looking at only when its own settings changed.
   const bool bodiesSame = refreshedBodyChanges == bodyChanges && refreshedFixtureChanges == fixtureChanges;
+  if (bodiesSame && jointsSettled && JointSettingsSame()) return;
   refreshedBodyChanges = bodyChanges;
   refreshedFixtureChanges = fixtureChanges;
   for (Joint2D* j : joints) {
@@ -466,6 +467,22 @@ void PhysicsWorld::Impl::RefreshJoints() {
     distance->SetStiffness(stiffness);
     distance->SetDamping(damping);
   }
+  jointWatch.clear();
+  jointsSettled = true;
+  for (const Joint2D* j : joints) {
+    const Joint2D::Impl& impl = *j->impl_;
+    jointsSettled = jointsSettled && impl.everRefreshed && impl.joint == impl.refreshed.joint;
+    jointWatch.push_back(
+        {j, impl.spring, impl.refreshedConnection, impl.refreshed.frequency, impl.refreshed.dampingRatio});
+  }
+}
+
+bool PhysicsWorld::Impl::JointSettingsSame() const {
+  for (const JointWatch& w : jointWatch) {
+    if (w.joint->connectedBody != w.connection) return false;
+    if (w.spring && (w.spring->frequency != w.frequency || w.spring->dampingRatio != w.dampingRatio)) return false;
+  }
+  return true;
 }
 
 bool PhysicsWorld::Impl::CreateJoint(Joint2D& j, b2Body* a, b2Body* b) {

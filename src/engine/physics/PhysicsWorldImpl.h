@@ -205,11 +205,24 @@ struct PhysicsWorld::Impl {
   std::pair<std::uint64_t, std::uint64_t> dampedFound{0, 0};
   std::uint64_t refreshedBodyChanges = 0;
   std::uint64_t refreshedFixtureChanges = 0;
+  // The fields a joint's own settings are read from, as of the last refresh, side by side: while bodies
+  // and shapes stay the same and every joint is settled (made, or dropped, for its bodies as they are),
+  // the joints need looking at only when one of these changed.
+  struct JointWatch {
+    const Joint2D* joint = nullptr;
+    const SpringJoint2D* spring = nullptr;
+    const Rigidbody2D* connection = nullptr;
+    float frequency = 0.0f;
+    float dampingRatio = 0.0f;
+  };
+  std::vector<JointWatch> jointWatch;
+  bool jointsSettled = false;
   // Set by whatever may move a body that is not dynamic (teleports, changes of type).
   bool stillMayHaveMoved = true;
 
  private:
   void RefreshJoints();
+  bool JointSettingsSame() const;
   void SyncFromTransforms();
   void HoldFrozenAxesBefore();
   void HoldFrozenAxesAfter();
