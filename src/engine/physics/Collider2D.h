@@ -19,6 +19,11 @@ class Collider2D : public Component {
 
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
+  // Whether this collider and triggers touch at all (a trigger and this one then never report each other).
+  // A shape no trigger cares about is left out of them: the physics does not test it against every
+  // trigger it passes through each step.
+  bool MeetsTriggers() const { return meetsTriggers_; }
+  void SetMeetsTriggers(bool meets);
   Vector2 Offset() const { return offset_; }
   void SetOffset(Vector2 offset);
   float Friction() const { return friction_; }
@@ -46,6 +51,7 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
   std::unique_ptr<Fixture> fixture_;
   bool isTrigger_ = false;
+  bool meetsTriggers_ = true;
   Vector2 offset_{};
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;

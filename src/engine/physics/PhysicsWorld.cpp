@@ -59,6 +59,24 @@ bool ChangedBelow(const Transform& from, const Transform& stop, std::uint64_t st
   return false;
 }
 
+// Box2D's collision filter: triggers are a category of their own, which a collider that does not meet
+// triggers leaves out of its mask. Everything else meets everything, as with Box2D's default filter.
+constexpr std::uint16_t kSolidCategory = 0x0001;
+constexpr std::uint16_t kTriggerCategory = 0x0002;
+
+b2Filter FilterOf(const Collider2D& c) {
+  b2Filter filter;
+  filter.categoryBits = c.IsTrigger() ? kTriggerCategory : kSolidCategory;
+  filter.maskBits = c.MeetsTriggers() ? 0xFFFF : static_cast<std::uint16_t>(~kTriggerCategory);
+  return filter;
+}
+
+bool FiltersMeet(const b2Fixture& a, const b2Fixture& b) {
+  const b2Filter& fa = a.GetFilterData();
+  const b2Filter& fb = b.GetFilterData();
+  return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
+}
+
 // Sensor pairs that Box2D never makes: a trigger on a static or kinematic body against another
 // non-dynamic body, at least one of them kinematic.
 class KinematicOverlapQuery : public b2QueryCallback {
@@ -67,7 +85,7 @@ class KinematicOverlapQuery : public b2QueryCallback {
   bool ReportFixture(b2Fixture* f) override {
     const b2Body* a = trigger_->GetBody();
     const b2Body* b = f->GetBody();
-    if (b == a || b->GetType() == b2_dynamicBody) return true;
+    if (b == a || b->GetType() == b2_dynamicBody || !FiltersMeet(*trigger_, *f)) return true;
     if (a->GetType() != b2_kinematicBody && b->GetType() != b2_kinematicBody) return true;
     if (b2TestOverlap(trigger_->GetShape(), 0, f->GetShape(), 0, a->GetTransform(), b->GetTransform()))
       out_.push_back(f);
@@ -306,6 +324,7 @@ void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
   def.friction = c.friction_;
   def.restitution = c.bounciness_;
   def.isSensor = c.isTrigger_;
+  def.filter = FilterOf(c);
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   f.fixture = f.body->CreateFixture(&def);
   ++fixtureChanges;
