@@ -99,6 +99,46 @@ TEST_F(Physics, BodiesPassingThroughATriggerReportEnterAndLeaveOnceOnBothSides) 
   }
 }
 
+TEST_F(Physics, AColliderThatDoesNotMeetTriggersPassesThemUnreportedAndStillCollides) {
+  struct Case {
+    RigidbodyType2D type;
+    Vector2 velocity;
+    Seen seen;  // by the ball
+  };
+  // Box2D's own pairs (a dynamic ball) and our overlap pass for still bodies (a kinematic one) alike.
+  for (const Case& c : {Case{RigidbodyType2D::Dynamic, {0.0f, 0.0f}, {"collide Floor"}},
+                        Case{RigidbodyType2D::Kinematic, {0.0f, -3.0f}, {}}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    GameObject& ball = Ball("Ball", {0.0f, 2.0f});
+    Body(ball).SetBodyType(c.type);
+    Body(ball).SetVelocity(c.velocity);
+    ball.GetComponent<CircleCollider2D>()->SetMeetsTriggers(false);
+    GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 0.5f}, true);
+    GameObject& floor = Box("Floor", {0.0f, -2.0f}, {4.0f, 1.0f});
+    Steps(100);
+    EXPECT_EQ(Events(ball), c.seen);
+    EXPECT_EQ(Events(zone), Seen{});
+    for (GameObject* go : {&ball, &zone, &floor}) engine_.scene().Destroy(*go);
+    Steps(1);
+  }
+}
+
+TEST_F(Physics, MeetingTriggersAgainInsideOneReportsTheEnterAndTheLeaveWhenTurnedOff) {
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  Body(ball).SetBodyType(RigidbodyType2D::Kinematic);
+  auto& shape = *ball.GetComponent<CircleCollider2D>();
+  shape.SetMeetsTriggers(false);
+  GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 2.0f}, true);
+  Steps(3);
+  EXPECT_EQ(Events(zone), Seen{});
+  shape.SetMeetsTriggers(true);
+  Steps(3);
+  shape.SetMeetsTriggers(false);
+  Steps(3);
+  EXPECT_EQ(Events(ball), (Seen{"enter Zone", "leave Zone"}));
+  EXPECT_EQ(Events(zone), (Seen{"enter Ball", "leave Ball"}));
+}
+
 TEST_F(Physics, ADisabledColliderReportsNothing) {
   GameObject& ball = Ball("Ball", {0.0f, 2.0f});
   GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 0.5f}, true);
