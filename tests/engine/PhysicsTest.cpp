@@ -472,6 +472,21 @@ TEST_F(Physics, BodiesFollowAParentGainedLaterAndIgnoreOtherTransforms) {
   EXPECT_NEAR(ball.transform().Position().y, 10.0f, 1e-3f);
 }
 
+TEST_F(Physics, ABodyMovedUnderAFallingBodyAtTheSameDepthKeepsToItsOwnBody) {
+  // The still ball goes from a plain parent to a falling body's object, one level deep both times: from
+  // then on the body above moves its transform, and write-back must keep setting it back.
+  GameObject& holder = Make("Holder", {0.0f, 0.0f});
+  GameObject& faller = Ball("Faller", {5.0f, 0.0f});
+  GameObject& ball = Make("Ball", {0.0f, 0.0f}, &holder);
+  ball.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+  Steps(2);
+  ball.transform().SetParent(&faller.transform());
+  Steps(30);
+  EXPECT_LT(Y(faller), -1.0f);
+  EXPECT_NEAR(ball.transform().Position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(Y(ball), 0.0f, 1e-4f);
+}
+
 TEST_F(Physics, StaticCollidersFollowTheirTransform) {
   GameObject& ball = Ball("Ball", {5.0f, 2.0f});
   GameObject& floor = Box("Floor", {0.0f, 0.0f}, {2.0f, 1.0f});

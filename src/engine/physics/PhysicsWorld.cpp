@@ -556,7 +556,8 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
-    if (Depth(rb->transform()) != body.depth) bodiesSorted = false;  // re-parented: write-back order
+    // Re-parented: write-back order, and whether another body moves it.
+    if (Depth(rb->transform()) != body.depth || rb->transform().Parent() != body.parent) bodiesSorted = false;
     Teleport(body.body, rb->transform());
     // Only a body that is not dynamic takes part in the still pairs.
     if (body.body->GetType() != b2_dynamicBody) stillMayHaveMoved = true;
@@ -744,6 +745,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (Rigidbody2D* rb : bodies) {
       rb->body_->depth = Depth(rb->transform());
       const Transform* parent = rb->transform().Parent();
+      rb->body_->parent = parent;
       rb->body_->underBody = parent && parent->gameObject().GetComponentInParent<Rigidbody2D>();
     }
     std::stable_sort(bodies.begin(), bodies.end(),
@@ -756,6 +758,7 @@ void PhysicsWorld::Impl::WriteBack() {
   const bool kinematicMoves = KinematicUnderWay();
   if (moversFound != std::tuple{bodyChanges, sorts, kinematicMoves}) {
     moversFound = {bodyChanges, sorts, kinematicMoves};
+    parentFrames.clear();
     movers.clear();
     for (Rigidbody2D* rb : bodies) {
       const b2BodyType type = rb->body_->body->GetType();
@@ -763,8 +766,14 @@ void PhysicsWorld::Impl::WriteBack() {
         movers.push_back(rb);
     }
   }
-  parentFrames.clear();
-  parentOffsets.clear();
+  // The world shifts at every landing: frames whose chain moved are found anew.
+  if (std::any_of(parentFrames.begin(), parentFrames.end(),
+                  [&](const ParentFrame& f) { return f.parent->ChangedSince(parentFramesStamp); }))
+    parentFrames.clear();
+  if (parentFrames.empty()) {
+    parentOffsets.clear();
+    parentFramesStamp = Transform::CurrentStamp();
+  }
   for (Rigidbody2D* rb : movers) {
     Rigidbody2D::Body& state = *rb->body_;
     const b2Body* body = state.body;

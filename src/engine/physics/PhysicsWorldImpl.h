@@ -25,6 +25,7 @@ struct Rigidbody2D::Body {
   std::uint64_t syncedStamp = 0;
   b2Vec2 lockPosition{0.0f, 0.0f};     // where frozen axes are held during a step
   int depth = 0;                       // in the hierarchy: parents write back first
+  const Transform* parent = nullptr;   // its transform's parent when last sorted
   bool underBody = false;              // another body above it moves its transform
   b2Vec2 writtenPosition{0.0f, 0.0f};  // the pose its transform last matched
   float writtenAngle = 0.0f;
@@ -181,9 +182,10 @@ struct PhysicsWorld::Impl {
   std::uint64_t frozenFound = 0;
   std::vector<Rigidbody2D*> movers;
   std::tuple<std::uint64_t, std::uint64_t, bool> moversFound{0, 0, false};
-  // A parent's pose as write-back needs it, found once a pass for the bodies under it that no other body
-  // moves (nothing changes it during the pass): its world rotation and, when nothing from it up to the
-  // root is rotated or scaled, the local positions up its chain, root first (`offsets`, from `first`).
+  // A parent's pose as write-back needs it, for the bodies under it that no other body moves (write-back
+  // never changes it), kept while no transform on its chain changes and the movers stay the same: its
+  // world rotation and, when nothing from it up to the root is rotated or scaled, the local positions up
+  // its chain, root first (`parentOffsets`, from `first`).
   // A world point's coordinates in its space are then the point less each of those in turn: the same
   // subtractions Transform::InverseTransformPoint makes, without its walk up and its checks at each step.
   struct ParentFrame {
@@ -193,6 +195,7 @@ struct PhysicsWorld::Impl {
     std::size_t first = 0;
     std::size_t count = 0;
   };
+  std::uint64_t parentFramesStamp = 0;  // the transform stamp the frames were found at
   std::vector<ParentFrame> parentFrames;
   std::vector<b2Vec2> parentOffsets;
   std::uint64_t sorts = 0;  // counts the sorts of `bodies` into write-back order
