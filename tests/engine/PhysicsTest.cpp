@@ -472,6 +472,21 @@ TEST_F(Physics, BodiesFollowAParentGainedLaterAndIgnoreOtherTransforms) {
   EXPECT_NEAR(ball.transform().Position().y, 10.0f, 1e-3f);
 }
 
+TEST_F(Physics, AMovingBodyStaysWhereItsParentWasMovedToStepAfterStep) {
+  // Write-back keeps each parent's frame between steps: moving the parent must make it find it anew.
+  world_.SetGravity({0.0f, 0.0f});
+  GameObject& outer = Make("Outer", {0.0f, 0.0f});
+  GameObject& parent = Make("Parent", {0.0f, 0.0f}, &outer);
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  ball.transform().SetParent(&parent.transform());
+  Body(ball).SetVelocity({1.0f, 0.0f});
+  Steps(5);
+  outer.transform().Translate({0.0f, 10.0f, 0.0f});
+  Steps(5);
+  EXPECT_NEAR(ball.transform().Position().x, 0.2f, 1e-4f);
+  EXPECT_NEAR(Y(ball), 10.0f, 1e-4f);
+}
+
 TEST_F(Physics, ABodyMovedUnderAFallingBodyAtTheSameDepthKeepsToItsOwnBody) {
   // The still ball goes from a plain parent to a falling body's object, one level deep both times: from
   // then on the body above moves its transform, and write-back must keep setting it back.

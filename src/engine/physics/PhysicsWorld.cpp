@@ -788,11 +788,11 @@ void PhysicsWorld::Impl::WriteBack() {
     const Transform* parent = t.Parent();
     Vector3 local{p.x, p.y, t.LocalPosition().z};
     float rotation = degrees;
-    if (parent && !state.underBody) {
-      const ParentFrame& frame = FrameOf(*parent);
-      if (frame.plain) {
+    const ParentFrame* frame = parent && !state.underBody ? &FrameOf(*parent) : nullptr;
+    if (frame && frame->kept) {
+      if (frame->plain) {
         float x = p.x, y = p.y;
-        for (std::size_t i = frame.first; i < frame.first + frame.count; ++i) {
+        for (std::size_t i = frame->first; i < frame->first + frame->count; ++i) {
           x = x - parentOffsets[i].x;
           y = y - parentOffsets[i].y;
         }
@@ -801,7 +801,7 @@ void PhysicsWorld::Impl::WriteBack() {
         const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
         local = {inParent.x, inParent.y, t.LocalPosition().z};
       }
-      rotation = degrees - frame.rotation;
+      rotation = degrees - frame->rotation;
     } else if (parent) {
       // The plane's coordinates do not depend on the depth (rotations are about z), which stays local.
       const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
@@ -817,6 +817,7 @@ const PhysicsWorld::Impl::ParentFrame& PhysicsWorld::Impl::FrameOf(const Transfo
     if (f.parent == &parent) return f;
   ParentFrame f;
   f.parent = &parent;
+  f.kept = !parent.gameObject().GetComponentInParent<Rigidbody2D>();
   f.rotation = parent.Rotation();
   f.plain = true;
   f.first = parentOffsets.size();

@@ -188,8 +188,10 @@ struct PhysicsWorld::Impl {
   // its chain, root first (`parentOffsets`, from `first`).
   // A world point's coordinates in its space are then the point less each of those in turn: the same
   // subtractions Transform::InverseTransformPoint makes, without its walk up and its checks at each step.
+  // A chain with a body on it is never kept: write-back moves that body without a stamp.
   struct ParentFrame {
     const Transform* parent = nullptr;
+    bool kept = false;
     float rotation = 0.0f;
     bool plain = false;
     std::size_t first = 0;
