@@ -46,10 +46,14 @@ Rigidbody2D* NearestBody(const Transform& t) {
   return nullptr;
 }
 
+// A body that is not dynamic stays as asleep as it was: put somewhere, it does not move by itself, and
+// whatever dynamic body it touches there wakes it in the next step (dynamic bodies never sleep).
+// Waking it would have Box2D step it on its own for half a second (the world shifts every stage at every
+// landing).
 void Teleport(b2Body* body, const Transform& t) {
   const Vector3 p = t.Position();
   body->SetTransform({p.x, p.y}, t.Rotation() * Mathf::Deg2Rad);
-  body->SetAwake(true);
+  if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
 }
 
 // Whether a transform between `from` (included) and `stop` (excluded) changed after `stamp`.
