@@ -148,7 +148,10 @@ void AddStageRubber(Scene& s, Transform& stage, const game::GameSettings& settin
     body.SetKinematic(true);
     body.SetMass(t::kSegmentMass);
     body.SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
-    segment.AddComponent<engine::CircleCollider2D>(t::kSegmentRadius).SetFriction(t::kSegmentFriction);
+    // No trigger cares about the band: it neither floats nor lands, and nothing listens for it.
+    auto& shape = segment.AddComponent<engine::CircleCollider2D>(t::kSegmentRadius);
+    shape.SetFriction(t::kSegmentFriction);
+    shape.SetMeetsTriggers(false);
     if (previous) {
       auto& spring = segment.AddComponent<engine::SpringJoint2D>();
       spring.connectedBody = previous;

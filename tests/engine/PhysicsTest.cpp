@@ -99,6 +99,46 @@ TEST_F(Physics, BodiesPassingThroughATriggerReportEnterAndLeaveOnceOnBothSides) 
   }
 }
 
+TEST_F(Physics, AColliderThatDoesNotMeetTriggersPassesThemUnreportedAndStillCollides) {
+  struct Case {
+    RigidbodyType2D type;
+    Vector2 velocity;
+    Seen seen;  // by the ball
+  };
+  // Box2D's own pairs (a dynamic ball) and our overlap pass for still bodies (a kinematic one) alike.
+  for (const Case& c : {Case{RigidbodyType2D::Dynamic, {0.0f, 0.0f}, {"collide Floor"}},
+                        Case{RigidbodyType2D::Kinematic, {0.0f, -3.0f}, {}}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    GameObject& ball = Ball("Ball", {0.0f, 2.0f});
+    Body(ball).SetBodyType(c.type);
+    Body(ball).SetVelocity(c.velocity);
+    ball.GetComponent<CircleCollider2D>()->SetMeetsTriggers(false);
+    GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 0.5f}, true);
+    GameObject& floor = Box("Floor", {0.0f, -2.0f}, {4.0f, 1.0f});
+    Steps(100);
+    EXPECT_EQ(Events(ball), c.seen);
+    EXPECT_EQ(Events(zone), Seen{});
+    for (GameObject* go : {&ball, &zone, &floor}) engine_.scene().Destroy(*go);
+    Steps(1);
+  }
+}
+
+TEST_F(Physics, MeetingTriggersAgainInsideOneReportsTheEnterAndTheLeaveWhenTurnedOff) {
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  Body(ball).SetBodyType(RigidbodyType2D::Kinematic);
+  auto& shape = *ball.GetComponent<CircleCollider2D>();
+  shape.SetMeetsTriggers(false);
+  GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 2.0f}, true);
+  Steps(3);
+  EXPECT_EQ(Events(zone), Seen{});
+  shape.SetMeetsTriggers(true);
+  Steps(3);
+  shape.SetMeetsTriggers(false);
+  Steps(3);
+  EXPECT_EQ(Events(ball), (Seen{"enter Zone", "leave Zone"}));
+  EXPECT_EQ(Events(zone), (Seen{"enter Ball", "leave Ball"}));
+}
+
 TEST_F(Physics, ADisabledColliderReportsNothing) {
   GameObject& ball = Ball("Ball", {0.0f, 2.0f});
   GameObject& zone = Box("Zone", {0.0f, 0.0f}, {2.0f, 0.5f}, true);
@@ -430,6 +470,36 @@ TEST_F(Physics, BodiesFollowAParentGainedLaterAndIgnoreOtherTransforms) {
   Steps(20);
   EXPECT_EQ(Events(ball), (Seen{"collide Wall"}));
   EXPECT_NEAR(ball.transform().Position().y, 10.0f, 1e-3f);
+}
+
+TEST_F(Physics, AMovingBodyStaysWhereItsParentWasMovedToStepAfterStep) {
+  // Write-back keeps each parent's frame between steps: moving the parent must make it find it anew.
+  world_.SetGravity({0.0f, 0.0f});
+  GameObject& outer = Make("Outer", {0.0f, 0.0f});
+  GameObject& parent = Make("Parent", {0.0f, 0.0f}, &outer);
+  GameObject& ball = Ball("Ball", {0.0f, 0.0f});
+  ball.transform().SetParent(&parent.transform());
+  Body(ball).SetVelocity({1.0f, 0.0f});
+  Steps(5);
+  outer.transform().Translate({0.0f, 10.0f, 0.0f});
+  Steps(5);
+  EXPECT_NEAR(ball.transform().Position().x, 0.2f, 1e-4f);
+  EXPECT_NEAR(Y(ball), 10.0f, 1e-4f);
+}
+
+TEST_F(Physics, ABodyMovedUnderAFallingBodyAtTheSameDepthKeepsToItsOwnBody) {
+  // The still ball goes from a plain parent to a falling body's object, one level deep both times: from
+  // then on the body above moves its transform, and write-back must keep setting it back.
+  GameObject& holder = Make("Holder", {0.0f, 0.0f});
+  GameObject& faller = Ball("Faller", {5.0f, 0.0f});
+  GameObject& ball = Make("Ball", {0.0f, 0.0f}, &holder);
+  ball.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Kinematic);
+  Steps(2);
+  ball.transform().SetParent(&faller.transform());
+  Steps(30);
+  EXPECT_LT(Y(faller), -1.0f);
+  EXPECT_NEAR(ball.transform().Position().x, 0.0f, 1e-4f);
+  EXPECT_NEAR(Y(ball), 0.0f, 1e-4f);
 }
 
 TEST_F(Physics, StaticCollidersFollowTheirTransform) {

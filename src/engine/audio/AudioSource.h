@@ -10,7 +10,7 @@ class AudioClip;
 
 // Plays a clip. The playing state is kept from the clip's length and pitch on the unscaled clock, so it
 // is the same with or without a sound device. A source on an inactive object makes no sound.
-class AudioSource : public Component {
+class AudioSource final : public Component {
  public:
   ~AudioSource() override;
   std::shared_ptr<AudioClip> clip;

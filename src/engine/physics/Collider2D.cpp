@@ -40,6 +40,16 @@ void Collider2D::SetTrigger(bool trigger) {
   w->AddCollider(*this);
 }
 
+void Collider2D::SetMeetsTriggers(bool meets) {
+  if (meetsTriggers_ == meets) return;
+  meetsTriggers_ = meets;
+  // As a change of kind: trigger touches it leaves end with their leave.
+  PhysicsWorld::Impl* w = World();
+  if (!w || !fixture_ || !fixture_->fixture) return;
+  w->RemoveCollider(*this);
+  w->AddCollider(*this);
+}
+
 void Collider2D::SetOffset(Vector2 offset) {
   offset_ = offset;
   Rebuild();

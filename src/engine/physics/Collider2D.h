@@ -19,6 +19,11 @@ class Collider2D : public Component {
 
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
+  // Whether this collider and triggers touch at all (a trigger and this one then never report each other).
+  // A shape no trigger cares about is left out of them: the physics does not test it against every
+  // trigger it passes through each step.
+  bool MeetsTriggers() const { return meetsTriggers_; }
+  void SetMeetsTriggers(bool meets);
   Vector2 Offset() const { return offset_; }
   void SetOffset(Vector2 offset);
   float Friction() const { return friction_; }
@@ -46,13 +51,14 @@ class Collider2D : public Component {
   friend class PhysicsWorld;
   std::unique_ptr<Fixture> fixture_;
   bool isTrigger_ = false;
+  bool meetsTriggers_ = true;
   Vector2 offset_{};
   float friction_ = 0.4f;
   float bounciness_ = 0.0f;
   float density_ = 1.0f;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
  public:
   explicit CircleCollider2D(float radius = 0.5f) : radius_(radius) {}
   float Radius() const { return radius_; }
@@ -65,7 +71,7 @@ class CircleCollider2D : public Collider2D {
   float radius_;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
  public:
   explicit BoxCollider2D(Vector2 size = {1.0f, 1.0f}) : size_(size) {}
   Vector2 Size() const { return size_; }

@@ -42,14 +42,18 @@ Rigidbody2D* RigidbodyOf(b2Body* b) { return reinterpret_cast<Rigidbody2D*>(b->G
 Rigidbody2D* NearestBody(const Transform& t) {
   for (const Transform* at = &t; at; at = at->Parent())
     for (const auto& c : at->gameObject().Components())
-      if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->Internal() && rb->Internal()->body) return rb;
+      if (auto* rb = GameObject::As<Rigidbody2D>(c.get()); rb && rb->Internal() && rb->Internal()->body) return rb;
   return nullptr;
 }
 
+// A body that is not dynamic stays as asleep as it was: put somewhere, it does not move by itself, and
+// whatever dynamic body it touches there wakes it in the next step (dynamic bodies never sleep).
+// Waking it would have Box2D step it on its own for half a second (the world shifts every stage at every
+// landing).
 void Teleport(b2Body* body, const Transform& t) {
   const Vector3 p = t.Position();
   body->SetTransform({p.x, p.y}, t.Rotation() * Mathf::Deg2Rad);
-  body->SetAwake(true);
+  if (body->GetType() == b2_dynamicBody) body->SetAwake(true);
 }
 
 // Whether a transform between `from` (included) and `stop` (excluded) changed after `stamp`.
@@ -57,6 +61,24 @@ bool ChangedBelow(const Transform& from, const Transform& stop, std::uint64_t st
   for (const Transform* t = &from; t && t != &stop; t = t->Parent())
     if (t->ChangeStamp() > stamp) return true;
   return false;
+}
+
+// Box2D's collision filter: triggers are a category of their own, which a collider that does not meet
+// triggers leaves out of its mask. Everything else meets everything, as with Box2D's default filter.
+constexpr std::uint16_t kSolidCategory = 0x0001;
+constexpr std::uint16_t kTriggerCategory = 0x0002;
+
+b2Filter FilterOf(const Collider2D& c) {
+  b2Filter filter;
+  filter.categoryBits = c.IsTrigger() ? kTriggerCategory : kSolidCategory;
+  filter.maskBits = c.MeetsTriggers() ? 0xFFFF : static_cast<std::uint16_t>(~kTriggerCategory);
+  return filter;
+}
+
+bool FiltersMeet(const b2Fixture& a, const b2Fixture& b) {
+  const b2Filter& fa = a.GetFilterData();
+  const b2Filter& fb = b.GetFilterData();
+  return (fa.maskBits & fb.categoryBits) != 0 && (fb.maskBits & fa.categoryBits) != 0;
 }
 
 // Sensor pairs that Box2D never makes: a trigger on a static or kinematic body against another
@@ -67,7 +89,7 @@ class KinematicOverlapQuery : public b2QueryCallback {
   bool ReportFixture(b2Fixture* f) override {
     const b2Body* a = trigger_->GetBody();
     const b2Body* b = f->GetBody();
-    if (b == a || b->GetType() == b2_dynamicBody) return true;
+    if (b == a || b->GetType() == b2_dynamicBody || !FiltersMeet(*trigger_, *f)) return true;
     if (a->GetType() != b2_kinematicBody && b->GetType() != b2_kinematicBody) return true;
     if (b2TestOverlap(trigger_->GetShape(), 0, f->GetShape(), 0, a->GetTransform(), b->GetTransform()))
       out_.push_back(f);
@@ -194,6 +216,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody2D& rb) {
   rb.body_->writtenAngle = def.angle;
   bodies.push_back(&rb);
   bodiesSorted = false;
+  if (!(rb.force_ == Vector2{})) forcesPending = true;
   ReattachColliders(rb.gameObject());
   ApplyMass(rb);
 }
@@ -305,6 +328,7 @@ void PhysicsWorld::Impl::CreateFixture(Collider2D& c) {
   def.friction = c.friction_;
   def.restitution = c.bounciness_;
   def.isSensor = c.isTrigger_;
+  def.filter = FilterOf(c);
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   f.fixture = f.body->CreateFixture(&def);
   ++fixtureChanges;
@@ -418,6 +442,7 @@ void PhysicsWorld::Impl::RefreshJoints() {
   // While no body came, went, changed type or mass and no shape changed, a joint refreshed before needs
   // looking at only when its own settings changed.
   const bool bodiesSame = refreshedBodyChanges == bodyChanges && refreshedFixtureChanges == fixtureChanges;
+  if (bodiesSame && jointsSettled && JointSettingsSame()) return;
   refreshedBodyChanges = bodyChanges;
   refreshedFixtureChanges = fixtureChanges;
   for (Joint2D* j : joints) {
@@ -465,6 +490,22 @@ void PhysicsWorld::Impl::RefreshJoints() {
     distance->SetStiffness(stiffness);
     distance->SetDamping(damping);
   }
+  jointWatch.clear();
+  jointsSettled = true;
+  for (const Joint2D* j : joints) {
+    const Joint2D::Impl& impl = *j->impl_;
+    jointsSettled = jointsSettled && impl.everRefreshed && impl.joint == impl.refreshed.joint;
+    jointWatch.push_back(
+        {j, impl.spring, impl.refreshedConnection, impl.refreshed.frequency, impl.refreshed.dampingRatio});
+  }
+}
+
+bool PhysicsWorld::Impl::JointSettingsSame() const {
+  for (const JointWatch& w : jointWatch) {
+    if (w.joint->connectedBody != w.connection) return false;
+    if (w.spring && (w.spring->frequency != w.frequency || w.spring->dampingRatio != w.dampingRatio)) return false;
+  }
+  return true;
 }
 
 bool PhysicsWorld::Impl::CreateJoint(Joint2D& j, b2Body* a, b2Body* b) {
@@ -519,9 +560,11 @@ void PhysicsWorld::Impl::SyncFromTransforms() {
   for (Rigidbody2D* rb : bodies) {
     Rigidbody2D::Body& body = *rb->body_;
     if (!rb->transform().ChangedSince(body.syncedStamp)) continue;
-    if (Depth(rb->transform()) != body.depth) bodiesSorted = false;  // re-parented: write-back order
+    // Re-parented: write-back order, and whether another body moves it.
+    if (Depth(rb->transform()) != body.depth || rb->transform().Parent() != body.parent) bodiesSorted = false;
     Teleport(body.body, rb->transform());
-    stillMayHaveMoved = true;
+    // Only a body that is not dynamic takes part in the still pairs.
+    if (body.body->GetType() != b2_dynamicBody) stillMayHaveMoved = true;
     body.writtenPosition = body.body->GetPosition();
     body.writtenAngle = body.body->GetAngle();
   }
@@ -594,13 +637,26 @@ void PhysicsWorld::Impl::HoldFrozenAxesAfter() {
 }
 
 void PhysicsWorld::Impl::ApplyForces(float dt) {
-  for (Rigidbody2D* rb : bodies) {
+  // A body's force and its damping touch different parts of it, so each is done for all bodies in turn.
+  if (forcesPending) {
+    forcesPending = false;
+    for (Rigidbody2D* rb : bodies) {
+      b2Body* body = rb->body_->body;
+      if (body->GetType() == b2_dynamicBody && !(rb->force_ == Vector2{}))
+        body->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
+      rb->force_ = {};
+    }
+  }
+  if (dampedFound != std::pair{bodyChanges, dampingChanges}) {
+    dampedFound = {bodyChanges, dampingChanges};
+    damped.clear();
+    for (Rigidbody2D* rb : bodies)
+      if (rb->horizontalDamping_ > 0.0f && rb->body_->body->GetType() == b2_dynamicBody) damped.push_back(rb);
+  }
+  for (Rigidbody2D* rb : damped) {
     b2Body* body = rb->body_->body;
-    if (body->GetType() == b2_dynamicBody && !(rb->force_ == Vector2{}))
-      body->ApplyForceToCenter({rb->force_.x, rb->force_.y}, true);
-    rb->force_ = {};
     b2Vec2 v = body->GetLinearVelocity();
-    if (rb->horizontalDamping_ > 0.0f && v.x != 0.0f && body->GetType() == b2_dynamicBody) {
+    if (v.x != 0.0f) {
       v.x /= 1.0f + dt * rb->horizontalDamping_;
       body->SetLinearVelocity(v);
     }
@@ -693,6 +749,7 @@ void PhysicsWorld::Impl::WriteBack() {
     for (Rigidbody2D* rb : bodies) {
       rb->body_->depth = Depth(rb->transform());
       const Transform* parent = rb->transform().Parent();
+      rb->body_->parent = parent;
       rb->body_->underBody = parent && parent->gameObject().GetComponentInParent<Rigidbody2D>();
     }
     std::stable_sort(bodies.begin(), bodies.end(),
@@ -705,12 +762,21 @@ void PhysicsWorld::Impl::WriteBack() {
   const bool kinematicMoves = KinematicUnderWay();
   if (moversFound != std::tuple{bodyChanges, sorts, kinematicMoves}) {
     moversFound = {bodyChanges, sorts, kinematicMoves};
+    parentFrames.clear();
     movers.clear();
     for (Rigidbody2D* rb : bodies) {
       const b2BodyType type = rb->body_->body->GetType();
       if (type == b2_dynamicBody || rb->body_->underBody || (type == b2_kinematicBody && kinematicMoves))
         movers.push_back(rb);
     }
+  }
+  // The world shifts at every landing: frames whose chain moved are found anew.
+  if (std::any_of(parentFrames.begin(), parentFrames.end(),
+                  [&](const ParentFrame& f) { return f.parent->ChangedSince(parentFramesStamp); }))
+    parentFrames.clear();
+  if (parentFrames.empty()) {
+    parentOffsets.clear();
+    parentFramesStamp = Transform::CurrentStamp();
   }
   for (Rigidbody2D* rb : movers) {
     Rigidbody2D::Body& state = *rb->body_;
@@ -726,7 +792,21 @@ void PhysicsWorld::Impl::WriteBack() {
     const Transform* parent = t.Parent();
     Vector3 local{p.x, p.y, t.LocalPosition().z};
     float rotation = degrees;
-    if (parent) {
+    const ParentFrame* frame = parent && !state.underBody ? &FrameOf(*parent) : nullptr;
+    if (frame && frame->kept) {
+      if (frame->plain) {
+        float x = p.x, y = p.y;
+        for (std::size_t i = frame->first; i < frame->first + frame->count; ++i) {
+          x = x - parentOffsets[i].x;
+          y = y - parentOffsets[i].y;
+        }
+        local = {x, y, t.LocalPosition().z};
+      } else {
+        const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
+        local = {inParent.x, inParent.y, t.LocalPosition().z};
+      }
+      rotation = degrees - frame->rotation;
+    } else if (parent) {
       // The plane's coordinates do not depend on the depth (rotations are about z), which stays local.
       const Vector3 inParent = parent->InverseTransformPoint({p.x, p.y, 0.0f});
       local = {inParent.x, inParent.y, t.LocalPosition().z};
@@ -734,6 +814,26 @@ void PhysicsWorld::Impl::WriteBack() {
     }
     t.SetLocalPoseSilently(local, rotation);
   }
+}
+
+const PhysicsWorld::Impl::ParentFrame& PhysicsWorld::Impl::FrameOf(const Transform& parent) {
+  for (const ParentFrame& f : parentFrames)
+    if (f.parent == &parent) return f;
+  ParentFrame f;
+  f.parent = &parent;
+  f.kept = !parent.gameObject().GetComponentInParent<Rigidbody2D>();
+  f.rotation = parent.Rotation();
+  f.plain = true;
+  f.first = parentOffsets.size();
+  for (const Transform* at = &parent; at; at = at->Parent()) {
+    const Vector3 scale = at->LocalScale();
+    if (at->LocalRotation() != 0.0f || scale.x != 1.0f || scale.y != 1.0f) f.plain = false;
+    parentOffsets.push_back({at->LocalPosition().x, at->LocalPosition().y});
+  }
+  f.count = parentOffsets.size() - f.first;
+  std::reverse(parentOffsets.begin() + static_cast<std::ptrdiff_t>(f.first), parentOffsets.end());
+  parentFrames.push_back(f);
+  return parentFrames.back();
 }
 
 // ---- contacts ------------------------------------------------------------------------------------

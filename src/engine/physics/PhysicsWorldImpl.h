@@ -25,6 +25,7 @@ struct Rigidbody2D::Body {
   std::uint64_t syncedStamp = 0;
   b2Vec2 lockPosition{0.0f, 0.0f};     // where frozen axes are held during a step
   int depth = 0;                       // in the hierarchy: parents write back first
+  const Transform* parent = nullptr;   // its transform's parent when last sorted
   bool underBody = false;              // another body above it moves its transform
   b2Vec2 writtenPosition{0.0f, 0.0f};  // the pose its transform last matched
   float writtenAngle = 0.0f;
@@ -181,14 +182,52 @@ struct PhysicsWorld::Impl {
   std::uint64_t frozenFound = 0;
   std::vector<Rigidbody2D*> movers;
   std::tuple<std::uint64_t, std::uint64_t, bool> moversFound{0, 0, false};
+  // A parent's pose as write-back needs it, for the bodies under it that no other body moves (write-back
+  // never changes it), kept while no transform on its chain changes and the movers stay the same: its
+  // world rotation and, when nothing from it up to the root is rotated or scaled, the local positions up
+  // its chain, root first (`parentOffsets`, from `first`).
+  // A world point's coordinates in its space are then the point less each of those in turn: the same
+  // subtractions Transform::InverseTransformPoint makes, without its walk up and its checks at each step.
+  // A chain with a body on it is never kept: write-back moves that body without a stamp.
+  struct ParentFrame {
+    const Transform* parent = nullptr;
+    bool kept = false;
+    float rotation = 0.0f;
+    bool plain = false;
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  std::uint64_t parentFramesStamp = 0;  // the transform stamp the frames were found at
+  std::vector<ParentFrame> parentFrames;
+  std::vector<b2Vec2> parentOffsets;
   std::uint64_t sorts = 0;  // counts the sorts of `bodies` into write-back order
+  // Set when a force was added (or a body with one came) since the last step: only then are the bodies'
+  // forces looked at. The dynamic bodies with horizontal damping are found again when bodies or their
+  // damping change.
+  bool forcesPending = true;
+  std::uint64_t dampingChanges = 0;
+  std::vector<Rigidbody2D*> damped;
+  std::pair<std::uint64_t, std::uint64_t> dampedFound{0, 0};
   std::uint64_t refreshedBodyChanges = 0;
   std::uint64_t refreshedFixtureChanges = 0;
+  // The fields a joint's own settings are read from, as of the last refresh, side by side: while bodies
+  // and shapes stay the same and every joint is settled (made, or dropped, for its bodies as they are),
+  // the joints need looking at only when one of these changed.
+  struct JointWatch {
+    const Joint2D* joint = nullptr;
+    const SpringJoint2D* spring = nullptr;
+    const Rigidbody2D* connection = nullptr;
+    float frequency = 0.0f;
+    float dampingRatio = 0.0f;
+  };
+  std::vector<JointWatch> jointWatch;
+  bool jointsSettled = false;
   // Set by whatever may move a body that is not dynamic (teleports, changes of type).
   bool stillMayHaveMoved = true;
 
  private:
   void RefreshJoints();
+  bool JointSettingsSame() const;
   void SyncFromTransforms();
   void HoldFrozenAxesBefore();
   void HoldFrozenAxesAfter();
@@ -196,6 +235,7 @@ struct PhysicsWorld::Impl {
   void ApplyBuoyancy(BuoyancyEffector2D& e, float dt);
   void HoldUnderDryFriction(float dt);
   void WriteBack();
+  const ParentFrame& FrameOf(const Transform& parent);
   void CollectTouching();
   void ForgetTouching(const Collider2D& c);
   // Queries the still pairs again when something they depend on changed; true when it did.

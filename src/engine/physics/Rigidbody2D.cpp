@@ -46,7 +46,10 @@ void Rigidbody2D::SetLinearDamping(float damping) {
   if (body_ && body_->body) body_->body->SetLinearDamping(linearDamping_);
 }
 
-void Rigidbody2D::SetHorizontalDamping(float damping) { horizontalDamping_ = std::max(damping, 0.0f); }
+void Rigidbody2D::SetHorizontalDamping(float damping) {
+  horizontalDamping_ = std::max(damping, 0.0f);
+  if (PhysicsWorld::Impl* w = World()) ++w->dampingChanges;
+}
 
 void Rigidbody2D::SetAngularDamping(float damping) {
   angularDamping_ = std::max(damping, 0.0f);
@@ -81,7 +84,10 @@ void Rigidbody2D::SetContinuousCollision(bool continuous) {
   if (body_ && body_->body) body_->body->SetBullet(continuous);
 }
 
-void Rigidbody2D::AddForce(Vector2 force) { force_ += force; }
+void Rigidbody2D::AddForce(Vector2 force) {
+  force_ += force;
+  if (PhysicsWorld::Impl* w = World()) w->forcesPending = true;
+}
 
 void Rigidbody2D::SetConstraints(std::uint32_t constraints) {
   const bool rotationChanged = ((constraints ^ constraints_) & FreezeRotation) != 0;

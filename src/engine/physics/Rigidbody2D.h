@@ -27,7 +27,7 @@ class PhysicsWorld;
 // one set; the centre and the rotational inertia come from its solid colliders' shapes and densities
 // (no solid shape: centre at the origin and no rotation). Frozen axes are held exactly, by clamping
 // around each step.
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
  public:
   Rigidbody2D();
   ~Rigidbody2D() override;

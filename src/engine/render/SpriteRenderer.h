@@ -13,7 +13,7 @@ class Sprite;
 // rotation): world size from the art (100 px per unit), or `drawSize` when set (non-zero), times the
 // lossy scale; a negative scale flips like flipX/flipY. Renderers draw by sortingOrder, lowest first;
 // equal orders in hierarchy order (depth first, parents before children, earlier siblings first).
-class SpriteRenderer : public Component {
+class SpriteRenderer final : public Component {
  public:
   using RegistryKind = SpriteRenderer;  // the painter finds the world's renderers in the scene's list
   SpriteRenderer() = default;

@@ -10,7 +10,7 @@ class Transform;
 // Keeps the follow target at a framing point on screen, with a dead zone (fractions of the game's screen,
 // Engine::ScreenArea, which may be narrower than the window) and
 // damping (approximate seconds to catch up; 0 follows exactly, in the same frame).
-class FramingTransposer : public Component {
+class FramingTransposer final : public Component {
  public:
   float screenX = 0.5f;  // framing point, fraction of the screen from the left
   float screenY = 0.5f;  // from the bottom

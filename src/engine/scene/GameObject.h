@@ -99,7 +99,6 @@ class GameObject {
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
- private:
   // The component as a T, or nullptr. A final type is matched by its type alone, far cheaper than a cast
   // that searches the class hierarchy (the painter asks each widget for its image and label every frame).
   template <class T>
@@ -109,6 +108,8 @@ class GameObject {
     else
       return dynamic_cast<T*>(c);
   }
+
+ private:
   friend class Scene;
   friend class Component;
   friend class Transform;

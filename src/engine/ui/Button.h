@@ -56,7 +56,7 @@ class Button final : public Component {
 // the area's rectangle) and aims by pulling `keyPullLength` screen pixels away from there, straight
 // down at first and swung towards the lower left by up to `keyFullTilt` degrees (a drag back and to
 // the left, which a slingshot reads as aiming right).
-class PointerArea : public Component {
+class PointerArea final : public Component {
  public:
   std::vector<std::function<void()>> onPointerDown;
   std::vector<std::function<void()>> onPointerUp;

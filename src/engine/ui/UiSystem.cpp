@@ -21,9 +21,9 @@ bool IsHitTarget(const GameObject& go) {
   if (!go.GetComponent<RectTransform>()) return false;
   for (const auto& c : go.Components()) {
     if (!c->Enabled()) continue;
-    if (const auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget) return true;
-    if (const auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget) return true;
-    if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const PointerArea*>(c.get())) return true;
+    if (const auto* image = GameObject::As<Image>(c.get()); image && image->raycastTarget) return true;
+    if (const auto* text = GameObject::As<Text>(c.get()); text && text->raycastTarget) return true;
+    if (GameObject::As<Button>(c.get()) || GameObject::As<PointerArea>(c.get())) return true;
   }
   return false;
 }

@@ -1,5 +1,6 @@
 #include "game/persistence/ScriptEncryption.h"
 
+#include <algorithm>
 #include <span>
 #include <stdexcept>
 #include <string_view>
@@ -40,6 +41,11 @@ std::span<const std::uint8_t> Bytes(const std::string& s) {
 }
 
 std::u16string Utf16(std::string_view s) { return engine::Utf8::ToUtf16(s); }
+
+// ASCII (every record the game saves) comes through UTF-16 and back as it was.
+bool IsAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
 
 std::u16string RemoveAll(std::u16string text, std::u16string_view what) {
   for (std::size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at))
@@ -89,7 +95,7 @@ std::string ScriptEncryption::Encrypt(const std::string& toEncrypt, const std::s
   const std::string prefix = RandomString(startSaltLength);
   const std::string salt = GetSalt(endSaltLength);
   const std::string bytes = prefix + saltIndicatior + "{" + std::to_string(Utf16(salt).size()) + "}" +
-                            engine::Utf8::FromUtf16(Utf16(toEncrypt)) + salt;
+                            (IsAscii(toEncrypt) ? toEncrypt : engine::Utf8::FromUtf16(Utf16(toEncrypt))) + salt;
   return engine::Base64::Encode(engine::Aes::EncryptEcb(Bytes(key), Bytes(bytes)));
 }
 

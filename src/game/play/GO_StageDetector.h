@@ -7,7 +7,7 @@ namespace game {
 class GameAssets;
 
 // The arrival trigger of a stage: tells the gameplay controller when the character arrives.
-class GO_StageDetector : public engine::Component {
+class GO_StageDetector final : public engine::Component {
  public:
   GameAssets* Game = nullptr;
 
