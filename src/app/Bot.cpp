@@ -51,6 +51,9 @@ constexpr float kSpareStrength = 0.95f;
 // A bounce whose surest throw moves the landing this many times more per slip than a throw at the hand's
 // full stretch is let go by, for a calmer one.
 constexpr float kCalmerBounce = 1.3f;
+// A straight jump from rest is spent on a lower throw on its way down when that throw moves the landing
+// at most this share as much per slip as the throw from rest.
+constexpr float kSurerAfterTap = 0.85f;
 // Seconds without the character in a band, and no game over, after which the game is given up.
 constexpr double kGiveUpAfter = 15.0;
 // The tutorial asks for the full tilt: any touch angle up to 41 degrees; the hand aims well inside.
@@ -353,13 +356,18 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
     --lateFrames_;
     return;
   }
+  // A straight jump pumps the rubber while it has jumps to spare: for a lower throw, or for reach.
+  const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps && pumps_ < kMaxPumps;
+  if (strength && atRest && spare && BetterAfterTap(*aim, fall, toExit, frame)) {
+    ++pumps_;
+    Release(engine, game, 0.0f);
+    return;
+  }
   if (strength) {
     Release(engine, game, std::clamp(*strength + aimError_, 0.1f, 1.0f));
     return;
   }
-  // Out of reach from here: pump the rubber with a straight jump while it has jumps to spare.
-  const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps;
-  if (pumps_ < kMaxPumps && spare) {
+  if (spare) {
     ++pumps_;
     Release(engine, game, 0.0f);
     return;
@@ -420,14 +428,14 @@ bool Bot::SureThrow(engine::Vector2 aim, float vy) const {
   return s && *s <= kSpareStrength;
 }
 
-std::optional<Bot::Chance> Bot::SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit,
-                                             float frame) const {
+std::optional<Bot::Chance> Bot::SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame,
+                                             bool fallingOnly) const {
   const float g = model_->Gravity();
   std::optional<Chance> best;
   for (int k = 0; k < 300 && aboveFluid > 0.0f; ++k) {
     // A release acts a little later: it must find the character still in the zone.
     const bool inZone = aboveFluid + std::max(vy, 0.0f) * kLookAheadFrames * frame < toExit;
-    if (inZone && SureThrow(aim, vy)) {
+    if (inZone && (!fallingOnly || vy < 0.0f) && SureThrow(aim, vy)) {
       const float s = *model_->Sensitivity(aim, vy);
       if (!best || s < best->sensitivity) best = Chance{s, vy};
     }
@@ -437,6 +445,19 @@ std::optional<Bot::Chance> Bot::SurestFlight(engine::Vector2 aim, float vy, floa
     vy -= g * frame;
   }
   return best;
+}
+
+// At rest, a straight jump makes lower throws possible: let go on its way down, with most of its speed
+// spent, and the throw flies low and short at a fuller lean. From rest, the stronger jump of upgrades
+// throws high and far, where a slip costs the most. The jump wears the rubber, so it is worth it only
+// for a throw clearly surer than one from rest.
+bool Bot::BetterAfterTap(engine::Vector2 aim, float aboveFluid, float toExit, float frame) const {
+  const auto fromRest = model_->Sensitivity(aim, 0.0f);
+  if (!fromRest) return false;
+  const float start = std::max(aboveFluid, 1e-3f);
+  const auto later =
+      SurestFlight({aim.x, aim.y - (start - aboveFluid)}, model_->VerticalBoost(), start, toExit, frame, true);
+  return later && later->sensitivity < kSurerAfterTap * *fromRest;
 }
 
 // Rising out of the fluid now, the flight passes through the zone: wait for a later frame of it when

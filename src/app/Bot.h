@@ -77,7 +77,11 @@ class Bot {
   };
   // The surest throw at `aim` on the free flight from `aboveFluid` over the fluid at upward speed `vy`, a
   // frame at a time, over the frames below `toExit`; none when no frame makes a sure one.
-  std::optional<Chance> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
+  // With `fallingOnly`, only its frames on the way down count (after a straight jump, the rise cannot throw).
+  std::optional<Chance> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame,
+                                     bool fallingOnly = false) const;
+  // Whether, at rest `aboveFluid` over the fluid, a straight jump and a throw on its way down beat a throw now.
+  bool BetterAfterTap(engine::Vector2 aim, float aboveFluid, float toExit, float frame) const;
   // Whether, rising out of the fluid at `vy`, a later frame of the flight beats a throw now.
   bool BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
   // Heights of the character's centre: where it leaves its band's jump zone, and where it touches the
