@@ -74,6 +74,7 @@ echo "run.sh: running the benchmarks" >&2
 echo "run.sh: timing the program and its bot" >&2
 python3 - "$work" "$build/tolvane" "$display" "$build/generated/BuildSettings.h" "$build" "$instructions" <<'PY'
 import json, os, re, statistics, subprocess, sys, tempfile, threading, time
+from concurrent.futures import ThreadPoolExecutor
 
 work, program, display, settings, build, instructions = sys.argv[1:7]
 instructions = instructions == "1"
@@ -447,16 +448,21 @@ def bot_runs(data_dirs):
     return runs
 
 
+LOST_SEEDS = 60
+
+
 def per_lost_game(data_dir):
-    """Seeds 1 to 10, an hour of simulated play each: every landing, and the games that ended."""
-    landed, lost = 0, 0
-    for seed in range(1, 11):
-        _, _, out, _ = run(["--headless", "--autoplay", "--seed", str(seed), "--seconds", "3600", "--data-dir",
-                            data_dir()])
+    """Seeds 1 to 60, an hour of simulated play each: every landing, and the games that ended. The bot
+    loses a game or two an hour, so it takes this many hours to count a hundred or so; nothing here is
+    timed, so the runs share the machine's cores."""
+    def one(seed):
+        _, out, _ = finished([program, "--headless", "--autoplay", "--seed", str(seed), "--seconds", "3600",
+                                 "--data-dir", data_dir()], None, subprocess.PIPE, 300)
         total = re.search(r"(\d+) landings, best score", out)
-        landed += int(total.group(1)) if total else 0
-        lost += sum(1 for line in out.splitlines() if GAME.match(line))
-    return landed, lost
+        return (int(total.group(1)) if total else 0), sum(1 for line in out.splitlines() if GAME.match(line))
+    with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
+        results = list(pool.map(one, range(1, LOST_SEEDS + 1)))
+    return sum(r[0] for r in results), sum(r[1] for r in results)
 
 
 def bot(label, runs, budgeted):
@@ -513,9 +519,9 @@ try:
         if level0 > 0 else "-", "-", f"{upgraded:.1f} against {level0:.1f}", None)
     hour = [per_lost_game(past_tutorial), per_lost_game(lambda: past_tutorial(5))]
     for label, (landed, lost) in zip(("past the tutorial", "every upgrade at 5"), hour):
-        row(f"bot landings per game lost, an hour a seed, {label}", f"{landed / max(lost, 1):.1f}", "-",
+        row(f"bot landings per game lost, an hour a seed, {LOST_SEEDS} seeds, {label}", f"{landed / max(lost, 1):.1f}", "-",
             f"{landed} landings, {lost} games lost", None)
-    upgraded_share("  bot, upgraded / level 0, an hour a seed", hour[0][0] / max(hour[0][1], 1),
+    upgraded_share(f"  bot, upgraded / level 0, an hour a seed, {LOST_SEEDS} seeds", hour[0][0] / max(hour[0][1], 1),
                    hour[1][0] / max(hour[1][1], 1), 85.0)
     seeds += novice()
 except (OSError, subprocess.CalledProcessError, AttributeError):

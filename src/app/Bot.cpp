@@ -7,6 +7,7 @@
 #include "engine/ads/AdOverlay.h"
 #include "engine/input/InputSystem.h"
 #include "engine/loop/Engine.h"
+#include "engine/physics/BuoyancyEffector2D.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -43,6 +44,16 @@ constexpr double kJudgeAfter = 0.2;
 constexpr int kMaxPumps = 5;
 // A release acts in the next frame; let go when the character would be out of the band by then.
 constexpr float kLookAheadFrames = 2.5f;
+// A sure throw reaches with this much room to spare: topping out this much higher than it must, and at
+// no more than this strength, so that a late or strong hand still comes down in the stage.
+constexpr float kSpareHeight = 0.3f;
+constexpr float kSpareStrength = 0.95f;
+// A bounce whose surest throw moves the landing this many times more per slip than a throw at the hand's
+// full stretch is let go by, for a calmer one.
+constexpr float kCalmerBounce = 1.3f;
+// A straight jump from rest is spent on a lower throw on its way down when that throw moves the landing
+// at most this share as much per slip as the throw from rest.
+constexpr float kSurerAfterTap = 0.85f;
 // Seconds without the character in a band, and no game over, after which the game is given up.
 constexpr double kGiveUpAfter = 15.0;
 // The tutorial asks for the full tilt: any touch angle up to 41 degrees; the hand aims well inside.
@@ -200,7 +211,7 @@ void Bot::DragToStrength(engine::Engine& engine, float strength) {
   Input(engine).PointerMove(pointer_);
 }
 
-void Bot::Release(engine::Engine& engine, game::GameAssets& game, float strength) {
+void Bot::Release(engine::Engine& engine, game::GameAssets& game, float strength, std::optional<float> pushedAtVy) {
   if (strength > 0.0f) {
     DragToStrength(engine, strength);
   } else {
@@ -211,7 +222,8 @@ void Bot::Release(engine::Engine& engine, game::GameAssets& game, float strength
   Input(engine).PointerUp(pointer_);
   pressed_ = false;
   const engine::Vector3 p = game.trans_Character->Position();
-  flight_ = Flight{game.rb2d_Character->Velocity().y, strength, {p.x, p.y}, engine.time().scaledTime};
+  flight_ =
+      Flight{pushedAtVy.value_or(game.rb2d_Character->Velocity().y), strength, {p.x, p.y}, engine.time().scaledTime};
 }
 
 void Bot::Play(engine::Engine& engine, game::GameAssets& game) {
@@ -277,13 +289,15 @@ std::optional<engine::Vector2> Bot::NextAim(game::GameAssets& game) const {
   return engine::Vector2{aim.x - me.x, aim.y - me.y};
 }
 
-float Bot::BandExit(game::GameAssets& game) const {
+Bot::Zone Bot::BandZone(game::GameAssets& game) const {
   const engine::Transform* stage = game.currentStage;
   const engine::Transform* body = stage ? stage->Find(game.nme_SlingshotBody) : nullptr;
   const auto* zone = body ? body->gameObject().GetComponent<engine::BoxCollider2D>() : nullptr;
+  const auto* fluid = body ? body->gameObject().GetComponent<engine::BuoyancyEffector2D>() : nullptr;
   const auto* shape = game.trans_Character->gameObject().GetComponent<engine::CircleCollider2D>();
-  if (!zone || !shape) return 1e9f;
-  return body->Position().y + zone->Offset().y + zone->Size().y * 0.5f + shape->Radius();
+  if (!zone || !fluid || !shape) return {};
+  return {body->Position().y + zone->Offset().y + zone->Size().y * 0.5f + shape->Radius(),
+          fluid->SurfaceY() + shape->Radius()};
 }
 
 bool Bot::GiveUpIfLost(engine::Engine& engine, game::GameAssets& game) {
@@ -304,7 +318,8 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const bool canAct = play.EnableJump && !play.Jumped && engine.time().timeScale > 0.0f;
   const float vy = game.rb2d_Character->Velocity().y;
   if (!canAct) {
-    // Out of the band: the finger has nothing to do.
+    // Out of the band: the finger has nothing to do, and the next flight through it is planned afresh.
+    flightPlanned_ = false;
     if (pressed_ && !play.EnableJump) {
       Input(engine).PointerUp(pointer_);
       pressed_ = false;
@@ -325,27 +340,75 @@ void Bot::Aim(engine::Engine& engine, game::GameAssets& game) {
   const bool pastTop = vy > 0.3f && vy < previousVy_;
   const bool atRest = std::abs(vy) < 0.4f && std::abs(previousVy_) < 0.4f && holdFrames_ > 30;
   const float frame = engine.time().timeScale / 60.0f;
-  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > BandExit(game);
+  const Zone zone = BandZone(game);
+  const bool leaving = game.trans_Character->Position().y + vy * kLookAheadFrames * frame > zone.exit;
+  const float fall = game.trans_Character->Position().y - zone.fluidTop;
+  const float toExit = zone.exit - zone.fluidTop;
+  if (fall <= 0.0f) flightPlanned_ = false;
+  if (fall > 0.0f && ThrowInFlight(engine, game, *aim, fall, toExit, leaving)) return;
   const auto strength = model_->StrengthFor(*aim, vy);
   if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
   if (!(pastTop || atRest || leaving || holdFrames_ > 600)) return;
-  if (!atRest && holdFrames_ <= 600 && BetterFromRest(*aim, vy)) return;
+  if (!atRest && holdFrames_ <= 600 &&
+      (BetterFromRest(*aim, vy) || (fall <= 0.0f && BetterLater(*aim, vy, fall, toExit, frame))))
+    return;
   if (lateFrames_ > 0 && !leaving) {
     --lateFrames_;
+    return;
+  }
+  // A straight jump pumps the rubber while it has jumps to spare: for a lower throw, or for reach.
+  const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps && pumps_ < kMaxPumps;
+  if (strength && atRest && spare && BetterAfterTap(*aim, fall, toExit, frame)) {
+    ++pumps_;
+    Release(engine, game, 0.0f);
     return;
   }
   if (strength) {
     Release(engine, game, std::clamp(*strength + aimError_, 0.1f, 1.0f));
     return;
   }
-  // Out of reach from here: pump the rubber with a straight jump while it has jumps to spare.
-  const bool spare = static_cast<float>(play.jumpCount) + 2.0f < game.settings->maxJumps;
-  if (pumps_ < kMaxPumps && spare) {
+  if (spare) {
     ++pumps_;
     Release(engine, game, 0.0f);
     return;
   }
   Release(engine, game, model_->BestEffort(*aim, vy));
+}
+
+// In free flight through the zone, the push acts a frame on, when the character has moved on. The flight
+// is planned once, as it leaves the fluid: let go at its surest frame, unless a throw from rest is surer
+// still. False when the plan has no throw, for the moments out of the rubber to decide.
+bool Bot::ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::Vector2 aim, float fall, float toExit,
+                        bool leaving) {
+  const float frame = engine.time().timeScale / 60.0f;
+  const float vy = game.rb2d_Character->Velocity().y;
+  const float g = model_->Gravity();
+  const float pushedAtVy = vy - g * frame;
+  const float rise = vy * frame - 0.5f * g * frame * frame;
+  const engine::Vector2 pushedAim{aim.x, aim.y - rise};
+  if (!flightPlanned_) {
+    flightPlanned_ = true;
+    planVy_.reset();
+    calmerBounce_ = false;
+    const auto surest = SurestFlight(pushedAim, pushedAtVy, fall + rise, toExit, frame);
+    const auto fromRest = model_->Sensitivity({aim.x, aim.y + fall}, 0.0f);
+    if (surest && (!fromRest || surest->sensitivity < *fromRest)) planVy_ = surest->vy;
+    // The bounces after a landing die down: a flight far surer at full stretch of the hand than this one
+    // comes with a calmer bounce.
+    calmerBounce_ = planVy_ && pumps_ == 0 && surest->sensitivity > kCalmerBounce * aim.x / kSpareStrength;
+  }
+  if (calmerBounce_) return true;
+  if (!planVy_) return false;
+  const auto strength = model_->StrengthFor(pushedAim, pushedAtVy);
+  if (strength && holdFrames_ > 1) DragToStrength(engine, *strength);
+  // Speeds fall frame by frame: the planned frame has come once the speed is down to the plan's.
+  if (!strength || leaving || pushedAtVy > *planVy_ + 0.5f * g * frame) return true;
+  if (lateFrames_ > 0) {
+    --lateFrames_;
+    return true;
+  }
+  Release(engine, game, std::clamp(*strength + aimError_, 0.1f, 1.0f), pushedAtVy);
+  return true;
 }
 
 // A stage in reach from rest is better thrown at from rest when the throw from rest moves the landing
@@ -355,6 +418,55 @@ bool Bot::BetterFromRest(engine::Vector2 aim, float vy) const {
   const auto fromRest = model_->Sensitivity(aim, 0.0f);
   const auto fromNow = model_->Sensitivity(aim, vy);
   return fromRest && (!fromNow || *fromRest <= *fromNow);
+}
+
+// Through the zone, each frame later in a free flight throws slower and lower, so the landing moves less
+// per slip, until the throw no longer reaches. The surest release is at the last frame that still reaches
+// with room to spare, so that a slow hand still throws within reach.
+bool Bot::SureThrow(engine::Vector2 aim, float vy) const {
+  const auto s = model_->StrengthFor({aim.x, aim.y + kSpareHeight}, vy);
+  return s && *s <= kSpareStrength;
+}
+
+std::optional<Bot::Chance> Bot::SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame,
+                                             bool fallingOnly) const {
+  const float g = model_->Gravity();
+  std::optional<Chance> best;
+  for (int k = 0; k < 300 && aboveFluid > 0.0f; ++k) {
+    // A release acts a little later: it must find the character still in the zone.
+    const bool inZone = aboveFluid + std::max(vy, 0.0f) * kLookAheadFrames * frame < toExit;
+    if (inZone && (!fallingOnly || vy < 0.0f) && SureThrow(aim, vy)) {
+      const float s = *model_->Sensitivity(aim, vy);
+      if (!best || s < best->sensitivity) best = Chance{s, vy};
+    }
+    const float rise = vy * frame - 0.5f * g * frame * frame;
+    aboveFluid += rise;
+    aim.y -= rise;
+    vy -= g * frame;
+  }
+  return best;
+}
+
+// At rest, a straight jump makes lower throws possible: let go on its way down, with most of its speed
+// spent, and the throw flies low and short at a fuller lean. From rest, the stronger jump of upgrades
+// throws high and far, where a slip costs the most. The jump wears the rubber, so it is worth it only
+// for a throw clearly surer than one from rest.
+bool Bot::BetterAfterTap(engine::Vector2 aim, float aboveFluid, float toExit, float frame) const {
+  const auto fromRest = model_->Sensitivity(aim, 0.0f);
+  if (!fromRest) return false;
+  const float start = std::max(aboveFluid, 1e-3f);
+  const auto later =
+      SurestFlight({aim.x, aim.y - (start - aboveFluid)}, model_->VerticalBoost(), start, toExit, frame, true);
+  return later && later->sensitivity < kSurerAfterTap * *fromRest;
+}
+
+// Rising out of the fluid now, the flight passes through the zone: wait for a later frame of it when
+// that moves the landing less per slip than a release now.
+bool Bot::BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const {
+  const float start = std::max(aboveFluid, 1e-3f);
+  const auto later = SurestFlight({aim.x, aim.y - (start - aboveFluid)}, vy, start, toExit, frame);
+  const auto fromNow = model_->Sensitivity(aim, vy);
+  return later && (!fromNow || later->sensitivity < *fromNow);
 }
 
 // The novice decides from what the screen shows; the hand here only carries it out.

@@ -64,12 +64,39 @@ class Bot {
   std::optional<engine::Vector2> NextAim(game::GameAssets& game) const;
   // Whether waiting for the band to come to rest makes a surer throw at `aim` than one rising at `vy`.
   bool BetterFromRest(engine::Vector2 aim, float vy) const;
-  // The height at which the character leaves its band's jump zone.
-  float BandExit(game::GameAssets& game) const;
+  // Plays a frame of free flight through the zone (`fall` over the fluid, `toExit` below the zone's top);
+  // false when the flight has no surest throw, for the moments out of the rubber to decide.
+  bool ThrowInFlight(engine::Engine& engine, game::GameAssets& game, engine::Vector2 aim, float fall, float toExit,
+                     bool leaving);
+  // Whether a throw now at `aim`, rising at `vy`, reaches with room to spare in height and strength.
+  bool SureThrow(engine::Vector2 aim, float vy) const;
+  // A release moment: how far the landing moves per unit of strength, and the upward speed the push acts on.
+  struct Chance {
+    float sensitivity = 0.0f;
+    float vy = 0.0f;
+  };
+  // The surest throw at `aim` on the free flight from `aboveFluid` over the fluid at upward speed `vy`, a
+  // frame at a time, over the frames below `toExit`; none when no frame makes a sure one.
+  // With `fallingOnly`, only its frames on the way down count (after a straight jump, the rise cannot throw).
+  std::optional<Chance> SurestFlight(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame,
+                                     bool fallingOnly = false) const;
+  // Whether, at rest `aboveFluid` over the fluid, a straight jump and a throw on its way down beat a throw now.
+  bool BetterAfterTap(engine::Vector2 aim, float aboveFluid, float toExit, float frame) const;
+  // Whether, rising out of the fluid at `vy`, a later frame of the flight beats a throw now.
+  bool BetterLater(engine::Vector2 aim, float vy, float aboveFluid, float toExit, float frame) const;
+  // Heights of the character's centre: where it leaves its band's jump zone, and where it touches the
+  // zone's fluid (both out of reach without a band).
+  struct Zone {
+    float exit = 1e9f;
+    float fluidTop = 1e9f;
+  };
+  Zone BandZone(game::GameAssets& game) const;
 
   void Press(engine::Engine& engine, engine::Vector2 at);
   void DragToStrength(engine::Engine& engine, float strength);
-  void Release(engine::Engine& engine, game::GameAssets& game, float strength);
+  // `pushedAtVy`: the upward speed the push acts on, when it differs from the speed now.
+  void Release(engine::Engine& engine, game::GameAssets& game, float strength,
+               std::optional<float> pushedAtVy = std::nullopt);
   void ReportGameOver(game::GameAssets& game);
   float Uniform(float lo, float hi);
   float Normal(float sd);
@@ -82,6 +109,9 @@ class Bot {
   engine::Vector2 pressAt_{270, 400};
   engine::Vector2 pointer_{};
   bool pressed_ = false;
+  bool flightPlanned_ = false;
+  bool calmerBounce_ = false;    // this free flight is let go by
+  std::optional<float> planVy_;  // this free flight's surest release, by the speed the push acts on
   float previousVy_ = 0.0f;
   float aimError_ = 0.0f;  // this throw's slip of the hand, in strength
   int lateFrames_ = 0;     // this throw's slow reaction, in frames

@@ -32,6 +32,7 @@ class LaunchModel {
 
   float HorizontalPerStrength() const { return horizontal_; }
   float VerticalBoost() const { return vertical_; }
+  float Gravity() const { return gravity_; }
 
  private:
   // Time to come down through `height` when leaving upward at `vy0`; none when it never gets there.

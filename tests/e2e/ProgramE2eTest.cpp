@@ -394,10 +394,11 @@ TEST(ProgramCommandLine, AScreenshotIsAPngOfTheWindowSize) {
 }
 
 // The bot plays from a save past the tutorial: one line per ended game, numbered, whose coins add up
-// to the saved coins and whose best score is the saved best.
+// to the saved coins and whose best score is the saved best. The bot seldom loses, so the seed is one
+// whose quarter hour ends two games.
 TEST_F(ProgramE2e, TheBotReportsEveryGameItPlays) {
   StartAfterTutorial();
-  last_ = RunProgram({"--headless", "--no-ads", "--autoplay", "--seed", "3", "--seconds", "900", "--data-dir", Data(),
+  last_ = RunProgram({"--headless", "--no-ads", "--autoplay", "--seed", "4", "--seconds", "900", "--data-dir", Data(),
                       "--state-out", StateFile()});
   ASSERT_EQ(last_.exitCode, 0) << last_.err;
   const std::regex line(
