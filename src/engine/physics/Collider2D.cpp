@@ -30,24 +30,24 @@ void Collider2D::Rebuild() {
   w->AddCollider(*this);
 }
 
-void Collider2D::SetTrigger(bool trigger) {
-  if (isTrigger_ == trigger) return;
-  isTrigger_ = trigger;
-  // A touch changes kind: trigger touches end with their leave and the new kind begins afresh.
+// A touch changes kind: the touches it had end with their leave and the new kind begins afresh.
+void Collider2D::ChangeKind() {
   PhysicsWorld::Impl* w = World();
   if (!w || !fixture_ || !fixture_->fixture) return;
   w->RemoveCollider(*this);
   w->AddCollider(*this);
 }
 
+void Collider2D::SetTrigger(bool trigger) {
+  if (isTrigger_ == trigger) return;
+  isTrigger_ = trigger;
+  ChangeKind();
+}
+
 void Collider2D::SetMeetsTriggers(bool meets) {
   if (meetsTriggers_ == meets) return;
   meetsTriggers_ = meets;
-  // As a change of kind: trigger touches it leaves end with their leave.
-  PhysicsWorld::Impl* w = World();
-  if (!w || !fixture_ || !fixture_->fixture) return;
-  w->RemoveCollider(*this);
-  w->AddCollider(*this);
+  ChangeKind();
 }
 
 void Collider2D::SetOffset(Vector2 offset) {

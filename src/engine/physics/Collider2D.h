@@ -48,6 +48,9 @@ class Collider2D : public Component {
   void Rebuild();
 
  private:
+  // Puts the shape back in the world as a new kind (trigger or not, meeting triggers or not).
+  void ChangeKind();
+
   friend class PhysicsWorld;
   std::unique_ptr<Fixture> fixture_;
   bool isTrigger_ = false;

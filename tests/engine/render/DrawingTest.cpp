@@ -77,6 +77,12 @@ class Drawing : public ::testing::Test {
     return target.PixelAt(static_cast<int>(std::lround(100 + x * 100)), static_cast<int>(std::lround(100 - y * 100)));
   }
   void Render() { ASSERT_TRUE(target.Render(engine)); }
+  // Hides `go` and draws `frames` frames without it, then lets the collector release what is idle.
+  void LeaveIdle(GameObject& go, std::uint64_t frames) {
+    go.SetActive(false);
+    for (std::uint64_t i = 0; i < frames; ++i) Render();
+    engine::Collector::CollectIncremental(1'000'000'000);
+  }
   // The whole 200 x 200 picture, row by row.
   std::vector<Color> Pixels() const {
     std::vector<Color> pixels;
@@ -746,11 +752,7 @@ TEST_F(Drawing, IdleArtIsKeptWithinItsCapAndTheLeastRecentlyDrawnGoesBeyondIt) {
   engine::TextureCache& cache = target.Painter()->Textures();
   ASSERT_EQ(cache.TextureCount(), 2u);
   cache.maxIdlePixels = 15'000;  // one 100 x 100 square fits, two do not
-  auto idle = [&](SpriteRenderer* sprite) {
-    sprite->gameObject().SetActive(false);
-    for (std::uint64_t i = 0; i < engine::TextureCache::kIdleFrames; ++i) Render();
-    engine::Collector::CollectIncremental(1'000'000'000);
-  };
+  auto idle = [&](SpriteRenderer* sprite) { LeaveIdle(sprite->gameObject(), engine::TextureCache::kIdleFrames); };
   idle(red);
   EXPECT_EQ(cache.TextureCount(), 2u) << "one idle square fits";
   idle(blue);
@@ -788,11 +790,7 @@ TEST_F(Drawing, IdleLabelsAreKeptWithinTheirCapAndTheLeastRecentlyDrawnGoBeyondI
   engine::TextCache& texts = target.Painter()->Texts();
   ASSERT_EQ(texts.Count(), 2u);
   texts.maxIdlePixels = texts.Pixels() * 3 / 4;  // one label fits, two do not
-  auto idle = [&](GameObject* label) {
-    label->SetActive(false);
-    for (std::uint64_t i = 0; i < engine::TextCache::kIdleFrames; ++i) Render();
-    engine::Collector::CollectIncremental(1'000'000'000);
-  };
+  auto idle = [&](GameObject* label) { LeaveIdle(*label, engine::TextCache::kIdleFrames); };
   idle(first);
   EXPECT_EQ(texts.Count(), 2u) << "one idle label fits";
   idle(second);
